@@ -1,0 +1,84 @@
+// TBatchScript: the in-memory form of one batch file, an ordered list of
+// lines in code page 932, and the line builders and pause rule that both
+// job generators share.
+
+#ifndef DOVRIN_CORE_BATCH_SCRIPT_H_
+#define DOVRIN_CORE_BATCH_SCRIPT_H_
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dovrin {
+
+class Env;
+
+// A write of a script failed. what() is the message in code page 932 with
+// the path bytes inserted as passed; front ends that show text in another
+// encoding build their own message from kind() and path().
+class EFileWriteError : public std::runtime_error {
+ public:
+  enum class Kind { kCreate, kWrite };
+  EFileWriteError(Kind kind, std::string path, const std::string& message)
+      : std::runtime_error(message), kind_(kind), path_(std::move(path)) {}
+  Kind kind() const { return kind_; }
+  const std::string& path() const { return path_; }
+
+ private:
+  Kind kind_;
+  std::string path_;
+};
+
+// The file could not be created: "ファイル %s を作成できません".
+class EFCreateError : public EFileWriteError {
+ public:
+  explicit EFCreateError(const std::string& path);
+};
+
+// The bytes could not all be written: "ストリームへの書き込みエラー".
+class EWriteError : public EFileWriteError {
+ public:
+  explicit EWriteError(const std::string& path);
+};
+
+// Message templates in code page 932. kCreateErrorFormat holds one "%s".
+extern const char kCreateErrorFormat[];
+extern const char kWriteErrorMessage[];
+
+class TBatchScript {
+ public:
+  // Appends `line` unchanged as the new last line. A line may contain
+  // CR LF; it stays one line and its bytes reach the file as they are.
+  void AppendLine(std::string line);
+
+  const std::vector<std::string>& Lines() const { return lines_; }
+
+  // The bytes of the file: every line followed by CR LF, the last one too.
+  // No byte-order mark, no end-of-file mark. No lines render to nothing.
+  std::string Render() const;
+
+  // Writes Render() to `path` through `env` (the platform's by default).
+  // Throws EFCreateError or EWriteError; a file already at `path` is then
+  // left unchanged.
+  void WriteToFile(const std::string& path, Env* env = nullptr) const;
+
+ private:
+  std::vector<std::string> lines_;
+};
+
+// "cd " + folder + CR LF. The folder is used unchanged; rendered, the
+// script thus starts with the cd command and one empty line.
+std::string PreambleLine(std::string_view folder);
+// The empty line that opens every copy block.
+std::string SeparatorLine();
+// "pause".
+std::string PauseLine();
+// Whether a pause line follows the k-th compile line (k from 1) of a script
+// whose pause interval is n (0 to 10): true exactly when n >= 1 and k is a
+// multiple of n.
+bool PauseFollows(int k, int n);
+
+}  // namespace dovrin
+
+#endif  // DOVRIN_CORE_BATCH_SCRIPT_H_

@@ -1,0 +1,41 @@
+// The exa job: each source compiled into an .exa file beside it, with
+// "ayac <source>" or, encrypted, "ayac -p\"<passphrase>\" <source>".
+
+#ifndef DOVRIN_CORE_EXA_JOB_H_
+#define DOVRIN_CORE_EXA_JOB_H_
+
+#include <string>
+#include <vector>
+
+#include "core/batch_script.h"
+#include "core/copy_option.h"
+
+namespace dovrin {
+
+struct TExaJob {
+  std::string CompilerDir;
+  std::vector<std::string> Sources;  // in list order; repeats allowed
+  bool Encrypt = false;
+  std::string Passphrase;  // used only when Encrypt is true
+  int StopEvery = 0;       // pause interval, 0 to 10
+  TCopyOption Copy;
+};
+
+// The shortest passphrase accepted, in bytes.
+inline constexpr std::size_t kMinPassphraseBytes = 16;
+
+// Messages (code page 932) of the failing rules, in rule order: empty
+// CompilerDir (the same text as the out job's); no sources; Encrypt with a
+// passphrase shorter than 16 bytes.
+extern const char kNoSourcesMessage[];
+extern const char kShortPassphraseMessage[];
+
+// Evaluates every rule; an empty result means the job is valid.
+std::vector<std::string> ValidateExaJob(const TExaJob& job);
+
+// The script of a valid job. Does not validate again and never fails.
+TBatchScript BuildExaScript(const TExaJob& job);
+
+}  // namespace dovrin
+
+#endif  // DOVRIN_CORE_EXA_JOB_H_

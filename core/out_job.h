@@ -1,0 +1,42 @@
+// The out-file job: output files whose names the user chooses, each
+// compiled from one source with "ayac -o<name> <source>".
+
+#ifndef DOVRIN_CORE_OUT_JOB_H_
+#define DOVRIN_CORE_OUT_JOB_H_
+
+#include <string>
+#include <vector>
+
+#include "core/batch_script.h"
+#include "core/copy_option.h"
+
+namespace dovrin {
+
+struct TOutEntry {
+  std::string OutputName;  // as listed, e.g. "aya00.out"; never empty
+  std::string SourcePath;  // empty until the user gives one
+};
+
+struct TOutJob {
+  std::string CompilerDir;
+  std::vector<TOutEntry> Entries;  // in table order
+  int StopEvery = 0;               // pause interval, 0 to 10
+  TCopyOption Copy;
+};
+
+// Messages (code page 932) of the failing rules, in rule order:
+// empty CompilerDir; no entries; some entry without a source (once).
+extern const char kNoCompilerDirMessage[];
+extern const char kNoOutEntriesMessage[];
+extern const char kOutEntryWithoutSourceMessage[];
+
+// Evaluates every rule; an empty result means the job is valid.
+std::vector<std::string> ValidateOutJob(const TOutJob& job);
+
+// The script of a valid job: preamble, compile lines with pauses, and the
+// copy blocks. Does not validate again and never fails.
+TBatchScript BuildOutScript(const TOutJob& job);
+
+}  // namespace dovrin
+
+#endif  // DOVRIN_CORE_OUT_JOB_H_

@@ -1,0 +1,50 @@
+// The only places where the script generator looks inside a path. A path is
+// a code page 932 byte string exactly as the user gave it; positions count
+// bytes. None of these functions reads the file system or fails.
+
+#ifndef DOVRIN_CORE_PATH_HELPERS_H_
+#define DOVRIN_CORE_PATH_HELPERS_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dovrin {
+
+// Whether `b` can open a double-byte character: 0x81-0x9F or 0xE0-0xFC.
+bool IsLeadByte(unsigned char b);
+
+// Whether the byte at `pos` (0-based) is the second byte of a double-byte
+// character: the lead-range bytes just before it form a run of odd length.
+// Depends only on the bytes up to `pos`.
+bool IsTrailByte(std::string_view s, std::size_t pos);
+
+// A path delimiter is a 0x5C that is not a trail byte; "/" and ":" never are.
+bool IsPathDelimiter(std::string_view s, std::size_t pos);
+
+// The path up to and including its last delimiter; empty when it has none.
+std::string DirectoryOf(std::string_view path);
+
+// Orders paths ignoring letter case, where a letter is a single-byte A-Z or
+// a-z; a byte of a double-byte character is never a letter. Returns <0, 0 or
+// >0. Paths that compare 0 are the same path.
+int ComparePaths(std::string_view a, std::string_view b);
+
+// The folders of `paths` for wildcard copy lines: the paths are put in path
+// order with repeats of the same path dropped (the first occurrence keeps
+// its bytes); then each path whose DirectoryOf equals (byte for byte) that
+// of the last kept path is dropped; the result is the DirectoryOf of every
+// kept path, in order. So a folder comes once per run in path order, and can
+// come twice when a sub-folder's path sorts between two of its paths.
+// O(n log n) in the number of paths.
+std::vector<std::string> UniqueDirectories(const std::vector<std::string>& paths);
+
+// The .exa file the compiler writes beside `source`: its last four bytes,
+// whatever they are, replaced by ".exa" (a source shorter than four bytes
+// keeps all of them).
+std::string ExaNameOf(std::string_view source);
+
+}  // namespace dovrin
+
+#endif  // DOVRIN_CORE_PATH_HELPERS_H_

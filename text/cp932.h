@@ -1,0 +1,63 @@
+// Strict conversion between UTF-8 and code page 932, for the front ends.
+// 0x5C is the backslash; the NEC and IBM extensions are included (① is
+// 0x87 0x40). A character code page 932 cannot hold, or input that is not
+// valid in its encoding, is an error: nothing is ever replaced by "?".
+//
+// cp932_iconv.cc implements it with iconv ("CP932"); a Windows build can
+// put the code page API behind the same functions.
+
+#ifndef DOVRIN_TEXT_CP932_H_
+#define DOVRIN_TEXT_CP932_H_
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace dovrin {
+
+struct ConversionError {
+  // Byte offset in the input of the first character that failed.
+  std::size_t offset = 0;
+  // true: the input is not valid in its own encoding; false: a valid
+  // character that the target cannot hold.
+  bool invalid_input = false;
+  // The character that failed, in UTF-8, when the input was valid.
+  std::string character;
+};
+
+// A converter that can be reused for many texts (keeps its conversion state
+// open). Not thread-safe; cheap to create.
+class Cp932Codec {
+ public:
+  Cp932Codec();
+  ~Cp932Codec();
+  Cp932Codec(const Cp932Codec&) = delete;
+  Cp932Codec& operator=(const Cp932Codec&) = delete;
+
+  // Converts; on failure returns false, leaves `out` unspecified and fills
+  // `error` when it is given.
+  bool FromUtf8(std::string_view utf8, std::string* out,
+                ConversionError* error = nullptr);
+  bool ToUtf8(std::string_view cp932, std::string* out,
+              ConversionError* error = nullptr);
+
+ private:
+  struct Rep;
+  std::unique_ptr<Rep> rep_;
+};
+
+// One-shot forms of the above.
+bool Utf8ToCp932(std::string_view utf8, std::string* out,
+                 ConversionError* error = nullptr);
+bool Cp932ToUtf8(std::string_view cp932, std::string* out,
+                 ConversionError* error = nullptr);
+
+// For fixed texts known to convert (messages, tests): the converted text;
+// throws std::invalid_argument when it does not convert.
+std::string Cp932FromUtf8OrThrow(std::string_view utf8);
+std::string Utf8FromCp932OrThrow(std::string_view cp932);
+
+}  // namespace dovrin
+
+#endif  // DOVRIN_TEXT_CP932_H_

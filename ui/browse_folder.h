@@ -1,0 +1,34 @@
+// TBrowseFolder: the folder chooser behind the six "参照" buttons. It shows
+// only folders and offers no way to make one; the main window stays enabled
+// while it is open, so several choosers can be open at once.
+
+#ifndef DOVRIN_UI_BROWSE_FOLDER_H_
+#define DOVRIN_UI_BROWSE_FOLDER_H_
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+namespace dovrin {
+
+class TBrowseFolder : public QObject {
+  Q_OBJECT
+ public:
+  explicit TBrowseFolder(QObject* owner = nullptr);
+  ~TBrowseFolder() override;
+
+  QString Title;       // instruction text shown in the dialog; empty
+  QString FolderPath;  // the folder chosen the last time the dialog was confirmed
+
+  // Shows the dialog and waits for it in a nested loop; sets FolderPath when
+  // a folder is confirmed. Returns true whether a folder was chosen or not.
+  bool Execute();
+
+  // Shows the dialog without waiting; `done` runs when this dialog closes
+  // (FolderPath set if a folder was confirmed, `chosen` tells whether).
+  void ExecuteAsync(std::function<void(bool chosen)> done);
+};
+
+}  // namespace dovrin
+
+#endif  // DOVRIN_UI_BROWSE_FOLDER_H_

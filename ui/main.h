@@ -1,0 +1,190 @@
+// TForm1: the one window of the program, with the page "綾織" (out-file
+// table) and the page "綾織 0.97" (exa source list and encryption). It owns
+// every piece of editable state; a "作成" action turns that state into a job
+// for the script generator.
+//
+// Every control is a public member whose objectName is its member name, so
+// tests can find them both ways. Handlers are public slots named after the
+// control and the event.
+
+#ifndef DOVRIN_UI_MAIN_H_
+#define DOVRIN_UI_MAIN_H_
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QCheckBox>
+#include <QString>
+#include <QTabWidget>
+#include <QWidget>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/copy_option.h"
+#include "ui/widgets.h"
+
+namespace dovrin {
+
+// The client area of the window, fixed.
+inline constexpr int kClientWidth = 537;
+inline constexpr int kClientHeight = 357;
+
+// The out-file table holds at most this many entries.
+inline constexpr int kMaxOutEntries = 100;
+
+class TForm1 : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TForm1(QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // --- The page control and its pages.
+  QTabWidget* PC = nullptr;
+  QWidget* P1 = nullptr;         // "綾織"
+  QWidget* TabSheet1 = nullptr;  // "綾織 0.97"
+
+  // --- Page "綾織".
+  QLabel* Label4 = nullptr;
+  QPushButton* ayaopen = nullptr;
+  QLineEdit* ayaedit = nullptr;
+  QLabel* Label2 = nullptr;
+  TOneLineMemo* OE = nullptr;
+  QPushButton* add = nullptr;
+  QPushButton* dell1 = nullptr;
+  QListWidget* OL = nullptr;
+  QLabel* Label1 = nullptr;
+  QPushButton* hiraku = nullptr;
+  QPushButton* dell2 = nullptr;
+  QLineEdit* CL = nullptr;
+  QGroupBox* GroupBox1 = nullptr;
+  QPushButton* sakusei1 = nullptr;
+  // Inside GroupBox1.
+  QCheckBox* stopchk = nullptr;
+  QComboBox* stopcombo = nullptr;
+  QCheckBox* dirchk = nullptr;
+  TRadioGroup* dirgr = nullptr;
+  QPushButton* diropen = nullptr;
+  TOneLineMemo* diredit = nullptr;
+  QPushButton* diropen2 = nullptr;
+  TOneLineMemo* diredit2 = nullptr;
+
+  // --- Page "綾織 0.97".
+  QLabel* Label5 = nullptr;
+  QPushButton* ayaopen97 = nullptr;
+  QLineEdit* ayaedit97 = nullptr;
+  QLabel* Label3 = nullptr;
+  QPushButton* add97 = nullptr;
+  QPushButton* dell97 = nullptr;
+  QListWidget* CL97 = nullptr;
+  QGroupBox* GroupBox2 = nullptr;
+  QPushButton* sakusei97 = nullptr;
+  // Inside GroupBox2.
+  QCheckBox* keychk = nullptr;
+  QLabel* path16label = nullptr;
+  QLineEdit* keyedit = nullptr;
+  QLineEdit* keylen = nullptr;
+  QLabel* blabel = nullptr;
+  QCheckBox* stopchk97 = nullptr;
+  QComboBox* stopcombo97 = nullptr;
+  QCheckBox* dirchk97 = nullptr;
+  TRadioGroup* dirgr97 = nullptr;
+  QPushButton* diropen97 = nullptr;
+  TOneLineMemo* diredit97 = nullptr;
+  QPushButton* diropen297 = nullptr;
+  TOneLineMemo* diredit297 = nullptr;
+
+  // --- Dialogs; they live as long as the window and remember their last
+  // file name and file type.
+  QFileDialog* OD = nullptr;    // one source, page "綾織"
+  QFileDialog* OD97 = nullptr;  // several sources, page "綾織 0.97"
+  QFileDialog* GD = nullptr;    // save dialog of both pages
+
+  // --- Reading a page's option panel into a job (UTF-16 as typed; the
+  // "作成" actions convert to code page 932).
+  QString CompilerDirText(bool exaPage) const;
+  int StopEvery(bool exaPage) const;
+  struct CopyTexts {
+    bool Enabled = false;
+    QString Dest1;
+    QString Dest2;
+    bool AllFiles = true;
+  };
+  CopyTexts CopyOptionTexts(bool exaPage) const;
+
+  // --- Out-file table (page "綾織"): one entry per row of OL.
+  struct OutRow {
+    QString OutputName;
+    QString SourcePath;
+  };
+  const std::vector<OutRow>& OutTable() const { return outTable_; }
+  int NameCounter() const { return nameCounter_; }
+  // Exa source list (page "綾織 0.97"): one path per row of CL97.
+  const QStringList& ExaSources() const { return exaSources_; }
+
+ public slots:
+  // Option panels and folder picker.
+  void stopchkClick();
+  void stopchk97Click();
+  void dirchkClick();
+  void dirchk97Click();
+  void ayaopenClick();
+  void diropenClick();
+  void diropen2Click();
+  void ayaopen97Click();
+  void diropen97Click();
+  void diropen297Click();
+
+  // Page "綾織".
+  void addClick();
+  void OEKeyDown(int key, Qt::KeyboardModifiers shift);
+  void OLClick();
+  void OLMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift,
+                   const QPoint& pos, bool doubleClick);
+  void OLKeyDown(int key, Qt::KeyboardModifiers shift);
+  void hirakuClick();
+  // Stores the text of CL in the selected entry; runs on every change the
+  // user makes to CL (typing, pasting, dropping, cutting, deleting), never
+  // when CL is filled by the program.
+  void CLKeyUp();
+  void dell2Click();
+  void dell1Click();
+  void sakusei1Click();
+  void FormClose();
+
+  // Page "綾織 0.97".
+  void add97Click();
+  void CL97Click();
+  void dell97Click();
+  void keychkClick();
+  void keyeditChange();
+  void sakusei97Click();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildLayout();
+  // Connects the signals of each page's table controls to their handlers.
+  void WireOutPage();
+  void WireExaPage();
+  // Connects the option panels' signals to their handlers.
+  void WireOptionPanels();
+  // Browses for a folder into `target`, which is filled only when that
+  // dialog closes with a choice.
+  void BrowseInto(QWidget* target);
+
+  std::vector<OutRow> outTable_;
+  int nameCounter_ = 0;
+  QStringList exaSources_;
+};
+
+}  // namespace dovrin
+
+#endif  // DOVRIN_UI_MAIN_H_

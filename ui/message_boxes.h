@@ -1,0 +1,33 @@
+// The warning box and the application's error box.
+
+#ifndef DOVRIN_UI_MESSAGE_BOXES_H_
+#define DOVRIN_UI_MESSAGE_BOXES_H_
+
+#include <QString>
+#include <exception>
+#include <functional>
+
+namespace dovrin {
+
+// A modal box titled "警告" with the error icon and one OK button; returns
+// when the user has dismissed it. The program takes no other input meanwhile.
+void ShowWarning(const QString& text);
+
+// `message` with "." appended when its last byte (in code page 932) is
+// greater than ".": a message that already ends in "." gets no second one.
+QString WithFullStop(const QString& message);
+
+// The application error box: WithFullStop(message), the application title
+// (the executable's name), the error icon and an OK button.
+void ShowErrorBox(const QString& message);
+
+// The text ShowErrorBox shows for a failure that reached a handler's edge.
+QString MessageOf(const std::exception& e);
+
+// Runs `handler`; a failure it raises is shown in the error box and goes no
+// further, so no exception ever crosses the event loop.
+void RunGuarded(const std::function<void()>& handler);
+
+}  // namespace dovrin
+
+#endif  // DOVRIN_UI_MESSAGE_BOXES_H_

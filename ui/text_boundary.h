@@ -1,0 +1,29 @@
+// Where the window's text (UTF-16, as typed) becomes the generator's code
+// page 932 bytes.
+
+#ifndef DOVRIN_UI_TEXT_BOUNDARY_H_
+#define DOVRIN_UI_TEXT_BOUNDARY_H_
+
+#include <QString>
+#include <optional>
+#include <string>
+
+namespace dovrin {
+
+// The bytes of `text` in code page 932, or nothing when a character of it
+// cannot be held there; then a warning box names `field` and the character.
+std::optional<std::string> ToCp932OrWarn(const QString& text,
+                                         const QString& field);
+
+// The bytes of `text` in code page 932, or nothing when it cannot be held.
+std::optional<std::string> ToCp932(const QString& text);
+
+// Code page 932 bytes shown in the window.
+QString FromCp932(const std::string& bytes);
+
+// The text of the warning ToCp932OrWarn shows.
+QString UnconvertibleMessage(const QString& field, const QString& character);
+
+}  // namespace dovrin
+
+#endif  // DOVRIN_UI_TEXT_BOUNDARY_H_

@@ -1,0 +1,48 @@
+// The two kinds of control Qt has no direct widget for.
+
+#ifndef DOVRIN_UI_WIDGETS_H_
+#define DOVRIN_UI_WIDGETS_H_
+
+#include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QStringList>
+#include <QVector>
+
+namespace dovrin {
+
+// A multi-line edit one line high: Enter inserts no line break, long text
+// wraps. Reports every key press (auto-repeat included) before handling it.
+class TOneLineMemo : public QPlainTextEdit {
+  Q_OBJECT
+ public:
+  explicit TOneLineMemo(QWidget* parent = nullptr);
+  QString text() const { return toPlainText(); }
+  void setText(const QString& t) { setPlainText(t); }
+
+ signals:
+  void keyDown(int key, Qt::KeyboardModifiers modifiers);
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+};
+
+// A framed group of radio buttons, one per item in one column, with the
+// index of the selected item (-1 when none).
+class TRadioGroup : public QGroupBox {
+  Q_OBJECT
+ public:
+  TRadioGroup(const QString& caption, const QStringList& items,
+              QWidget* parent = nullptr);
+  int itemIndex() const;
+  void setItemIndex(int index);
+  QRadioButton* button(int index) const { return buttons_.value(index); }
+  int count() const { return buttons_.size(); }
+
+ private:
+  QVector<QRadioButton*> buttons_;
+};
+
+}  // namespace dovrin
+
+#endif  // DOVRIN_UI_WIDGETS_H_
