@@ -105,6 +105,12 @@ class TForm1 : public QWidget {
   QFileDialog* OD97 = nullptr;  // several sources, page "綾織 0.97"
   QFileDialog* GD = nullptr;    // save dialog of both pages
 
+  // Each runs its dialog modally, offering the file name and file type of
+  // the last choice again; nothing on cancel, which changes neither.
+  std::optional<QString> RunOpenDialog();  // OD: one path (may not exist)
+  QStringList RunOpenDialog97();           // OD97: the chosen paths, or none
+  std::optional<QString> RunSaveDialog();  // GD: the path to write
+
   // --- Reading a page's option panel into a job (UTF-16 as typed; the
   // "作成" actions convert to code page 932).
   QString CompilerDirText(bool exaPage) const;
@@ -179,6 +185,17 @@ class TForm1 : public QWidget {
   // Browses for a folder into `target`, which is filled only when that
   // dialog closes with a choice.
   void BrowseInto(QWidget* target);
+
+  // What each file dialog offers again when it reopens.
+  struct DialogMemory {
+    QString file;    // last chosen file name; empty before the first choice
+    QString filter;  // last chosen file type; empty: the first one
+  };
+  void RestoreDialog(QFileDialog* dialog, const DialogMemory& memory);
+  void RememberDialog(QFileDialog* dialog, DialogMemory* memory);
+  DialogMemory odMemory_;
+  DialogMemory od97Memory_;
+  DialogMemory gdMemory_;
 
   std::vector<OutRow> outTable_;
   int nameCounter_ = 0;

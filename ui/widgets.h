@@ -43,6 +43,11 @@ class TRadioGroup : public QGroupBox {
   QVector<QRadioButton*> buttons_;
 };
 
+// Enables or disables a field the user types into and switches its
+// background with it: the palette's window (base) colour while enabled, the
+// button-face colour while disabled.
+void SetFieldEnabled(QWidget* field, bool enabled);
+
 }  // namespace dovrin
 
 #endif  // DOVRIN_UI_WIDGETS_H_
