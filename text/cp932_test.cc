@@ -1,0 +1,163 @@
+#include "text/cp932.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace dovrin {
+namespace {
+
+template <class Case>
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+  return info.param.name;
+}
+
+struct RoundTripCase {
+  const char* name;
+  std::string utf8;
+  std::string cp932;
+};
+
+class Cp932RoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(Cp932RoundTrip, ConvertsBothWays) {
+  const RoundTripCase& c = GetParam();
+  Cp932Codec codec;
+  std::string out;
+  ASSERT_TRUE(codec.FromUtf8(c.utf8, &out));
+  EXPECT_EQ(out, c.cp932);
+  std::string back;
+  ASSERT_TRUE(codec.ToUtf8(c.cp932, &back));
+  EXPECT_EQ(back, c.utf8);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, Cp932RoundTrip,
+    ::testing::Values(
+        RoundTripCase{"Empty", "", ""},
+        RoundTripCase{"Backslash", "C:\\ayac\\", "C:\\ayac\\"},
+        RoundTripCase{"Tilde", "~", "~"},
+        RoundTripCase{"CircledOne", "①", "\x87\x40"},
+        RoundTripCase{"Kanji", "C:\\綾織\\表.aya",
+                      "C:\\\x88\xbb\x90\x44\\\x95\x5c.aya"},
+        RoundTripCase{"TrailByte5C", "ソフト表", "\x83\x5c\x83\x74\x83\x67\x95\x5c"},
+        RoundTripCase{"HalfWidthKana", "ｱｲｳ", "\xb1\xb2\xb3"},
+        RoundTripCase{"IbmExtension", "髙", "\xfb\xfc"},
+        RoundTripCase{"FullwidthTilde", "～", "\x81\x60"},
+        RoundTripCase{"NulByte", std::string("a\0b", 3),
+                      std::string("a\0b", 3)}),
+    CaseName<RoundTripCase>);
+
+struct FailureCase {
+  const char* name;
+  std::string utf8;
+  std::size_t offset;
+  bool invalid_input;
+  std::string character;
+};
+
+class Cp932FromUtf8Failure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(Cp932FromUtf8Failure, ReportsFirstBadCharacter) {
+  const FailureCase& c = GetParam();
+  std::string out;
+  ConversionError error;
+  error.character = "stale";
+  EXPECT_FALSE(Utf8ToCp932(c.utf8, &out, &error));
+  EXPECT_EQ(error.offset, c.offset);
+  EXPECT_EQ(error.invalid_input, c.invalid_input);
+  EXPECT_EQ(error.character, c.character);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, Cp932FromUtf8Failure,
+    ::testing::Values(
+        FailureCase{"Accent", "caf\xc3\xa9", 3, false, "é"},
+        FailureCase{"AfterKanji", "綾織é", 6, false, "é"},
+        FailureCase{"Emoji", "a😀b", 1, false, "😀"},
+        FailureCase{"ByteOrderMark", "\xef\xbb\xbf" "a", 0, false,
+                    "\xef\xbb\xbf"},
+        // Characters glibc maps one way only; code page 932 reads the codes
+        // back as other characters, so they are refused.
+        FailureCase{"YenSign", "C:\xc2\xa5" "a", 2, false, "¥"},
+        FailureCase{"WaveDash", "a〜", 1, false, "〜"},
+        FailureCase{"MinusSign", "−", 0, false, "−"},
+        FailureCase{"EarlierInvalidWins", "a\xff" "b¥", 1, true, ""},
+        FailureCase{"EarlierUnheldWins", "éb¥", 0, false, "é"},
+        FailureCase{"LoneContinuation", "ab\x80", 2, true, ""},
+        FailureCase{"CutOffAtEnd", "ab\xe7\xb6", 2, true, ""},
+        FailureCase{"Overlong", "\xc0\xaf", 0, true, ""},
+        FailureCase{"Surrogate", "x\xed\xa0\x80", 1, true, ""},
+        FailureCase{"AboveUnicode", "\xf4\x90\x80\x80", 0, true, ""}),
+    CaseName<FailureCase>);
+
+struct ToUtf8FailureCase {
+  const char* name;
+  std::string cp932;
+  std::size_t offset;
+};
+
+class Cp932ToUtf8Failure : public ::testing::TestWithParam<ToUtf8FailureCase> {
+};
+
+TEST_P(Cp932ToUtf8Failure, ReportsInvalidInput) {
+  const ToUtf8FailureCase& c = GetParam();
+  std::string out;
+  ConversionError error;
+  EXPECT_FALSE(Cp932ToUtf8(c.cp932, &out, &error));
+  EXPECT_EQ(error.offset, c.offset);
+  EXPECT_TRUE(error.invalid_input);
+  EXPECT_EQ(error.character, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, Cp932ToUtf8Failure,
+    ::testing::Values(ToUtf8FailureCase{"LoneLeadByteAtEnd", "ab\x81", 2},
+                      ToUtf8FailureCase{"UnassignedPair", "\x85\x40", 0},
+                      ToUtf8FailureCase{"ByteA0", "x\xa0", 1},
+                      ToUtf8FailureCase{"ByteFF", "\x88\xbb\xff", 2}),
+    CaseName<ToUtf8FailureCase>);
+
+// The handle is reused, so a failed call must not disturb the next one.
+TEST(Cp932Codec, ReusableAfterFailure) {
+  Cp932Codec codec;
+  std::string out;
+  EXPECT_FALSE(codec.FromUtf8("ab\xe7\xb6", &out));
+  ASSERT_TRUE(codec.FromUtf8("①", &out));
+  EXPECT_EQ(out, "\x87\x40");
+  EXPECT_FALSE(codec.ToUtf8("\x81", &out));
+  ASSERT_TRUE(codec.ToUtf8("\x87\x40", &out));
+  EXPECT_EQ(out, "①");
+}
+
+// Large texts go through in one pass, also where the output outgrows the
+// first guess at its size (half-width kana triple in UTF-8).
+TEST(Cp932Codec, LargeTexts) {
+  std::string utf8;
+  std::string cp932;
+  for (int i = 0; i < 100000; ++i) {
+    utf8 += "C:\\綾織\\ｱ①.aya\r\n";
+    cp932 += "C:\\\x88\xbb\x90\x44\\\xb1\x87\x40.aya\r\n";
+  }
+  std::string out;
+  ASSERT_TRUE(Utf8ToCp932(utf8, &out));
+  EXPECT_EQ(out, cp932);
+  ASSERT_TRUE(Cp932ToUtf8(cp932, &out));
+  EXPECT_EQ(out, utf8);
+
+  ConversionError error;
+  EXPECT_FALSE(Utf8ToCp932(utf8 + "é", &out, &error));
+  EXPECT_EQ(error.offset, utf8.size());
+}
+
+TEST(Cp932OrThrow, ThrowsOnlyOnFailure) {
+  EXPECT_EQ(Cp932FromUtf8OrThrow("表"), "\x95\x5c");
+  EXPECT_EQ(Utf8FromCp932OrThrow("\x95\x5c"), "表");
+  EXPECT_THROW(Cp932FromUtf8OrThrow("é"), std::invalid_argument);
+  EXPECT_THROW(Utf8FromCp932OrThrow("\x81"), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace dovrin
