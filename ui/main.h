@@ -26,6 +26,8 @@
 #include <vector>
 
 #include "core/copy_option.h"
+#include "core/exa_job.h"
+#include "core/out_job.h"
 #include "ui/widgets.h"
 
 namespace dovrin {
@@ -132,6 +134,21 @@ class TForm1 : public QWidget {
   int NameCounter() const { return nameCounter_; }
   // Exa source list (page "綾織 0.97"): one path per row of CL97.
   const QStringList& ExaSources() const { return exaSources_; }
+
+  // --- The two "作成" actions in parts, so that they can also be timed
+  // without the save dialog. Gathering converts every text the job needs to
+  // code page 932; nothing comes back when one cannot be held (a warning
+  // has named its field and character).
+  std::optional<TOutJob> GatherOutJob();
+  std::optional<TExaJob> GatherExaJob();
+  // Shows each message in its own warning box, in order; true when there
+  // were none.
+  static bool WarnAll(const std::vector<std::string>& messages);
+  // Writes `script` to `path` as chosen in GD; throws what
+  // TBatchScript::WriteToFile throws.
+  static void WriteBatch(const TBatchScript& script, const QString& path);
+  // Appends `paths` to the exa source list and to CL97 in one go.
+  void AppendExaSources(const QStringList& paths);
 
  public slots:
   // Option panels and folder picker.
