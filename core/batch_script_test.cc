@@ -1,0 +1,178 @@
+#include "core/batch_script.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/env.h"
+#include "core/test_util.h"
+
+namespace dovrin {
+namespace {
+
+using test::Sjis;
+namespace fs = std::filesystem;
+
+TEST(TBatchScriptTest, RendersEveryLineWithCrLf) {
+  struct Case {
+    std::vector<std::string> lines;
+    std::string bytes;
+  };
+  const std::vector<Case> cases = {
+      {{}, ""},
+      {{""}, "\r\n"},
+      {{"a", "b"}, "a\r\nb\r\n"},
+      // A line holding CR LF stays one line; its bytes pass unchanged.
+      {{"cd x\r\n", "y"}, "cd x\r\n\r\ny\r\n"},
+      // Double-byte text, including a trail byte 0x5C, is copied as is.
+      {{Sjis("cd C:\\綾織\\表"), "  "},
+       Sjis("cd C:\\綾織\\表") + "\r\n  \r\n"},
+  };
+  for (const Case& c : cases) {
+    TBatchScript script;
+    for (const std::string& l : c.lines) script.AppendLine(l);
+    EXPECT_EQ(script.Render(), c.bytes);
+    EXPECT_EQ(script.Lines(), c.lines);
+  }
+}
+
+TEST(TBatchScriptTest, LineBuilders) {
+  EXPECT_EQ(PreambleLine(""), "cd \r\n");
+  EXPECT_EQ(PreambleLine("C:\\ayac"), "cd C:\\ayac\r\n");
+  EXPECT_EQ(PreambleLine("   "), "cd    \r\n");
+  EXPECT_EQ(SeparatorLine(), "");
+  EXPECT_EQ(PauseLine(), "pause");
+
+  TBatchScript script;
+  script.AppendLine(PreambleLine("C:\\ayac"));
+  EXPECT_EQ(script.Render(), "cd C:\\ayac\r\n\r\n");
+}
+
+TEST(PauseFollowsTest, EveryNthCompileLine) {
+  struct Case {
+    int n;
+    int lines;
+    std::vector<int> pauses;  // the k after which a pause follows
+  };
+  const std::vector<Case> cases = {
+      {0, 12, {}},
+      {1, 4, {1, 2, 3, 4}},
+      {2, 4, {2, 4}},
+      {3, 7, {3, 6}},
+      {10, 9, {}},
+      {10, 20, {10, 20}},
+  };
+  for (const Case& c : cases) {
+    std::vector<int> got;
+    for (int k = 1; k <= c.lines; ++k)
+      if (PauseFollows(k, c.n)) got.push_back(k);
+    EXPECT_EQ(got, c.pauses) << "n=" << c.n;
+  }
+}
+
+class WriteToFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/dovrin-write-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  static std::string Read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  static void Write(const fs::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary) << bytes;
+  }
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_))
+      names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(WriteToFileTest, WritesTheRenderedBytes) {
+  TBatchScript script;
+  script.AppendLine(PreambleLine(Sjis("C:\\綾織")));
+  script.AppendLine("ayac a.aya");
+  const fs::path p = dir_ / "make.bat";
+  script.WriteToFile(p.string());
+  EXPECT_EQ(Read(p), script.Render());
+  EXPECT_EQ(Entries(), std::vector<std::string>{"make.bat"});
+}
+
+TEST_F(WriteToFileTest, ReplacesALongerFileWhole) {
+  const fs::path p = dir_ / "make.bat";
+  Write(p, std::string(1000, 'x'));
+  TBatchScript script;
+  script.AppendLine("a");
+  script.WriteToFile(p.string());
+  EXPECT_EQ(Read(p), "a\r\n");
+
+  TBatchScript empty;
+  empty.WriteToFile(p.string());
+  EXPECT_TRUE(fs::exists(p));
+  EXPECT_EQ(fs::file_size(p), 0u);
+  EXPECT_EQ(Entries(), std::vector<std::string>{"make.bat"});
+}
+
+TEST_F(WriteToFileTest, CannotCreateReportsThePathAsPassed) {
+  fs::create_directory(dir_ / "folder");
+  const std::vector<std::string> paths = {
+      (dir_ / "missing" / "make.bat").string(),  // no such folder
+      (dir_ / "folder").string(),                // a folder
+      (dir_ / "folder" / "").string(),           // a folder, trailing slash
+      "",
+  };
+  for (const std::string& path : paths) {
+    TBatchScript script;
+    script.AppendLine("a");
+    try {
+      script.WriteToFile(path);
+      ADD_FAILURE() << "no error for " << path;
+    } catch (const EFCreateError& e) {
+      EXPECT_EQ(e.kind(), EFileWriteError::Kind::kCreate);
+      EXPECT_EQ(e.path(), path);
+      EXPECT_EQ(std::string(e.what()),
+                Sjis("ファイル ") + path + Sjis(" を作成できません"));
+    }
+  }
+  EXPECT_EQ(Entries(), std::vector<std::string>{"folder"});
+  EXPECT_TRUE(fs::is_empty(dir_ / "folder"));
+}
+
+// An environment whose writes all fail, as a full disk would.
+class FullDiskEnv : public Env {
+ public:
+  WriteStatus ReplaceFile(const std::string&, std::string_view) override {
+    return WriteStatus::kWriteFailed;
+  }
+};
+
+TEST_F(WriteToFileTest, ShortWriteRaisesWriteError) {
+  FullDiskEnv env;
+  TBatchScript script;
+  script.AppendLine("a");
+  try {
+    script.WriteToFile("x.bat", &env);
+    ADD_FAILURE() << "no error";
+  } catch (const EWriteError& e) {
+    EXPECT_EQ(e.kind(), EFileWriteError::Kind::kWrite);
+    EXPECT_EQ(std::string(e.what()), Sjis("ストリームへの書き込みエラー"));
+  }
+}
+
+}  // namespace
+}  // namespace dovrin

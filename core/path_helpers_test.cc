@@ -1,0 +1,117 @@
+#include "core/path_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include "core/test_util.h"
+
+namespace dovrin {
+namespace {
+
+using test::Sjis;
+
+TEST(PathHelpersTest, TrailBytesFollowOddRunsOfLeadBytes) {
+  // 表 is 0x95 0x5C and ソ is 0x83 0x5C: their second byte looks like "\".
+  struct Case {
+    std::string s;
+    std::size_t pos;
+    bool trail;
+  };
+  const std::vector<Case> cases = {
+      {"a\\", 1, false},
+      {"\x95\x5c", 1, true},
+      {"\x95\x95\x5c", 2, false},      // 0x95 0x95 is one character
+      {"\x95\x95\x95\x5c", 3, true},   // lead, trail, then 表's lead
+      {"\x83\x5c\x5c", 2, false},      // ソ then a real "\"
+      {"\xe0\x40\x81\x5c", 3, true},
+      {"\xa0\x5c", 1, false},          // 0xA0 is no lead byte
+      {"\xfd\x5c", 1, false},
+      {"\x5c", 0, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsTrailByte(c.s, c.pos), c.trail) << testing::PrintToString(c.s);
+    EXPECT_EQ(IsPathDelimiter(c.s, c.pos), c.s[c.pos] == '\\' && !c.trail);
+  }
+}
+
+TEST(PathHelpersTest, DirectoryOf) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"C:\\work\\game\\main.aya", "C:\\work\\game\\"},
+      {"C:\\表\\a.aya", "C:\\表\\"},
+      {"C:\\表", "C:\\"},
+      {"表", ""},
+      {"C:\\ソフト\\b.aya", "C:\\ソフト\\"},
+      {"C:\\ソ", "C:\\"},
+      {"C:/work/a.aya", ""},
+      {"C:a.aya", ""},
+      {"\\\\srv\\share\\x.aya", "\\\\srv\\share\\"},
+      {"x\\", "x\\"},
+      {"", ""},
+      {"ｱｲ\\x", "ｱｲ\\"},  // half-width kana are single bytes
+  };
+  for (const auto& [path, dir] : cases)
+    EXPECT_EQ(DirectoryOf(Sjis(path)), Sjis(dir)) << path;
+  // Cutting bytes off never changes the verdict for the bytes that remain:
+  // a lone lead byte at the end leaves the "\" before it a delimiter.
+  EXPECT_EQ(DirectoryOf("a\\\x95"), "a\\");
+}
+
+TEST(PathHelpersTest, PathOrderIgnoresSingleByteLetterCaseOnly) {
+  EXPECT_EQ(ComparePaths("C:\\Work\\a.aya", "c:\\work\\A.AYA"), 0);
+  EXPECT_LT(ComparePaths("a", "B"), 0);
+  EXPECT_LT(ComparePaths("B", "c"), 0);
+  EXPECT_LT(ComparePaths("abc", "abcd"), 0);
+  // "ａ" (0x82 0x81) and "Ａ" (0x82 0x60): double-byte, never letters, so
+  // they stay different even though their trail bytes look like letters.
+  EXPECT_NE(ComparePaths(Sjis("ａ"), Sjis("Ａ")), 0);
+  // 0x83 0x41 (ア) against 0x83 0x61 (ャ): trail bytes 'A' and 'a'.
+  EXPECT_NE(ComparePaths(Sjis("ア"), Sjis("ャ")), 0);
+  // Letters A to Z in alphabetical order whatever the case.
+  const std::string letters = "aBcDeFgHiJkLmNoPqRsTuVwXyZ";
+  for (std::size_t i = 1; i < letters.size(); ++i)
+    EXPECT_LT(ComparePaths(letters.substr(i - 1, 1), letters.substr(i, 1)), 0);
+}
+
+TEST(PathHelpersTest, UniqueDirectories) {
+  using List = std::vector<std::string>;
+  const std::vector<std::pair<List, List>> cases = {
+      {{}, {}},
+      {{"C:\\a\\x.aya"}, {"C:\\a\\"}},
+      {{"C:\\a\\x.aya", "C:\\a\\x.aya"}, {"C:\\a\\"}},
+      {{"C:\\work\\game\\title.aya", "C:\\work\\lib\\util.aya",
+        "C:\\work\\game\\main.aya"},
+       {"C:\\work\\game\\", "C:\\work\\lib\\"}},
+      // A sub-folder between two paths of its parent splits the run.
+      {{"C:\\a\\b.aya", "C:\\a\\c\\d.aya", "C:\\a\\e.aya"},
+       {"C:\\a\\", "C:\\a\\c\\", "C:\\a\\"}},
+      // Different paths whose folders differ in case: two entries.
+      {{"C:\\Work\\a.aya", "c:\\work\\b.aya"}, {"C:\\Work\\", "c:\\work\\"}},
+      // The same path in another case: the first one's bytes stay.
+      {{"c:\\work\\a.aya", "C:\\WORK\\A.AYA"}, {"c:\\work\\"}},
+      {{"C:\\WORK\\A.AYA", "c:\\work\\a.aya"}, {"C:\\WORK\\"}},
+      {{"a.aya", "b.aya"}, {""}},
+      {{"D:\\表\\x.aya", "D:\\表\\y.aya", "D:\\ソ\\z.aya"},
+       {"D:\\ソ\\", "D:\\表\\"}},
+  };
+  for (const auto& [paths, dirs] : cases) {
+    List in, want;
+    for (const auto& p : paths) in.push_back(Sjis(p));
+    for (const auto& d : dirs) want.push_back(Sjis(d));
+    EXPECT_EQ(UniqueDirectories(in), want) << testing::PrintToString(paths);
+  }
+}
+
+TEST(PathHelpersTest, ExaNameOf) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"C:\\work\\main.aya", "C:\\work\\main.exa"},
+      {"D:\\x\\MAIN.AYA", "D:\\x\\MAIN.exa"},
+      {"C:\\src\\a.綾織", "C:\\src\\a..exa"},
+      {"abcd", ".exa"},
+      {"abc", "abc.exa"},
+      {"", ".exa"},
+  };
+  for (const auto& [source, exa] : cases)
+    EXPECT_EQ(ExaNameOf(Sjis(source)), Sjis(exa)) << source;
+}
+
+}  // namespace
+}  // namespace dovrin
