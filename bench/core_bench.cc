@@ -1,0 +1,99 @@
+// Rendering and writing a large script against one raw write of the same
+// bytes to the same folder.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "core/batch_script.h"
+#include "core/exa_job.h"
+#include "core/path_helpers.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// About 10 MB of compile lines.
+dovrin::TBatchScript BigScript() {
+  dovrin::TBatchScript script;
+  script.AppendLine(dovrin::PreambleLine("C:\\ayac"));
+  std::size_t bytes = 0;
+  for (int i = 0; bytes < 10u << 20; ++i) {
+    std::string line = "ayac -p\"0123456789abcdef\" C:\\work\\folder" +
+                       std::to_string(i % 2000) + "\\source" +
+                       std::to_string(i) + ".aya";
+    bytes += line.size() + 2;
+    script.AppendLine(std::move(line));
+  }
+  return script;
+}
+
+fs::path BenchDir() {
+  static const fs::path dir = [] {
+    const char* env = std::getenv("DOVRIN_BENCH_DIR");
+    fs::path d = env ? fs::path(env) : fs::temp_directory_path() / "dovrin-bench";
+    fs::create_directories(d);
+    return d;
+  }();
+  return dir;
+}
+
+void RawWrite(const std::string& bytes, const fs::path& p, bool sync) {
+  const int fd = open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) std::abort();
+  if (write(fd, bytes.data(), bytes.size()) !=
+      static_cast<ssize_t>(bytes.size()))
+    std::abort();
+  if (sync) fsync(fd);
+  close(fd);
+}
+
+void BM_RawWrite(benchmark::State& state) {
+  const std::string bytes = BigScript().Render();
+  const fs::path p = BenchDir() / "raw.bat";
+  for (auto _ : state) RawWrite(bytes, p, false);
+  state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(BM_RawWrite)->Unit(benchmark::kMillisecond);
+
+void BM_RawWriteSynced(benchmark::State& state) {
+  const std::string bytes = BigScript().Render();
+  const fs::path p = BenchDir() / "raw.bat";
+  for (auto _ : state) RawWrite(bytes, p, true);
+  state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(BM_RawWriteSynced)->Unit(benchmark::kMillisecond);
+
+void BM_RenderAndWriteToFile(benchmark::State& state) {
+  const dovrin::TBatchScript script = BigScript();
+  const fs::path p = BenchDir() / "script.bat";
+  for (auto _ : state) script.WriteToFile(p.string());
+  state.SetBytesProcessed(state.iterations() * script.Render().size());
+}
+BENCHMARK(BM_RenderAndWriteToFile)->Unit(benchmark::kMillisecond);
+
+void BM_Render(benchmark::State& state) {
+  const dovrin::TBatchScript script = BigScript();
+  for (auto _ : state) benchmark::DoNotOptimize(script.Render());
+}
+BENCHMARK(BM_Render)->Unit(benchmark::kMillisecond);
+
+// UniqueDirectories over n sources spread over n / 100 folders.
+void BM_UniqueDirectories(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  std::vector<std::string> sources;
+  for (int i = 0; i < n; ++i)
+    sources.push_back("C:\\work\\folder" + std::to_string((i * 7919) % (n / 100)) +
+                      "\\source" + std::to_string(i) + ".aya");
+  for (auto _ : state) benchmark::DoNotOptimize(dovrin::UniqueDirectories(sources));
+  state.SetComplexityN(n);
+}
+BENCHMARK(BM_UniqueDirectories)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond)->Complexity();
+
+}  // namespace
+
+BENCHMARK_MAIN();

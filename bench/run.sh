@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Runs every benchmark against the release build in $1 (default build/bench).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build="${1:-build/bench}"
+export DOVRIN_BENCH_DIR="$PWD/$build/bench-tmp"
+mkdir -p "$DOVRIN_BENCH_DIR"
+
+echo "== core: rendering and writing a 10 MB script, UniqueDirectories"
+"$build/bench/core_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+
+if [ -x "$build/bench/ui_bench" ]; then
+  echo "== window: appending sources, 作成 on 10,000 sources"
+  QT_QPA_PLATFORM=offscreen "$build/bench/ui_bench"
+fi
+if [ -f bench/cli_bench.sh ]; then
+  echo "== dovrin-batch against iconv over 200,000 sources"
+  bash bench/cli_bench.sh "$build"
+fi
+if [ -f bench/startup_bench.sh ]; then
+  echo "== start-up time and memory against a bare Qt window"
+  bash bench/startup_bench.sh "$build"
+fi
+rm -rf "$DOVRIN_BENCH_DIR"
