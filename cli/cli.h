@@ -1,0 +1,32 @@
+// dovrin-batch: the command-line front end over the script generator. It
+// builds the same batch scripts as the window from options and list files
+// given in UTF-8, and writes them in code page 932.
+
+#ifndef DOVRIN_CLI_CLI_H_
+#define DOVRIN_CLI_CLI_H_
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace dovrin {
+
+// Exit statuses of dovrin-batch.
+inline constexpr int kExitWritten = 0;     // the script was written
+inline constexpr int kExitInvalidJob = 1;  // validation messages, no file
+inline constexpr int kExitUsage = 2;       // bad usage or unconvertible text
+inline constexpr int kExitWriteFailed = 3;  // the write failed
+
+// Runs dovrin-batch. `args` are the arguments after the program name, in
+// UTF-8. `in` is read only for "--passphrase-file -"; `out` receives the
+// usage for --help and the script for "--output -" (binary bytes); `err`
+// receives every message, in UTF-8. Returns the exit status.
+int RunDovrinBatch(const std::vector<std::string>& args, std::istream& in,
+                   std::ostream& out, std::ostream& err);
+
+// The text --help prints.
+const char* DovrinBatchUsage();
+
+}  // namespace dovrin
+
+#endif  // DOVRIN_CLI_CLI_H_
