@@ -1,0 +1,548 @@
+// Drives the built dovrin-batch from the outside (arguments, standard
+// input, files, exit status), and RunDovrinBatch in process where a stream
+// has to fail.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/cli.h"
+
+namespace dovrin {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kNoDir[] = "ayacが置いてあるディレクトリを指定してください\n";
+constexpr char kNoEntries[] = "*.outのファイルが一つも作成されていません\n";
+constexpr char kEntryWithoutSource[] =
+    "コンパイルするファイルが追加されていないアウトファイルがあります\n";
+constexpr char kNoSources[] = "コンパイルするファイルが追加されていません\n";
+constexpr char kShortPassphrase[] =
+    "暗号化のパスフレーズがたりません 最低16バイト以上にしてください\n";
+constexpr char kWriteError[] = "ストリームへの書き込みエラー\n";
+
+// The worked examples' scripts, byte for byte.
+constexpr char kOutExample[] =
+    "cd C:\\ayac\r\n\r\n"
+    "ayac -oaya00.out C:\\work\\title.aya\r\n"
+    "ayac -oaya01.out C:\\work\\main.aya\r\n"
+    "pause\r\n"
+    "ayac -oaya02.out C:\\work\\ending.aya\r\n"
+    "\r\n"
+    "copy aya00.out D:\\game\\data\r\n"
+    "copy aya01.out D:\\game\\data\r\n"
+    "copy aya02.out D:\\game\\data\r\n";
+constexpr char kExaExample[] =
+    "cd C:\\ayac\r\n\r\n"
+    "ayac -p\"abcdefghijklmnop\" C:\\work\\game\\title.aya\r\n"
+    "ayac -p\"abcdefghijklmnop\" C:\\work\\lib\\util.aya\r\n"
+    "pause\r\n"
+    "ayac -p\"abcdefghijklmnop\" C:\\work\\game\\main.aya\r\n"
+    "\r\n"
+    "copy C:\\work\\game\\*.exa D:\\dist\r\n"
+    "copy C:\\work\\lib\\*.exa D:\\dist\r\n";
+
+const std::vector<std::string> kOutExampleArgs = {
+    "out",
+    "--compiler-dir", "C:\\ayac",
+    "--entry", "aya00.out=C:\\work\\title.aya",
+    "--entry", "aya01.out=C:\\work\\main.aya",
+    "--entry", "aya02.out=C:\\work\\ending.aya",
+    "--stop-every", "2",
+    "--copy", "--dest1", "D:\\game\\data", "--copy-method", "made"};
+
+const std::vector<std::string> kExaExampleArgs = {
+    "exa",
+    "--compiler-dir", "C:\\ayac",
+    "--source", "C:\\work\\game\\title.aya",
+    "--source", "C:\\work\\lib\\util.aya",
+    "--source", "C:\\work\\game\\main.aya",
+    "--encrypt", "--passphrase-file", "-",
+    "--stop-every", "2",
+    "--copy", "--dest1", "D:\\dist"};
+
+template <class Case>
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+  return info.param.name;
+}
+
+std::vector<std::string> Concat(std::vector<std::string> a,
+                                const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+void WriteFile(const fs::path& p, const std::string& bytes) {
+  std::ofstream f(p, std::ios::binary | std::ios::trunc);
+  f << bytes;
+}
+
+struct RunResult {
+  int status = -1;  // exit status, or -1 when the child did not exit
+  std::string out;
+  std::string err;
+};
+
+// A fresh folder per test; arguments that start with "@" name a file in it.
+class DovrinBatch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "dovrin-cli-XXXXXX");
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl;
+    io_ = dir_ / ".io";
+    fs::create_directory(io_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path Path(const std::string& name) const { return dir_ / name; }
+
+  // Runs the binary with `stdin_text` on standard input. `stdout_path`
+  // replaces the captured standard output (e.g. /dev/full); a file size
+  // limit is set in the child, with SIGXFSZ ignored, when `fsize_limit` > 0.
+  RunResult Run(const std::vector<std::string>& args,
+                const std::string& stdin_text = "",
+                const std::string& stdout_path = "",
+                rlim_t fsize_limit = 0) {
+    std::vector<std::string> full = {DOVRIN_BATCH_PATH};
+    for (const std::string& a : args) {
+      full.push_back(a.starts_with("@") ? (dir_ / a.substr(1)).string() : a);
+    }
+    const fs::path in = io_ / "in", out = io_ / "out", err = io_ / "err";
+    WriteFile(in, stdin_text);
+    const std::string out_target =
+        stdout_path.empty() ? out.string() : stdout_path;
+
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const int fd_in = open(in.c_str(), O_RDONLY);
+      const int fd_out = open(out_target.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                              0644);
+      const int fd_err = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (fd_in < 0 || fd_out < 0 || fd_err < 0) _exit(127);
+      dup2(fd_in, 0);
+      dup2(fd_out, 1);
+      dup2(fd_err, 2);
+      if (fsize_limit > 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit = {fsize_limit, fsize_limit};
+        setrlimit(RLIMIT_FSIZE, &limit);
+      }
+      std::vector<char*> argv;
+      for (std::string& a : full) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+    RunResult r;
+    int wstatus = 0;
+    if (pid < 0 || waitpid(pid, &wstatus, 0) != pid) return r;
+    if (WIFEXITED(wstatus)) r.status = WEXITSTATUS(wstatus);
+    if (stdout_path.empty()) r.out = ReadFile(out);
+    r.err = ReadFile(err);
+    return r;
+  }
+
+  // The names in the folder, to see that a failed run left nothing behind.
+  std::set<std::string> Listing() const {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_)) {
+      names.insert(e.path().filename().string());
+    }
+    return names;
+  }
+
+  fs::path dir_;
+  fs::path io_;
+};
+
+// --- Scripts written --------------------------------------------------------
+
+struct ScriptCase {
+  const char* name;
+  std::vector<std::string> args;  // --output - is added
+  std::map<std::string, std::string> files;
+  std::string stdin_text;
+  std::string script;
+};
+
+class DovrinBatchScript : public DovrinBatch,
+                          public ::testing::WithParamInterface<ScriptCase> {};
+
+TEST_P(DovrinBatchScript, WritesScriptToStandardOutput) {
+  const ScriptCase& c = GetParam();
+  for (const auto& [name, bytes] : c.files) WriteFile(Path(name), bytes);
+  const RunResult r = Run(Concat(c.args, {"--output", "-"}), c.stdin_text);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, c.script);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DovrinBatchScript,
+    ::testing::Values(
+        ScriptCase{"OutWorkedExample", kOutExampleArgs, {}, "", kOutExample},
+        ScriptCase{"ExaWorkedExample",
+                   kExaExampleArgs,
+                   {},
+                   "abcdefghijklmnop\n",
+                   kExaExample},
+        ScriptCase{"ExaWorkedExampleFromLists",
+                   {"exa", "--compiler-dir", "C:\\ayac", "--sources-from",
+                    "@list", "--encrypt", "--passphrase-file", "@pass",
+                    "--stop-every", "2", "--copy", "--dest1", "D:\\dist",
+                    "--copy-method", "all"},
+                   {{"list",
+                     "C:\\work\\game\\title.aya\r\nC:\\work\\lib\\util.aya\r\n"
+                     "\r\n\nC:\\work\\game\\main.aya"},
+                    {"pass", "abcdefghijklmnop\r\nsecond line\r\n"}},
+                   "",
+                   kExaExample},
+        ScriptCase{"ExaMadeFilesUnencrypted",
+                   {"exa", "--compiler-dir", "C:\\ayac", "--source",
+                    "C:\\work\\game\\title.aya", "--source",
+                    "C:\\work\\lib\\util.aya", "--copy", "--dest1", "D:\\dist",
+                    "--copy-method", "made"},
+                   {},
+                   "",
+                   "cd C:\\ayac\r\n\r\n"
+                   "ayac C:\\work\\game\\title.aya\r\n"
+                   "ayac C:\\work\\lib\\util.aya\r\n\r\n"
+                   "copy C:\\work\\game\\title.exa D:\\dist\r\n"
+                   "copy C:\\work\\lib\\util.exa D:\\dist\r\n"},
+        // Options and list files interleave in command-line order; a list's
+        // last line may lack its line end; a leading byte-order mark is
+        // not part of the first path.
+        ScriptCase{"SourcesInCommandLineOrder",
+                   {"exa", "--compiler-dir", "C:\\ayac", "--source", "C:\\1.aya",
+                    "--sources-from", "@a", "--source", "C:\\4.aya",
+                    "--sources-from", "@b"},
+                   {{"a", "C:\\2.aya\nC:\\3.aya\n"},
+                    {"b", "\xEF\xBB\xBF" "C:\\5.aya\r\n\r\nC:\\6.aya"}},
+                   "",
+                   "cd C:\\ayac\r\n\r\n"
+                   "ayac C:\\1.aya\r\nayac C:\\2.aya\r\nayac C:\\3.aya\r\n"
+                   "ayac C:\\4.aya\r\nayac C:\\5.aya\r\nayac C:\\6.aya\r\n"},
+        ScriptCase{"TextsConvertedToCp932",
+                   {"exa", "--compiler-dir", "C:\\綾織 ①", "--source",
+                    "C:\\表\\ソ.aya", "--source", "D:ｱ.aya", "--copy", "--dest2",
+                    "E:\\出力", "--copy-method", "all"},
+                   {},
+                   "",
+                   // 表 and ソ end in 0x5C, which is no delimiter there.
+                   "cd C:\\\x88\xbb\x90\x44 \x87\x40\r\n\r\n"
+                   "ayac C:\\\x95\x5c\\\x83\x5c.aya\r\n"
+                   "ayac D:\xb1.aya\r\n\r\n"
+                   "copy C:\\\x95\x5c\\*.exa E:\\\x8f\x6f\x97\xcd\r\n"
+                   "copy *.exa E:\\\x8f\x6f\x97\xcd\r\n"},
+        ScriptCase{"PassphraseFromStdinWithoutLineEnd",
+                   {"exa", "--compiler-dir", "C:\\ayac", "--source", "a.aya",
+                    "--encrypt", "--passphrase-file", "-"},
+                   {},
+                   "綾織綾織綾織綾織",  // 8 double-byte characters: 16 bytes
+                   "cd C:\\ayac\r\n\r\n"
+                   "ayac -p\"\x88\xbb\x90\x44\x88\xbb\x90\x44\x88\xbb\x90\x44"
+                   "\x88\xbb\x90\x44\" a.aya\r\n"},
+        ScriptCase{"StopEveryTenWithOneEntry",
+                   {"out", "--compiler-dir", "C", "--entry", "a=1",
+                    "--stop-every", "10"},
+                   {},
+                   "",
+                   "cd C\r\n\r\nayac -oa 1\r\n"}),
+    CaseName<ScriptCase>);
+
+// Entries from options and a file in command-line order; SOURCE is all
+// after the first "=", blanks included.
+TEST_F(DovrinBatch, EntriesKeepOrderAndSourceAfterFirstEquals) {
+  WriteFile(Path("e"), "\r\na.out=C:\\a.aya\r\n\nb.out= C:\\b.aya");
+  const RunResult r =
+      Run({"out", "--compiler-dir", "C:\\ayac", "--entry", "z.out=C:\\z.aya",
+           "--entries-from", "@e", "--entry", "c.out=C:\\c=d.aya", "--copy",
+           "--dest1", "D:\\x", "--copy-method", "made", "--output", "-"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "cd C:\\ayac\r\n\r\n"
+            "ayac -oz.out C:\\z.aya\r\n"
+            "ayac -oa.out C:\\a.aya\r\n"
+            "ayac -ob.out  C:\\b.aya\r\n"
+            "ayac -oc.out C:\\c=d.aya\r\n\r\n"
+            "copy z.out D:\\x\r\ncopy a.out D:\\x\r\n"
+            "copy b.out D:\\x\r\ncopy c.out D:\\x\r\n");
+}
+
+TEST_F(DovrinBatch, WritesFileReplacingLongerOldOne) {
+  WriteFile(Path("job.bat"), std::string(10000, 'x'));
+  const RunResult r = Run(Concat(kOutExampleArgs, {"--output", "@job.bat"}));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(ReadFile(Path("job.bat")), kOutExample);
+  EXPECT_EQ(Listing(), (std::set<std::string>{".io", "job.bat"}));
+}
+
+TEST_F(DovrinBatch, HelpPrintsUsage) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--help"}, {"out", "--help"},
+        {"exa", "--copy", "--help"}}) {
+    const RunResult r = Run(args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, DovrinBatchUsage());
+    EXPECT_EQ(r.err, "");
+  }
+}
+
+// --- Rejected jobs: status, message, nothing written ------------------------
+
+struct RejectCase {
+  const char* name;
+  std::vector<std::string> args;  // --output @job.bat is added
+  int status;
+  std::string err;  // all of standard error when `exact`, else a part
+  bool exact = false;
+  std::map<std::string, std::string> files = {};
+  std::string stdin_text = "";
+};
+
+class DovrinBatchReject : public DovrinBatch,
+                          public ::testing::WithParamInterface<RejectCase> {};
+
+TEST_P(DovrinBatchReject, FailsAndLeavesOldFile) {
+  const RejectCase& c = GetParam();
+  for (const auto& [name, bytes] : c.files) WriteFile(Path(name), bytes);
+  WriteFile(Path("job.bat"), "old");
+  const std::set<std::string> before = Listing();
+
+  const RunResult r = Run(Concat(c.args, {"--output", "@job.bat"}),
+                          c.stdin_text);
+  EXPECT_EQ(r.status, c.status);
+  if (c.exact) {
+    EXPECT_EQ(r.err, c.err);
+  } else {
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(ReadFile(Path("job.bat")), "old");
+  EXPECT_EQ(Listing(), before);
+}
+
+const std::vector<std::string> kExaOk = {"exa", "--compiler-dir", "C:\\ayac",
+                                         "--source", "a.aya"};
+const std::vector<std::string> kOutOk = {"out", "--compiler-dir", "C:\\ayac",
+                                         "--entry", "a.out=a.aya"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Invalid, DovrinBatchReject,
+    ::testing::Values(
+        RejectCase{"ExaAllThreeRules",
+                   {"exa", "--encrypt", "--passphrase-file", "-"}, 1,
+                   std::string(kNoDir) + kNoSources + kShortPassphrase, true},
+        RejectCase{"ExaPassphrase15Bytes",
+                   Concat(kExaOk, {"--encrypt", "--passphrase-file", "-"}), 1,
+                   kShortPassphrase, true, {}, "abcdefghijklmno\r\n"},
+        RejectCase{"ExaPassphraseOnlyFirstLine",
+                   Concat(kExaOk, {"--encrypt", "--passphrase-file", "@p"}), 1,
+                   kShortPassphrase, true,
+                   {{"p", "short\nabcdefghijklmnopqrstuvwxyz\n"}}},
+        RejectCase{"ExaOnlyEmptyLines",
+                   {"exa", "--compiler-dir", "C:\\ayac", "--sources-from",
+                    "@l"}, 1, kNoSources, true, {{"l", "\r\n\n\r\n"}}},
+        RejectCase{"OutNoDirNoEntries", {"out"}, 1,
+                   std::string(kNoDir) + kNoEntries, true},
+        RejectCase{"OutEntryWithoutSource",
+                   Concat(kOutOk, {"--entry", "b.out=", "--entry", "c.out="}),
+                   1, kEntryWithoutSource, true}),
+    CaseName<RejectCase>);
+
+INSTANTIATE_TEST_SUITE_P(
+    Usage, DovrinBatchReject,
+    ::testing::Values(
+        RejectCase{"NoMode", {}, 2, "\"out\" or \"exa\""},
+        RejectCase{"UnknownMode", {"bat"}, 2, "unknown mode \"bat\""},
+        RejectCase{"UnknownOption", Concat(kExaOk, {"--quiet"}), 2,
+                   "unknown option --quiet"},
+        RejectCase{"StrayArgument", Concat(kExaOk, {"b.aya"}), 2,
+                   "unexpected argument \"b.aya\""},
+        RejectCase{"ValueMissingAtEnd", Concat(kExaOk, {"--dest1"}), 2,
+                   "--dest1 needs a value"},
+        RejectCase{"ValueMissingBeforeOption",
+                   {"exa", "--compiler-dir", "--source", "a.aya"}, 2,
+                   "--compiler-dir needs a value"},
+        RejectCase{"SourceWithOut", Concat(kOutOk, {"--source", "a.aya"}), 2,
+                   "--source cannot be used with out"},
+        RejectCase{"SourcesFromWithOut",
+                   Concat(kOutOk, {"--sources-from", "x"}), 2,
+                   "--sources-from cannot be used with out"},
+        RejectCase{"EncryptWithOut", Concat(kOutOk, {"--encrypt"}), 2,
+                   "--encrypt cannot be used with out"},
+        RejectCase{"PassphraseFileWithOut",
+                   Concat(kOutOk, {"--passphrase-file", "-"}), 2,
+                   "--passphrase-file cannot be used with out"},
+        RejectCase{"EntryWithExa", Concat(kExaOk, {"--entry", "a=b"}), 2,
+                   "--entry cannot be used with exa"},
+        RejectCase{"EntriesFromWithExa",
+                   Concat(kExaOk, {"--entries-from", "x"}), 2,
+                   "--entries-from cannot be used with exa"},
+        RejectCase{"RepeatedOption",
+                   Concat(kExaOk, {"--compiler-dir", "D:\\"}), 2,
+                   "--compiler-dir is given more than once"},
+        RejectCase{"StopEveryEleven", Concat(kExaOk, {"--stop-every", "11"}),
+                   2, "--stop-every must be an integer from 0 to 10"},
+        RejectCase{"StopEveryNegative", Concat(kExaOk, {"--stop-every", "-1"}),
+                   2, "--stop-every must be an integer from 0 to 10"},
+        RejectCase{"StopEveryText", Concat(kExaOk, {"--stop-every", "2x"}), 2,
+                   "--stop-every must be an integer from 0 to 10"},
+        RejectCase{"StopEveryBlank", Concat(kExaOk, {"--stop-every", " 2"}), 2,
+                   "--stop-every must be an integer from 0 to 10"},
+        RejectCase{"StopEveryEmpty", Concat(kExaOk, {"--stop-every", ""}), 2,
+                   "--stop-every must be an integer from 0 to 10"},
+        RejectCase{"CopyMethodUnknown",
+                   Concat(kExaOk, {"--copy-method", "some"}), 2,
+                   "--copy-method must be \"made\" or \"all\""},
+        RejectCase{"EntryEmptyName", Concat(kOutOk, {"--entry", "=b.aya"}), 2,
+                   "--entry =b.aya: the NAME before \"=\" is empty"},
+        RejectCase{"EntryWithoutEquals", Concat(kOutOk, {"--entry", "b.out"}),
+                   2, "--entry b.out: expected NAME=SOURCE"},
+        RejectCase{"EntriesFileLineWithoutEquals",
+                   {"out", "--compiler-dir", "C:\\", "--entries-from", "@e"}, 2,
+                   "e, line 3: expected NAME=SOURCE", false,
+                   {{"e", "a=b\r\n\r\nc\r\n"}}},
+        RejectCase{"ListFileMissing", Concat(kExaOk, {"--sources-from", "@no"}),
+                   2, "no: cannot read the file"},
+        RejectCase{"ListFileIsFolder",
+                   Concat(kExaOk, {"--sources-from", "@.io"}), 2,
+                   ".io: cannot read the file"},
+        RejectCase{"PassphraseFileMissing",
+                   Concat(kExaOk, {"--encrypt", "--passphrase-file", "@no"}), 2,
+                   "--passphrase-file"},
+        // An invalid job with a usage error: the usage error is reported.
+        RejectCase{"UsageBeforeValidation", {"exa", "--stop-every", "12"}, 2,
+                   "--stop-every"}),
+    CaseName<RejectCase>);
+
+INSTANTIATE_TEST_SUITE_P(
+    Conversion, DovrinBatchReject,
+    ::testing::Values(
+        RejectCase{"CompilerDir",
+                   {"exa", "--compiler-dir", "C:\\caf\xc3\xa9", "--source",
+                    "a"}, 2,
+                   "dovrin-batch: --compiler-dir: the text holds \"é\" "
+                   "(U+00E9), which cannot be converted to CP932 (byte 7, "
+                   "after \"C:\\caf\")\n", true},
+        RejectCase{"Dest1", Concat(kExaOk, {"--dest1", "D:\\😀"}), 2,
+                   "--dest1: the text holds \"😀\" (U+1F600)"},
+        RejectCase{"Dest2", Concat(kOutOk, {"--dest2", "¥"}), 2,
+                   "--dest2: the text holds \"¥\" (U+00A5)"},
+        RejectCase{"Source", Concat(kExaOk, {"--source", "C:\\é.aya"}), 2,
+                   "--source: the text holds \"é\""},
+        RejectCase{"SourceInvalidUtf8",
+                   Concat(kExaOk, {"--source", "C:\\\xff.aya"}), 2,
+                   "--source: the text is not valid UTF-8 (byte 4, after "
+                   "\"C:\\\")"},
+        RejectCase{"Entry", Concat(kOutOk, {"--entry", "é=a.aya"}), 2,
+                   "--entry: the text holds \"é\""},
+        RejectCase{"SourcesFromLine",
+                   Concat(kExaOk, {"--sources-from", "@l"}), 2,
+                   "l, line 3: the line holds \"é\" (U+00E9), which cannot "
+                   "be converted to CP932 (byte 4, after \"C:\\\")",
+                   false, {{"l", "a.aya\r\n\r\nC:\\é.aya\r\n"}}},
+        RejectCase{"EntriesFromLineInvalid",
+                   {"out", "--compiler-dir", "C", "--entries-from", "@e"}, 2,
+                   "e, line 2: the line is not valid UTF-8 (byte 3", false,
+                   {{"e", "a=b\nc=\xe7\xb6\n"}}},
+        // The passphrase is a secret: its characters are not echoed.
+        RejectCase{"Passphrase",
+                   Concat(kExaOk, {"--encrypt", "--passphrase-file", "-"}), 2,
+                   "--passphrase-file -: the passphrase holds a character "
+                   "that cannot be converted to CP932 (byte 17)\n",
+                   false, {}, "abcdefghijklmnopé\n"}),
+    CaseName<RejectCase>);
+
+// --- Write failures -----------------------------------------------------
+
+TEST_F(DovrinBatch, MissingFolderCannotBeCreated) {
+  const std::string path = Path("no-such-folder").string() + "/job.bat";
+  const RunResult r = Run(Concat(kOutExampleArgs, {"--output", path}));
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.err, "ファイル " + path + " を作成できません\n");
+  EXPECT_FALSE(fs::exists(Path("no-such-folder")));
+}
+
+TEST_F(DovrinBatch, FolderAsOutputCannotBeCreated) {
+  fs::create_directory(Path("sub"));
+  const RunResult r = Run(Concat(kOutExampleArgs, {"--output", "@sub"}));
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.err, "ファイル " + Path("sub").string() + " を作成できません\n");
+  EXPECT_TRUE(fs::is_directory(Path("sub")));
+  EXPECT_TRUE(fs::is_empty(Path("sub")));
+}
+
+// A file size limit makes the write come up short, as a full disk would.
+TEST_F(DovrinBatch, ShortWriteKeepsOldFile) {
+  std::string list;
+  for (int i = 0; i < 2000; ++i) list += "C:\\work\\src" + std::to_string(i) + ".aya\n";
+  WriteFile(Path("list"), list);
+  WriteFile(Path("job.bat"), "old script\r\n");
+  const std::set<std::string> before = Listing();
+  const RunResult r =
+      Run({"exa", "--compiler-dir", "C:\\ayac", "--sources-from", "@list",
+           "--output", "@job.bat"},
+          "", "", /*fsize_limit=*/8192);
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.err, kWriteError);
+  EXPECT_EQ(ReadFile(Path("job.bat")), "old script\r\n");
+  EXPECT_EQ(Listing(), before);
+}
+
+TEST_F(DovrinBatch, FullStandardOutputIsAWriteError) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  const RunResult r =
+      Run(Concat(kOutExampleArgs, {"--output", "-"}), "", "/dev/full");
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.err, kWriteError);
+}
+
+// In process: standard output that refuses the bytes.
+TEST(RunDovrinBatch, FailingOutputStreamIsAWriteError) {
+  std::istringstream in;
+  std::ostringstream out;
+  out.setstate(std::ios::badbit);
+  std::ostringstream err;
+  EXPECT_EQ(RunDovrinBatch(Concat(kOutExampleArgs, {"--output", "-"}), in, out,
+                           err),
+            kExitWriteFailed);
+  EXPECT_EQ(err.str(), kWriteError);
+}
+
+TEST(RunDovrinBatch, PassphraseFromGivenStream) {
+  std::istringstream in("abcdefghijklmnop\r\nignored\n");
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(RunDovrinBatch(Concat(kExaExampleArgs, {"--output", "-"}), in, out,
+                           err),
+            kExitWritten);
+  EXPECT_EQ(out.str(), kExaExample);
+  EXPECT_EQ(err.str(), "");
+}
+
+}  // namespace
+}  // namespace dovrin
