@@ -1,1 +1,33 @@
-int main() { return 0; }
+// Start-up: the application object, the one window, the event loop.
+
+#include <QIcon>
+#include <cstdio>
+#include <exception>
+
+#include "app/application.h"
+#include "ui/main.h"
+#include "ui/message_boxes.h"
+
+int main(int argc, char** argv) {
+  if (dovrin::NoDisplay()) {
+    std::fputs(
+        "dovrin: no display to show the window on (DISPLAY is not set); "
+        "start it under a virtual X server, e.g. `xvfb-run -a make run` or "
+        "`xvfb-run -a ./build/release/app/dovrin`\n",
+        stderr);
+    return 1;
+  }
+  dovrin::TApplication app(argc, argv);
+  try {
+    app.setWindowIcon(QIcon(QStringLiteral(":/dovrin.png")));
+    app.setFont(dovrin::WindowFont());
+    dovrin::TForm1 form;
+    form.show();
+    app.exec();
+  } catch (const std::exception& e) {
+    dovrin::ShowErrorBox(dovrin::MessageOf(e));
+  } catch (...) {
+    dovrin::ShowErrorBox(QStringLiteral("不明なエラーが発生しました"));
+  }
+  return 0;
+}

@@ -1,0 +1,56 @@
+#include "ui/browse_folder.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QToolButton>
+
+namespace dovrin {
+
+TBrowseFolder::TBrowseFolder(QObject* owner) : QObject(owner) {}
+
+TBrowseFolder::~TBrowseFolder() { delete dialog_; }
+
+QFileDialog* TBrowseFolder::Open() {
+  delete dialog_;
+  // No parent: the dialog belongs to the application, not to the main
+  // window, which therefore stays enabled while it is shown.
+  dialog_ = new QFileDialog(nullptr);
+  dialog_->setAttribute(Qt::WA_QuitOnClose, false);
+  dialog_->setWindowModality(Qt::NonModal);
+  dialog_->setFileMode(QFileDialog::Directory);
+  // Read-only: no new folder, no renaming, no deleting.
+  dialog_->setOptions(QFileDialog::ShowDirsOnly |
+                      QFileDialog::DontUseNativeDialog |
+                      QFileDialog::ReadOnly);
+  if (auto* make = dialog_->findChild<QToolButton*>("newFolderButton")) {
+    make->hide();
+  }
+  if (!Title.isEmpty()) dialog_->setLabelText(QFileDialog::LookIn, Title);
+  return dialog_;
+}
+
+void TBrowseFolder::ExecuteAsync(std::function<void(bool chosen)> done) {
+  QFileDialog* dialog = Open();
+  connect(dialog, &QDialog::finished, this,
+          [this, dialog, done = std::move(done)](int result) {
+            bool chosen = false;
+            if (result == QDialog::Accepted) {
+              const QStringList picked = dialog->selectedFiles();
+              if (!picked.isEmpty() && !picked.front().isEmpty()) {
+                FolderPath = QDir::toNativeSeparators(picked.front());
+                chosen = true;
+              }
+            }
+            if (done) done(chosen);
+          });
+  dialog->show();
+}
+
+bool TBrowseFolder::Execute() {
+  QEventLoop loop;
+  ExecuteAsync([&loop](bool) { loop.quit(); });
+  loop.exec();
+  return true;
+}
+
+}  // namespace dovrin

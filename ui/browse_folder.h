@@ -5,6 +5,7 @@
 #ifndef DOVRIN_UI_BROWSE_FOLDER_H_
 #define DOVRIN_UI_BROWSE_FOLDER_H_
 
+#include <QFileDialog>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -27,6 +28,11 @@ class TBrowseFolder : public QObject {
   // Shows the dialog without waiting; `done` runs when this dialog closes
   // (FolderPath set if a folder was confirmed, `chosen` tells whether).
   void ExecuteAsync(std::function<void(bool chosen)> done);
+
+ private:
+  QFileDialog* Open();
+
+  QFileDialog* dialog_ = nullptr;  // while shown; owned here, no parent
 };
 
 }  // namespace dovrin

@@ -12,10 +12,12 @@
 
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFont>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QCheckBox>
 #include <QString>
@@ -38,6 +40,10 @@ inline constexpr int kClientHeight = 357;
 
 // The out-file table holds at most this many entries.
 inline constexpr int kMaxOutEntries = 100;
+
+// The font of the window and of every control in it: "ＭＳ Ｐゴシック" at a
+// text height of 12 pixels, or the Japanese gothic made to its metrics.
+QFont WindowFont();
 
 class TForm1 : public QWidget {
   Q_OBJECT
@@ -113,8 +119,8 @@ class TForm1 : public QWidget {
   QStringList RunOpenDialog97();           // OD97: the chosen paths, or none
   std::optional<QString> RunSaveDialog();  // GD: the path to write
 
-  // --- Reading a page's option panel into a job (UTF-16 as typed; the
-  // "作成" actions convert to code page 932).
+  // --- Reading a page's option panel into a job (UTF-16 as typed, memo
+  // line breaks as CR LF; the "作成" actions convert to code page 932).
   QString CompilerDirText(bool exaPage) const;
   int StopEvery(bool exaPage) const;
   struct CopyTexts {
@@ -189,7 +195,9 @@ class TForm1 : public QWidget {
   void sakusei97Click();
 
  protected:
+  // Runs FormClose and lets the window close (main.cpp).
   void closeEvent(QCloseEvent* event) override;
+  // Watches the pages' table controls (out_page.cpp).
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -213,6 +221,9 @@ class TForm1 : public QWidget {
   DialogMemory odMemory_;
   DialogMemory od97Memory_;
   DialogMemory gdMemory_;
+
+  // Folder choosers still open; the window closes them when it goes.
+  QList<QPointer<QObject>> openPickers_;
 
   std::vector<OutRow> outTable_;
   int nameCounter_ = 0;

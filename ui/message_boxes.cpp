@@ -1,0 +1,80 @@
+#include "ui/message_boxes.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QStringDecoder>
+#include <string>
+
+#include "core/batch_script.h"
+#include "ui/text_boundary.h"
+
+namespace dovrin {
+
+namespace {
+
+// A box owned by the application, not by a window, that disables every
+// window of the program until it is dismissed.
+void ShowCriticalBox(const QString& title, const QString& text) {
+  QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok);
+  box.setWindowModality(Qt::ApplicationModal);
+  box.setDefaultButton(QMessageBox::Ok);
+  box.setEscapeButton(QMessageBox::Ok);
+  box.exec();
+}
+
+// what() of a failure from outside the window: UTF-8 if it is, else code
+// page 932 as the generator writes its texts.
+QString DecodeWhat(const char* what) {
+  const QByteArray bytes(what);
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  QString text = utf8.decode(bytes);
+  if (!utf8.hasError()) return text;
+  return FromCp932(bytes.toStdString());
+}
+
+}  // namespace
+
+void ShowWarning(const QString& text) {
+  ShowCriticalBox(QStringLiteral("警告"), text);
+}
+
+QString WithFullStop(const QString& message) {
+  if (message.isEmpty()) return message;
+  unsigned char last;
+  if (const auto bytes = ToCp932(message); bytes && !bytes->empty()) {
+    last = static_cast<unsigned char>(bytes->back());
+  } else {
+    // Not representable: any character beyond ASCII ends in a byte above
+    // "." in every double-byte code page, and so does U+FFFD.
+    const QChar c = message.back();
+    last = c.unicode() < 0x80 ? static_cast<unsigned char>(c.unicode()) : 0xFF;
+  }
+  return last > '.' ? message + QLatin1Char('.') : message;
+}
+
+void ShowErrorBox(const QString& message) {
+  ShowCriticalBox(QCoreApplication::applicationName(), WithFullStop(message));
+}
+
+QString MessageOf(const std::exception& e) {
+  if (const auto* file = dynamic_cast<const EFileWriteError*>(&e)) {
+    if (file->kind() == EFileWriteError::Kind::kCreate) {
+      return QStringLiteral("ファイル %1 を作成できません")
+          .arg(FromCp932(file->path()));
+    }
+    return QStringLiteral("ストリームへの書き込みエラー");
+  }
+  return DecodeWhat(e.what());
+}
+
+void RunGuarded(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const std::exception& e) {
+    ShowErrorBox(MessageOf(e));
+  } catch (...) {
+    ShowErrorBox(QStringLiteral("不明なエラーが発生しました"));
+  }
+}
+
+}  // namespace dovrin

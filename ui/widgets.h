@@ -37,11 +37,14 @@ class TRadioGroup : public QGroupBox {
   int itemIndex() const;
   void setItemIndex(int index);
   QRadioButton* button(int index) const { return buttons_.value(index); }
-  int count() const { return buttons_.size(); }
+  int count() const { return static_cast<int>(buttons_.size()); }
 
  private:
   QVector<QRadioButton*> buttons_;
 };
+
+// The whole text of `memo`, each line break as CR LF.
+QString MemoText(const TOneLineMemo* memo);
 
 // Enables or disables a field the user types into and switches its
 // background with it: the palette's window (base) colour while enabled, the

@@ -1,0 +1,33 @@
+#include "app/application.h"
+
+#include <exception>
+
+#include "ui/message_boxes.h"
+
+namespace dovrin {
+
+TApplication::TApplication(int& argc, char** argv)
+    : QApplication(argc, argv) {}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (const std::exception& e) {
+    ShowErrorBox(MessageOf(e));
+  } catch (...) {
+    ShowErrorBox(QStringLiteral("不明なエラーが発生しました"));
+  }
+  return false;
+}
+
+bool NoDisplay() {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+  return qEnvironmentVariableIsEmpty("DISPLAY") &&
+         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+#else
+  return false;
+#endif
+}
+
+}  // namespace dovrin
