@@ -195,8 +195,9 @@ Arguments ParseArguments(const std::vector<std::string>& args) {
       return a;
     }
     if (!(a.mode == Mode::kOut ? spec->for_out : spec->for_exa)) {
-      throw UsageError(arg + " cannot be used with " + mode_name + " (it is for " +
-                       (spec->for_out ? "out" : "exa") + " only)");
+      throw UsageError(arg + " cannot be used with " + mode_name +
+                       " (it is for " + (spec->for_out ? "out" : "exa") +
+                       " only)");
     }
     std::string value;
     if (spec->takes_value) {
@@ -280,8 +281,12 @@ std::string CodePointText(std::string_view c) {
     return static_cast<unsigned char>(c[i]);
   };
   switch (c.size()) {
-    case 1: cp = b(0); break;
-    case 2: cp = (b(0) & 0x1Fu) << 6 | (b(1) & 0x3Fu); break;
+    case 1:
+      cp = b(0);
+      break;
+    case 2:
+      cp = (b(0) & 0x1Fu) << 6 | (b(1) & 0x3Fu);
+      break;
     case 3:
       cp = (b(0) & 0x0Fu) << 12 | (b(1) & 0x3Fu) << 6 | (b(2) & 0x3Fu);
       break;
@@ -328,8 +333,8 @@ bool ReadWholeFile(const std::string& path, std::string* data,
     if (data->size() - used < 65536) {
       data->resize(data->size() < 65536 ? 131072 : data->size() * 2);
     }
-    const std::size_t n = std::fread(data->data() + used, 1,
-                                     data->size() - used, f);
+    const std::size_t n =
+        std::fread(data->data() + used, 1, data->size() - used, f);
     used += n;
     if (n == 0) break;
   }
@@ -435,10 +440,9 @@ class Runner {
       for (std::size_t i = 0; i < line_start; ++i) line_no += text[i] == '\n';
       ConversionError in_line = e;
       in_line.offset = e.offset - line_start;
-      throw UsageError(where + ", line " + std::to_string(line_no) +
-                       ": the line " +
-                       DescribeFailure(text.substr(line_start), in_line,
-                                       false));
+      throw UsageError(
+          where + ", line " + std::to_string(line_no) + ": the line " +
+          DescribeFailure(text.substr(line_start), in_line, false));
     }
     return out;
   }
@@ -454,8 +458,8 @@ class Runner {
     if (eq == 0) {
       throw UsageError(where + ": the NAME before \"=\" is empty");
     }
-    entries->push_back({std::string(cp932.substr(0, eq)),
-                        std::string(cp932.substr(eq + 1))});
+    entries->push_back(
+        {std::string(cp932.substr(0, eq)), std::string(cp932.substr(eq + 1))});
   }
 
   TOutJob GatherOutJob(const Arguments& a) {
@@ -500,9 +504,8 @@ class Runner {
         continue;
       }
       const std::string text = ReadListFile(item.value, "--sources-from");
-      ForEachLine(text, [&job](std::string_view l) {
-        job.Sources.emplace_back(l);
-      });
+      ForEachLine(text,
+                  [&job](std::string_view l) { job.Sources.emplace_back(l); });
     }
     if (a.passphrase_file) job.Passphrase = ReadPassphrase(*a.passphrase_file);
     return job;

@@ -12,9 +12,9 @@
 namespace dovrin {
 
 // Exit statuses of dovrin-batch.
-inline constexpr int kExitWritten = 0;     // the script was written
-inline constexpr int kExitInvalidJob = 1;  // validation messages, no file
-inline constexpr int kExitUsage = 2;       // bad usage or unconvertible text
+inline constexpr int kExitWritten = 0;      // the script was written
+inline constexpr int kExitInvalidJob = 1;   // validation messages, no file
+inline constexpr int kExitUsage = 2;        // bad usage or unconvertible text
 inline constexpr int kExitWriteFailed = 3;  // the write failed
 
 // Runs dovrin-batch. `args` are the arguments after the program name, in

@@ -2,14 +2,15 @@
 // input, files, exit status), and RunDovrinBatch in process where a stream
 // has to fail.
 
+#include "cli/cli.h"
+
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -19,8 +20,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include "cli/cli.h"
 
 namespace dovrin {
 namespace {
@@ -57,6 +56,8 @@ constexpr char kExaExample[] =
     "copy C:\\work\\game\\*.exa D:\\dist\r\n"
     "copy C:\\work\\lib\\*.exa D:\\dist\r\n";
 
+// Option and value pairs kept on one line each.
+// clang-format off
 const std::vector<std::string> kOutExampleArgs = {
     "out",
     "--compiler-dir", "C:\\ayac",
@@ -75,6 +76,7 @@ const std::vector<std::string> kExaExampleArgs = {
     "--encrypt", "--passphrase-file", "-",
     "--stop-every", "2",
     "--copy", "--dest1", "D:\\dist"};
+// clang-format on
 
 template <class Case>
 std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
@@ -122,8 +124,7 @@ class DovrinBatch : public ::testing::Test {
   // limit is set in the child, with SIGXFSZ ignored, when `fsize_limit` > 0.
   RunResult Run(const std::vector<std::string>& args,
                 const std::string& stdin_text = "",
-                const std::string& stdout_path = "",
-                rlim_t fsize_limit = 0) {
+                const std::string& stdout_path = "", rlim_t fsize_limit = 0) {
     std::vector<std::string> full = {DOVRIN_BATCH_PATH};
     for (const std::string& a : args) {
       full.push_back(a.starts_with("@") ? (dir_ / a.substr(1)).string() : a);
@@ -136,8 +137,8 @@ class DovrinBatch : public ::testing::Test {
     const pid_t pid = fork();
     if (pid == 0) {
       const int fd_in = open(in.c_str(), O_RDONLY);
-      const int fd_out = open(out_target.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                              0644);
+      const int fd_out =
+          open(out_target.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       const int fd_err = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       if (fd_in < 0 || fd_out < 0 || fd_err < 0) _exit(127);
       dup2(fd_in, 0);
@@ -207,46 +208,48 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    "abcdefghijklmnop\n",
                    kExaExample},
-        ScriptCase{"ExaWorkedExampleFromLists",
-                   {"exa", "--compiler-dir", "C:\\ayac", "--sources-from",
-                    "@list", "--encrypt", "--passphrase-file", "@pass",
-                    "--stop-every", "2", "--copy", "--dest1", "D:\\dist",
-                    "--copy-method", "all"},
-                   {{"list",
-                     "C:\\work\\game\\title.aya\r\nC:\\work\\lib\\util.aya\r\n"
-                     "\r\n\nC:\\work\\game\\main.aya"},
-                    {"pass", "abcdefghijklmnop\r\nsecond line\r\n"}},
-                   "",
-                   kExaExample},
-        ScriptCase{"ExaMadeFilesUnencrypted",
-                   {"exa", "--compiler-dir", "C:\\ayac", "--source",
-                    "C:\\work\\game\\title.aya", "--source",
-                    "C:\\work\\lib\\util.aya", "--copy", "--dest1", "D:\\dist",
-                    "--copy-method", "made"},
-                   {},
-                   "",
-                   "cd C:\\ayac\r\n\r\n"
-                   "ayac C:\\work\\game\\title.aya\r\n"
-                   "ayac C:\\work\\lib\\util.aya\r\n\r\n"
-                   "copy C:\\work\\game\\title.exa D:\\dist\r\n"
-                   "copy C:\\work\\lib\\util.exa D:\\dist\r\n"},
+        ScriptCase{
+            "ExaWorkedExampleFromLists",
+            {"exa", "--compiler-dir", "C:\\ayac", "--sources-from", "@list",
+             "--encrypt", "--passphrase-file", "@pass", "--stop-every", "2",
+             "--copy", "--dest1", "D:\\dist", "--copy-method", "all"},
+            {{"list",
+              "C:\\work\\game\\title.aya\r\nC:\\work\\lib\\util.aya\r\n"
+              "\r\n\nC:\\work\\game\\main.aya"},
+             {"pass", "abcdefghijklmnop\r\nsecond line\r\n"}},
+            "",
+            kExaExample},
+        ScriptCase{
+            "ExaMadeFilesUnencrypted",
+            {"exa", "--compiler-dir", "C:\\ayac", "--source",
+             "C:\\work\\game\\title.aya", "--source", "C:\\work\\lib\\util.aya",
+             "--copy", "--dest1", "D:\\dist", "--copy-method", "made"},
+            {},
+            "",
+            "cd C:\\ayac\r\n\r\n"
+            "ayac C:\\work\\game\\title.aya\r\n"
+            "ayac C:\\work\\lib\\util.aya\r\n\r\n"
+            "copy C:\\work\\game\\title.exa D:\\dist\r\n"
+            "copy C:\\work\\lib\\util.exa D:\\dist\r\n"},
         // Options and list files interleave in command-line order; a list's
         // last line may lack its line end; a leading byte-order mark is
         // not part of the first path.
         ScriptCase{"SourcesInCommandLineOrder",
-                   {"exa", "--compiler-dir", "C:\\ayac", "--source", "C:\\1.aya",
-                    "--sources-from", "@a", "--source", "C:\\4.aya",
-                    "--sources-from", "@b"},
+                   {"exa", "--compiler-dir", "C:\\ayac", "--source",
+                    "C:\\1.aya", "--sources-from", "@a", "--source",
+                    "C:\\4.aya", "--sources-from", "@b"},
                    {{"a", "C:\\2.aya\nC:\\3.aya\n"},
-                    {"b", "\xEF\xBB\xBF" "C:\\5.aya\r\n\r\nC:\\6.aya"}},
+                    {"b",
+                     "\xEF\xBB\xBF"
+                     "C:\\5.aya\r\n\r\nC:\\6.aya"}},
                    "",
                    "cd C:\\ayac\r\n\r\n"
                    "ayac C:\\1.aya\r\nayac C:\\2.aya\r\nayac C:\\3.aya\r\n"
                    "ayac C:\\4.aya\r\nayac C:\\5.aya\r\nayac C:\\6.aya\r\n"},
         ScriptCase{"TextsConvertedToCp932",
                    {"exa", "--compiler-dir", "C:\\綾織 ①", "--source",
-                    "C:\\表\\ソ.aya", "--source", "D:ｱ.aya", "--copy", "--dest2",
-                    "E:\\出力", "--copy-method", "all"},
+                    "C:\\表\\ソ.aya", "--source", "D:ｱ.aya", "--copy",
+                    "--dest2", "E:\\出力", "--copy-method", "all"},
                    {},
                    "",
                    // 表 and ソ end in 0x5C, which is no delimiter there.
@@ -302,7 +305,8 @@ TEST_F(DovrinBatch, WritesFileReplacingLongerOldOne) {
 
 TEST_F(DovrinBatch, HelpPrintsUsage) {
   for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"--help"}, {"out", "--help"},
+       {std::vector<std::string>{"--help"},
+        {"out", "--help"},
         {"exa", "--copy", "--help"}}) {
     const RunResult r = Run(args);
     EXPECT_EQ(r.status, 0);
@@ -332,8 +336,8 @@ TEST_P(DovrinBatchReject, FailsAndLeavesOldFile) {
   WriteFile(Path("job.bat"), "old");
   const std::set<std::string> before = Listing();
 
-  const RunResult r = Run(Concat(c.args, {"--output", "@job.bat"}),
-                          c.stdin_text);
+  const RunResult r =
+      Run(Concat(c.args, {"--output", "@job.bat"}), c.stdin_text);
   EXPECT_EQ(r.status, c.status);
   if (c.exact) {
     EXPECT_EQ(r.err, c.err);
@@ -354,20 +358,35 @@ INSTANTIATE_TEST_SUITE_P(
     Invalid, DovrinBatchReject,
     ::testing::Values(
         RejectCase{"ExaAllThreeRules",
-                   {"exa", "--encrypt", "--passphrase-file", "-"}, 1,
-                   std::string(kNoDir) + kNoSources + kShortPassphrase, true},
+                   {"exa", "--encrypt", "--passphrase-file", "-"},
+                   1,
+                   std::string(kNoDir) + kNoSources + kShortPassphrase,
+                   true},
         RejectCase{"ExaPassphrase15Bytes",
-                   Concat(kExaOk, {"--encrypt", "--passphrase-file", "-"}), 1,
-                   kShortPassphrase, true, {}, "abcdefghijklmno\r\n"},
+                   Concat(kExaOk, {"--encrypt", "--passphrase-file", "-"}),
+                   1,
+                   kShortPassphrase,
+                   true,
+                   {},
+                   "abcdefghijklmno\r\n"},
         RejectCase{"ExaPassphraseOnlyFirstLine",
-                   Concat(kExaOk, {"--encrypt", "--passphrase-file", "@p"}), 1,
-                   kShortPassphrase, true,
+                   Concat(kExaOk, {"--encrypt", "--passphrase-file", "@p"}),
+                   1,
+                   kShortPassphrase,
+                   true,
                    {{"p", "short\nabcdefghijklmnopqrstuvwxyz\n"}}},
-        RejectCase{"ExaOnlyEmptyLines",
-                   {"exa", "--compiler-dir", "C:\\ayac", "--sources-from",
-                    "@l"}, 1, kNoSources, true, {{"l", "\r\n\n\r\n"}}},
-        RejectCase{"OutNoDirNoEntries", {"out"}, 1,
-                   std::string(kNoDir) + kNoEntries, true},
+        RejectCase{
+            "ExaOnlyEmptyLines",
+            {"exa", "--compiler-dir", "C:\\ayac", "--sources-from", "@l"},
+            1,
+            kNoSources,
+            true,
+            {{"l", "\r\n\n\r\n"}}},
+        RejectCase{"OutNoDirNoEntries",
+                   {"out"},
+                   1,
+                   std::string(kNoDir) + kNoEntries,
+                   true},
         RejectCase{"OutEntryWithoutSource",
                    Concat(kOutOk, {"--entry", "b.out=", "--entry", "c.out="}),
                    1, kEntryWithoutSource, true}),
@@ -385,7 +404,8 @@ INSTANTIATE_TEST_SUITE_P(
         RejectCase{"ValueMissingAtEnd", Concat(kExaOk, {"--dest1"}), 2,
                    "--dest1 needs a value"},
         RejectCase{"ValueMissingBeforeOption",
-                   {"exa", "--compiler-dir", "--source", "a.aya"}, 2,
+                   {"exa", "--compiler-dir", "--source", "a.aya"},
+                   2,
                    "--compiler-dir needs a value"},
         RejectCase{"SourceWithOut", Concat(kOutOk, {"--source", "a.aya"}), 2,
                    "--source cannot be used with out"},
@@ -402,11 +422,10 @@ INSTANTIATE_TEST_SUITE_P(
         RejectCase{"EntriesFromWithExa",
                    Concat(kExaOk, {"--entries-from", "x"}), 2,
                    "--entries-from cannot be used with exa"},
-        RejectCase{"RepeatedOption",
-                   Concat(kExaOk, {"--compiler-dir", "D:\\"}), 2,
-                   "--compiler-dir is given more than once"},
-        RejectCase{"StopEveryEleven", Concat(kExaOk, {"--stop-every", "11"}),
-                   2, "--stop-every must be an integer from 0 to 10"},
+        RejectCase{"RepeatedOption", Concat(kExaOk, {"--compiler-dir", "D:\\"}),
+                   2, "--compiler-dir is given more than once"},
+        RejectCase{"StopEveryEleven", Concat(kExaOk, {"--stop-every", "11"}), 2,
+                   "--stop-every must be an integer from 0 to 10"},
         RejectCase{"StopEveryNegative", Concat(kExaOk, {"--stop-every", "-1"}),
                    2, "--stop-every must be an integer from 0 to 10"},
         RejectCase{"StopEveryText", Concat(kExaOk, {"--stop-every", "2x"}), 2,
@@ -423,8 +442,10 @@ INSTANTIATE_TEST_SUITE_P(
         RejectCase{"EntryWithoutEquals", Concat(kOutOk, {"--entry", "b.out"}),
                    2, "--entry b.out: expected NAME=SOURCE"},
         RejectCase{"EntriesFileLineWithoutEquals",
-                   {"out", "--compiler-dir", "C:\\", "--entries-from", "@e"}, 2,
-                   "e, line 3: expected NAME=SOURCE", false,
+                   {"out", "--compiler-dir", "C:\\", "--entries-from", "@e"},
+                   2,
+                   "e, line 3: expected NAME=SOURCE",
+                   false,
                    {{"e", "a=b\r\n\r\nc\r\n"}}},
         RejectCase{"ListFileMissing", Concat(kExaOk, {"--sources-from", "@no"}),
                    2, "no: cannot read the file"},
@@ -435,19 +456,23 @@ INSTANTIATE_TEST_SUITE_P(
                    Concat(kExaOk, {"--encrypt", "--passphrase-file", "@no"}), 2,
                    "--passphrase-file"},
         // An invalid job with a usage error: the usage error is reported.
-        RejectCase{"UsageBeforeValidation", {"exa", "--stop-every", "12"}, 2,
+        RejectCase{"UsageBeforeValidation",
+                   {"exa", "--stop-every", "12"},
+                   2,
                    "--stop-every"}),
     CaseName<RejectCase>);
 
 INSTANTIATE_TEST_SUITE_P(
     Conversion, DovrinBatchReject,
     ::testing::Values(
-        RejectCase{"CompilerDir",
-                   {"exa", "--compiler-dir", "C:\\caf\xc3\xa9", "--source",
-                    "a"}, 2,
-                   "dovrin-batch: --compiler-dir: the text holds \"é\" "
-                   "(U+00E9), which cannot be converted to CP932 (byte 7, "
-                   "after \"C:\\caf\")\n", true},
+        RejectCase{
+            "CompilerDir",
+            {"exa", "--compiler-dir", "C:\\caf\xc3\xa9", "--source", "a"},
+            2,
+            "dovrin-batch: --compiler-dir: the text holds \"é\" "
+            "(U+00E9), which cannot be converted to CP932 (byte 7, "
+            "after \"C:\\caf\")\n",
+            true},
         RejectCase{"Dest1", Concat(kExaOk, {"--dest1", "D:\\😀"}), 2,
                    "--dest1: the text holds \"😀\" (U+1F600)"},
         RejectCase{"Dest2", Concat(kOutOk, {"--dest2", "¥"}), 2,
@@ -461,20 +486,27 @@ INSTANTIATE_TEST_SUITE_P(
         RejectCase{"Entry", Concat(kOutOk, {"--entry", "é=a.aya"}), 2,
                    "--entry: the text holds \"é\""},
         RejectCase{"SourcesFromLine",
-                   Concat(kExaOk, {"--sources-from", "@l"}), 2,
+                   Concat(kExaOk, {"--sources-from", "@l"}),
+                   2,
                    "l, line 3: the line holds \"é\" (U+00E9), which cannot "
                    "be converted to CP932 (byte 4, after \"C:\\\")",
-                   false, {{"l", "a.aya\r\n\r\nC:\\é.aya\r\n"}}},
+                   false,
+                   {{"l", "a.aya\r\n\r\nC:\\é.aya\r\n"}}},
         RejectCase{"EntriesFromLineInvalid",
-                   {"out", "--compiler-dir", "C", "--entries-from", "@e"}, 2,
-                   "e, line 2: the line is not valid UTF-8 (byte 3", false,
+                   {"out", "--compiler-dir", "C", "--entries-from", "@e"},
+                   2,
+                   "e, line 2: the line is not valid UTF-8 (byte 3",
+                   false,
                    {{"e", "a=b\nc=\xe7\xb6\n"}}},
         // The passphrase is a secret: its characters are not echoed.
         RejectCase{"Passphrase",
-                   Concat(kExaOk, {"--encrypt", "--passphrase-file", "-"}), 2,
+                   Concat(kExaOk, {"--encrypt", "--passphrase-file", "-"}),
+                   2,
                    "--passphrase-file -: the passphrase holds a character "
                    "that cannot be converted to CP932 (byte 17)\n",
-                   false, {}, "abcdefghijklmnopé\n"}),
+                   false,
+                   {},
+                   "abcdefghijklmnopé\n"}),
     CaseName<RejectCase>);
 
 // --- Write failures -----------------------------------------------------
@@ -499,14 +531,14 @@ TEST_F(DovrinBatch, FolderAsOutputCannotBeCreated) {
 // A file size limit makes the write come up short, as a full disk would.
 TEST_F(DovrinBatch, ShortWriteKeepsOldFile) {
   std::string list;
-  for (int i = 0; i < 2000; ++i) list += "C:\\work\\src" + std::to_string(i) + ".aya\n";
+  for (int i = 0; i < 2000; ++i)
+    list += "C:\\work\\src" + std::to_string(i) + ".aya\n";
   WriteFile(Path("list"), list);
   WriteFile(Path("job.bat"), "old script\r\n");
   const std::set<std::string> before = Listing();
-  const RunResult r =
-      Run({"exa", "--compiler-dir", "C:\\ayac", "--sources-from", "@list",
-           "--output", "@job.bat"},
-          "", "", /*fsize_limit=*/8192);
+  const RunResult r = Run({"exa", "--compiler-dir", "C:\\ayac",
+                           "--sources-from", "@list", "--output", "@job.bat"},
+                          "", "", /*fsize_limit=*/8192);
   EXPECT_EQ(r.status, 3);
   EXPECT_EQ(r.err, kWriteError);
   EXPECT_EQ(ReadFile(Path("job.bat")), "old script\r\n");
@@ -527,9 +559,9 @@ TEST(RunDovrinBatch, FailingOutputStreamIsAWriteError) {
   std::ostringstream out;
   out.setstate(std::ios::badbit);
   std::ostringstream err;
-  EXPECT_EQ(RunDovrinBatch(Concat(kOutExampleArgs, {"--output", "-"}), in, out,
-                           err),
-            kExitWriteFailed);
+  EXPECT_EQ(
+      RunDovrinBatch(Concat(kOutExampleArgs, {"--output", "-"}), in, out, err),
+      kExitWriteFailed);
   EXPECT_EQ(err.str(), kWriteError);
 }
 
@@ -537,9 +569,9 @@ TEST(RunDovrinBatch, PassphraseFromGivenStream) {
   std::istringstream in("abcdefghijklmnop\r\nignored\n");
   std::ostringstream out;
   std::ostringstream err;
-  EXPECT_EQ(RunDovrinBatch(Concat(kExaExampleArgs, {"--output", "-"}), in, out,
-                           err),
-            kExitWritten);
+  EXPECT_EQ(
+      RunDovrinBatch(Concat(kExaExampleArgs, {"--output", "-"}), in, out, err),
+      kExitWritten);
   EXPECT_EQ(out.str(), kExaExample);
   EXPECT_EQ(err.str(), "");
 }

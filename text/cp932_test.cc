@@ -35,19 +35,19 @@ TEST_P(Cp932RoundTrip, ConvertsBothWays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, Cp932RoundTrip,
-    ::testing::Values(
-        RoundTripCase{"Empty", "", ""},
-        RoundTripCase{"Backslash", "C:\\ayac\\", "C:\\ayac\\"},
-        RoundTripCase{"Tilde", "~", "~"},
-        RoundTripCase{"CircledOne", "①", "\x87\x40"},
-        RoundTripCase{"Kanji", "C:\\綾織\\表.aya",
-                      "C:\\\x88\xbb\x90\x44\\\x95\x5c.aya"},
-        RoundTripCase{"TrailByte5C", "ソフト表", "\x83\x5c\x83\x74\x83\x67\x95\x5c"},
-        RoundTripCase{"HalfWidthKana", "ｱｲｳ", "\xb1\xb2\xb3"},
-        RoundTripCase{"IbmExtension", "髙", "\xfb\xfc"},
-        RoundTripCase{"FullwidthTilde", "～", "\x81\x60"},
-        RoundTripCase{"NulByte", std::string("a\0b", 3),
-                      std::string("a\0b", 3)}),
+    ::testing::Values(RoundTripCase{"Empty", "", ""},
+                      RoundTripCase{"Backslash", "C:\\ayac\\", "C:\\ayac\\"},
+                      RoundTripCase{"Tilde", "~", "~"},
+                      RoundTripCase{"CircledOne", "①", "\x87\x40"},
+                      RoundTripCase{"Kanji", "C:\\綾織\\表.aya",
+                                    "C:\\\x88\xbb\x90\x44\\\x95\x5c.aya"},
+                      RoundTripCase{"TrailByte5C", "ソフト表",
+                                    "\x83\x5c\x83\x74\x83\x67\x95\x5c"},
+                      RoundTripCase{"HalfWidthKana", "ｱｲｳ", "\xb1\xb2\xb3"},
+                      RoundTripCase{"IbmExtension", "髙", "\xfb\xfc"},
+                      RoundTripCase{"FullwidthTilde", "～", "\x81\x60"},
+                      RoundTripCase{"NulByte", std::string("a\0b", 3),
+                                    std::string("a\0b", 3)}),
     CaseName<RoundTripCase>);
 
 struct FailureCase {
@@ -77,14 +77,22 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"Accent", "caf\xc3\xa9", 3, false, "é"},
         FailureCase{"AfterKanji", "綾織é", 6, false, "é"},
         FailureCase{"Emoji", "a😀b", 1, false, "😀"},
-        FailureCase{"ByteOrderMark", "\xef\xbb\xbf" "a", 0, false,
-                    "\xef\xbb\xbf"},
+        FailureCase{"ByteOrderMark",
+                    "\xef\xbb\xbf"
+                    "a",
+                    0, false, "\xef\xbb\xbf"},
         // Characters glibc maps one way only; code page 932 reads the codes
         // back as other characters, so they are refused.
-        FailureCase{"YenSign", "C:\xc2\xa5" "a", 2, false, "¥"},
+        FailureCase{"YenSign",
+                    "C:\xc2\xa5"
+                    "a",
+                    2, false, "¥"},
         FailureCase{"WaveDash", "a〜", 1, false, "〜"},
         FailureCase{"MinusSign", "−", 0, false, "−"},
-        FailureCase{"EarlierInvalidWins", "a\xff" "b¥", 1, true, ""},
+        FailureCase{"EarlierInvalidWins",
+                    "a\xff"
+                    "b¥",
+                    1, true, ""},
         FailureCase{"EarlierUnheldWins", "éb¥", 0, false, "é"},
         FailureCase{"LoneContinuation", "ab\x80", 2, true, ""},
         FailureCase{"CutOffAtEnd", "ab\xe7\xb6", 2, true, ""},
