@@ -1,8 +1,11 @@
 #include "cli/cli.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -327,12 +330,18 @@ bool ReadWholeFile(const std::string& path, std::string* data,
     *why = std::strerror(errno);
     return false;
   }
-  data->clear();
+  // One buffer of the file's size (plus one byte to see the end) when it is
+  // a regular file; otherwise the buffer grows as the bytes come.
+  std::error_code ec;
+  std::size_t expected = 0;
+  if (std::filesystem::is_regular_file(path, ec)) {
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec) expected = static_cast<std::size_t>(size);
+  }
+  data->assign(expected + 1, '\0');
   std::size_t used = 0;
   for (;;) {
-    if (data->size() - used < 65536) {
-      data->resize(data->size() < 65536 ? 131072 : data->size() * 2);
-    }
+    if (used == data->size()) data->resize(data->size() * 2);
     const std::size_t n =
         std::fread(data->data() + used, 1, data->size() - used, f);
     used += n;

@@ -49,33 +49,37 @@ std::size_t Utf8CharLength(std::string_view s) {
 // glibc's CP932 table also maps these characters one way only, to codes
 // that read back as other characters (U+00A5 YEN SIGN would even become the
 // path delimiter 0x5C, U+301C WAVE DASH becomes the fullwidth tilde). Code
-// page 932 does not hold them, so they are refused like any other.
-constexpr std::string_view kOneWay[] = {
-    "\xC2\xA2",      // U+00A2 CENT SIGN
-    "\xC2\xA3",      // U+00A3 POUND SIGN
-    "\xC2\xA5",      // U+00A5 YEN SIGN
-    "\xC2\xAC",      // U+00AC NOT SIGN
-    "\xE2\x80\x94",  // U+2014 EM DASH
-    "\xE2\x80\x96",  // U+2016 DOUBLE VERTICAL LINE
-    "\xE2\x80\xBE",  // U+203E OVERLINE
-    "\xE2\x88\x92",  // U+2212 MINUS SIGN
-    "\xE3\x80\x9C",  // U+301C WAVE DASH
-};
+// page 932 does not hold them, so they are refused like any other:
+//   C2 A2 U+00A2 CENT SIGN          E2 80 94 U+2014 EM DASH
+//   C2 A3 U+00A3 POUND SIGN         E2 80 96 U+2016 DOUBLE VERTICAL LINE
+//   C2 A5 U+00A5 YEN SIGN           E2 80 BE U+203E OVERLINE
+//   C2 AC U+00AC NOT SIGN           E2 88 92 U+2212 MINUS SIGN
+//                                   E3 80 9C U+301C WAVE DASH
+bool IsOneWayAt(const unsigned char* p, const unsigned char* end) {
+  const std::ptrdiff_t left = end - p;
+  switch (p[0]) {
+    case 0xC2:
+      return left >= 2 &&
+             (p[1] == 0xA2 || p[1] == 0xA3 || p[1] == 0xA5 || p[1] == 0xAC);
+    case 0xE2:
+      if (left < 3) return false;
+      if (p[1] == 0x80) return p[2] == 0x94 || p[2] == 0x96 || p[2] == 0xBE;
+      return p[1] == 0x88 && p[2] == 0x92;
+    case 0xE3:
+      return left >= 3 && p[1] == 0x80 && p[2] == 0x9C;
+    default:
+      return false;
+  }
+}
 
-// Offset of the first one-way character in `utf8`, or npos. Only the lead
-// bytes C2, E2 and E3 can open one, so most bytes are passed over at once.
+// Offset of the first one-way character in `utf8`, or npos. One pass; only
+// the lead bytes C2, E2 and E3 are looked at further.
 std::size_t FindOneWay(std::string_view utf8) {
-  const char* const begin = utf8.data();
-  const char* const end = begin + utf8.size();
-  for (const char* p = begin; p < end; ++p) {
-    const auto c = static_cast<unsigned char>(*p);
-    if (c != 0xC2 && c != 0xE2 && c != 0xE3) continue;
-    const std::string_view rest(p, static_cast<std::size_t>(end - p));
-    for (std::string_view seq : kOneWay) {
-      if (rest.substr(0, seq.size()) == seq) {
-        return static_cast<std::size_t>(p - begin);
-      }
-    }
+  const auto* const begin = reinterpret_cast<const unsigned char*>(utf8.data());
+  const auto* const end = begin + utf8.size();
+  for (const unsigned char* p = begin; p < end; ++p) {
+    if ((*p & 0xFE) != 0xE2 && *p != 0xC2) continue;
+    if (IsOneWayAt(p, end)) return static_cast<std::size_t>(p - begin);
   }
   return std::string_view::npos;
 }

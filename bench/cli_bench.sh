@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# dovrin-batch over a long UTF-8 source list, against iconv converting the
+# same list to CP932, and the growth from 20,000 to 200,000 sources.
+#
+#   bash bench/cli_bench.sh BUILD_DIR     (a Release build with cli/dovrin-batch)
+#
+# Targets: each copy method within 2.5x of iconv on 200,000 sources in 2,000
+# folders; from 20,000 to 200,000 sources at most 15x the time. The script
+# prints the figures and the ratios; it does not judge them. Runs are
+# interleaved (A B A B ...) after one warm-up each, and the median of the
+# pairwise ratios is quoted, so a drift in the machine's speed cancels out.
+# DOVRIN_BENCH_RUNS sets the number of counted runs (default 7).
+set -euo pipefail
+
+build="${1:?usage: cli_bench.sh BUILD_DIR}"
+bin="$(cd "$build" && pwd)/cli/dovrin-batch"
+if [ ! -x "$bin" ]; then
+  echo "cli_bench.sh: $bin not found; build the dovrin-batch target" >&2
+  exit 2
+fi
+runs="${DOVRIN_BENCH_RUNS:-7}"
+
+tmp="$(mktemp -d "${DOVRIN_BENCH_DIR:-${TMPDIR:-/tmp}}/cli-bench.XXXXXX")"
+trap 'rm -rf "$tmp"' EXIT
+
+# N sources spread over FOLDERS folders, interleaved so that neither the list
+# order nor the folder runs come sorted. Japanese names make every line go
+# through the double-byte conversion.
+make_list() {
+  awk -v n="$1" -v f="$2" 'BEGIN {
+    for (i = 0; i < n; i++)
+      printf "C:\\作業\\フォルダ%04d\\ソース%06d.aya\n", (i * 37) % f, i
+  }' >"$3"
+}
+make_list 200000 2000 "$tmp/list200k"
+make_list 20000 200 "$tmp/list20k"
+
+now_ns() { date +%s%N; }
+
+# Wall time of one run in nanoseconds; the command's output is discarded.
+time_once() {
+  local t0 t1
+  t0=$(now_ns)
+  "$@" >/dev/null
+  t1=$(now_ns)
+  echo $((t1 - t0))
+}
+
+median() { sort -g | awk '{ v[NR] = $1 } END {
+  if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+batch() {  # LIST METHOD
+  "$bin" exa --compiler-dir 'C:\ayac' --copy --dest1 'D:\dist' \
+    --copy-method "$2" --sources-from "$1" --output "$tmp/out.bat"
+}
+to_cp932() { iconv -f UTF-8 -t CP932 "$1"; }
+
+# Interleaved runs of two commands (given as function names with their
+# arguments in A_ARGS / B_ARGS); prints "median_a_ms median_b_ms ratio".
+compare() {
+  local a="$1" b="$2" i ta tb
+  : >"$tmp/a" && : >"$tmp/b" && : >"$tmp/r"
+  $a "${A_ARGS[@]}" >/dev/null && $b "${B_ARGS[@]}" >/dev/null  # warm-up
+  for ((i = 0; i < runs; i++)); do
+    ta=$(time_once $a "${A_ARGS[@]}")
+    tb=$(time_once $b "${B_ARGS[@]}")
+    echo "$ta" >>"$tmp/a"
+    echo "$tb" >>"$tmp/b"
+    awk -v x="$ta" -v y="$tb" 'BEGIN { print x / y }' >>"$tmp/r"
+  done
+  printf '%.1f %.1f %.2f\n' "$(median <"$tmp/a" | awk '{ print $1 / 1e6 }')" \
+    "$(median <"$tmp/b" | awk '{ print $1 / 1e6 }')" "$(median <"$tmp/r")"
+}
+
+echo "dovrin-batch exa --sources-from, $runs runs each, medians (wall time)"
+printf '%-40s %10s %10s %8s %s\n' "case" "A ms" "B ms" "A/B" "target"
+for method in made all; do
+  A_ARGS=("$tmp/list200k" "$method")
+  B_ARGS=("$tmp/list200k")
+  read -r ta tb r < <(compare batch to_cp932)
+  printf '%-40s %10s %10s %8s %s\n' \
+    "A=$method 200k, B=iconv 200k" "$ta" "$tb" "$r" "<= 2.5"
+done
+for method in made all; do
+  A_ARGS=("$tmp/list200k" "$method")
+  B_ARGS=("$tmp/list20k" "$method")
+  read -r ta tb r < <(compare batch batch)
+  printf '%-40s %10s %10s %8s %s\n' \
+    "A=$method 200k, B=$method 20k" "$ta" "$tb" "$r" "<= 15"
+done
