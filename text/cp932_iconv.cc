@@ -191,16 +191,24 @@ bool Cp932Codec::ToUtf8(std::string_view cp932, std::string* out,
   return false;
 }
 
+// The one-shot forms share one codec per thread: front ends convert many
+// short texts one at a time, and opening iconv for each would cost more than
+// converting it.
+namespace {
+Cp932Codec& ThreadCodec() {
+  thread_local Cp932Codec codec;
+  return codec;
+}
+}  // namespace
+
 bool Utf8ToCp932(std::string_view utf8, std::string* out,
                  ConversionError* error) {
-  Cp932Codec codec;
-  return codec.FromUtf8(utf8, out, error);
+  return ThreadCodec().FromUtf8(utf8, out, error);
 }
 
 bool Cp932ToUtf8(std::string_view cp932, std::string* out,
                  ConversionError* error) {
-  Cp932Codec codec;
-  return codec.ToUtf8(cp932, out, error);
+  return ThreadCodec().ToUtf8(cp932, out, error);
 }
 
 std::string Cp932FromUtf8OrThrow(std::string_view utf8) {
