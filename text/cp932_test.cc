@@ -140,6 +140,17 @@ TEST(Cp932Codec, ReusableAfterFailure) {
   EXPECT_EQ(out, "①");
 }
 
+// The one-shot forms share a codec per thread in the same way.
+TEST(Cp932OneShot, ReusableAfterFailure) {
+  std::string out;
+  EXPECT_FALSE(Utf8ToCp932("ab\xe7\xb6", &out));
+  ASSERT_TRUE(Utf8ToCp932("表", &out));
+  EXPECT_EQ(out, "\x95\x5c");
+  EXPECT_FALSE(Cp932ToUtf8("\x88", &out));
+  ASSERT_TRUE(Cp932ToUtf8("\x95\x5c", &out));
+  EXPECT_EQ(out, "表");
+}
+
 // Large texts go through in one pass, also where the output outgrows the
 // first guess at its size (half-width kana triple in UTF-8).
 TEST(Cp932Codec, LargeTexts) {
