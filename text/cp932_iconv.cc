@@ -72,14 +72,30 @@ bool IsOneWayAt(const unsigned char* p, const unsigned char* end) {
   }
 }
 
-// Offset of the first one-way character in `utf8`, or npos. One pass; only
-// the lead bytes C2, E2 and E3 are looked at further.
+// Offset of the first one-way character in `utf8`, or npos. Blocks without
+// a possible start (C2, E2, or E3 80) are passed over by a branch-free loop
+// the compiler can vectorise; kana (E3 81 to E3 83) and kanji pass too.
 std::size_t FindOneWay(std::string_view utf8) {
   const auto* const begin = reinterpret_cast<const unsigned char*>(utf8.data());
-  const auto* const end = begin + utf8.size();
-  for (const unsigned char* p = begin; p < end; ++p) {
-    if ((*p & 0xFE) != 0xE2 && *p != 0xC2) continue;
-    if (IsOneWayAt(p, end)) return static_cast<std::size_t>(p - begin);
+  const std::size_t n = utf8.size();
+  const unsigned char* const end = begin + n;
+  constexpr std::size_t kBlock = 64;
+  std::size_t i = 0;
+  // Each block also peeks at the byte after it, which must exist.
+  for (; i + kBlock < n; i += kBlock) {
+    const unsigned char* const b = begin + i;
+    unsigned any = 0;
+    for (std::size_t k = 0; k < kBlock; ++k) {
+      any |= static_cast<unsigned>(b[k] == 0xC2) | (b[k] == 0xE2) |
+             ((b[k] == 0xE3) & (b[k + 1] == 0x80));
+    }
+    if (any == 0) continue;
+    for (std::size_t k = 0; k < kBlock; ++k) {
+      if (IsOneWayAt(b + k, end)) return i + k;
+    }
+  }
+  for (; i < n; ++i) {
+    if (IsOneWayAt(begin + i, end)) return i;
   }
   return std::string_view::npos;
 }

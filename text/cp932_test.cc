@@ -89,6 +89,13 @@ INSTANTIATE_TEST_SUITE_P(
                     2, false, "¥"},
         FailureCase{"WaveDash", "a〜", 1, false, "〜"},
         FailureCase{"MinusSign", "−", 0, false, "−"},
+        // Across and after the blocks the scan for those goes by.
+        FailureCase{"YenSignAcrossBlocks", std::string(63, 'a') + "¥", 63,
+                    false, "¥"},
+        FailureCase{"WaveDashAfterBlock", std::string(64, 'a') + "〜", 64,
+                    false, "〜"},
+        FailureCase{"OverlineAtEnd", std::string(130, 'a') + "‾", 130, false,
+                    "‾"},
         FailureCase{"EarlierInvalidWins",
                     "a\xff"
                     "b¥",
