@@ -35,15 +35,21 @@ make_list() {
 make_list 200000 2000 "$tmp/list200k"
 make_list 20000 200 "$tmp/list20k"
 
-now_ns() { date +%s%N; }
-
-# Wall time of one run in nanoseconds; the command's output is discarded.
+# Wall time of one run in microseconds, into $elapsed; the command's output
+# is discarded. Bash's own clock where it has one, so that no other process
+# is started inside the timed span.
 time_once() {
   local t0 t1
-  t0=$(now_ns)
-  "$@" >/dev/null
-  t1=$(now_ns)
-  echo $((t1 - t0))
+  if [ -n "${EPOCHREALTIME:-}" ]; then
+    t0=${EPOCHREALTIME/[.,]/}
+    "$@" >/dev/null
+    t1=${EPOCHREALTIME/[.,]/}
+  else
+    t0=$(($(date +%s%N) / 1000))
+    "$@" >/dev/null
+    t1=$(($(date +%s%N) / 1000))
+  fi
+  elapsed=$((10#$t1 - 10#$t0))
 }
 
 median() { sort -g | awk '{ v[NR] = $1 } END {
@@ -62,14 +68,16 @@ compare() {
   : >"$tmp/a" && : >"$tmp/b" && : >"$tmp/r"
   $a "${A_ARGS[@]}" >/dev/null && $b "${B_ARGS[@]}" >/dev/null  # warm-up
   for ((i = 0; i < runs; i++)); do
-    ta=$(time_once $a "${A_ARGS[@]}")
-    tb=$(time_once $b "${B_ARGS[@]}")
+    time_once $a "${A_ARGS[@]}"
+    ta=$elapsed
+    time_once $b "${B_ARGS[@]}"
+    tb=$elapsed
     echo "$ta" >>"$tmp/a"
     echo "$tb" >>"$tmp/b"
     awk -v x="$ta" -v y="$tb" 'BEGIN { print x / y }' >>"$tmp/r"
   done
-  printf '%.1f %.1f %.2f\n' "$(median <"$tmp/a" | awk '{ print $1 / 1e6 }')" \
-    "$(median <"$tmp/b" | awk '{ print $1 / 1e6 }')" "$(median <"$tmp/r")"
+  printf '%.1f %.1f %.2f\n' "$(median <"$tmp/a" | awk '{ print $1 / 1e3 }')" \
+    "$(median <"$tmp/b" | awk '{ print $1 / 1e3 }')" "$(median <"$tmp/r")"
 }
 
 echo "dovrin-batch exa --sources-from, $runs runs each, medians (wall time)"
