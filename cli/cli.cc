@@ -363,16 +363,19 @@ std::string_view WithoutBom(std::string_view text) {
   return text;
 }
 
-// Calls `line` for each non-empty line of `text`; lines end in LF or CR LF
-// and the last one may lack its end.
+// Calls `line(text, number)` for each non-empty line of `text`, numbered
+// from 1 with the empty lines counted; lines end in LF or CR LF and the last
+// one may lack its end.
 template <class F>
 void ForEachLine(std::string_view text, F&& line) {
+  std::size_t number = 0;
   while (!text.empty()) {
-    std::size_t end = text.find('\n');
+    ++number;
+    const std::size_t end = text.find('\n');
     std::string_view l = text.substr(0, end);
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     if (l.ends_with('\r')) l.remove_suffix(1);
-    if (!l.empty()) line(l);
+    if (!l.empty()) line(l, number);
   }
 }
 
@@ -484,19 +487,9 @@ class Runner {
       }
       const std::string where = "--entries-from " + item.value;
       const std::string text = ReadListFile(item.value, "--entries-from");
-      std::size_t line_no = 0;
-      std::string_view rest = text;
-      // Line numbers count empty lines too, so walk every line here.
-      while (!rest.empty()) {
-        ++line_no;
-        const std::size_t end = rest.find('\n');
-        std::string_view l = rest.substr(0, end);
-        rest.remove_prefix(end == std::string_view::npos ? rest.size()
-                                                         : end + 1);
-        if (l.ends_with('\r')) l.remove_suffix(1);
-        if (l.empty()) continue;
-        AddEntry(l, where + ", line " + std::to_string(line_no), &job.Entries);
-      }
+      ForEachLine(text, [&](std::string_view l, std::size_t number) {
+        AddEntry(l, where + ", line " + std::to_string(number), &job.Entries);
+      });
     }
     return job;
   }
