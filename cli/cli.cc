@@ -506,8 +506,9 @@ class Runner {
         continue;
       }
       const std::string text = ReadListFile(item.value, "--sources-from");
-      ForEachLine(text,
-                  [&job](std::string_view l) { job.Sources.emplace_back(l); });
+      ForEachLine(text, [&job](std::string_view l, std::size_t) {
+        job.Sources.emplace_back(l);
+      });
     }
     if (a.passphrase_file) job.Passphrase = ReadPassphrase(*a.passphrase_file);
     return job;
