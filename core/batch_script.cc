@@ -67,4 +67,13 @@ std::string PauseLine() { return "pause"; }
 
 bool PauseFollows(int k, int n) { return n >= 1 && k % n == 0; }
 
+std::string JoinLine(std::initializer_list<std::string_view> pieces) {
+  std::size_t size = 0;
+  for (std::string_view p : pieces) size += p.size();
+  std::string line;
+  line.reserve(size);
+  for (std::string_view p : pieces) line.append(p);
+  return line;
+}
+
 }  // namespace dovrin

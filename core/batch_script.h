@@ -5,6 +5,7 @@
 #ifndef DOVRIN_CORE_BATCH_SCRIPT_H_
 #define DOVRIN_CORE_BATCH_SCRIPT_H_
 
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -52,6 +53,9 @@ class TBatchScript {
   // CR LF; it stays one line and its bytes reach the file as they are.
   void AppendLine(std::string line);
 
+  // Makes room for `lines` lines in all; a hint, it changes no content.
+  void Reserve(std::size_t lines) { lines_.reserve(lines); }
+
   const std::vector<std::string>& Lines() const { return lines_; }
 
   // The bytes of the file: every line followed by CR LF, the last one too.
@@ -78,6 +82,9 @@ std::string PauseLine();
 // whose pause interval is n (0 to 10): true exactly when n >= 1 and k is a
 // multiple of n.
 bool PauseFollows(int k, int n);
+
+// The pieces joined into one line, built with a single allocation.
+std::string JoinLine(std::initializer_list<std::string_view> pieces);
 
 }  // namespace dovrin
 

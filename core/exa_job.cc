@@ -16,46 +16,51 @@ std::vector<std::string> ValidateExaJob(const TExaJob& job) {
 
 namespace {
 
-void AppendCopyBlock(const std::vector<std::string>& copy_sources,
-                     const std::string& suffix, const std::string& dest,
-                     TBatchScript* script) {
+void AppendCopyBlock(const TExaJob& job,
+                     const std::vector<std::string>& folders,
+                     const std::string& dest, TBatchScript* script) {
   script->AppendLine(SeparatorLine());
-  for (const std::string& s : copy_sources)
-    script->AppendLine("copy " + s + suffix + dest);
+  if (job.Copy.AllFiles) {
+    for (const std::string& x : folders)
+      script->AppendLine(JoinLine({"copy ", x, "*.exa ", dest}));
+    return;
+  }
+  for (const std::string& s : job.Sources) {
+    // ExaNameOf, spelled out so the line is built in one allocation.
+    const std::string_view stem(s.data(), s.size() >= 4 ? s.size() - 4 : s.size());
+    script->AppendLine(JoinLine({"copy ", stem, ".exa ", dest}));
+  }
 }
 
 }  // namespace
 
 TBatchScript BuildExaScript(const TExaJob& job) {
+  const bool dest1 = job.Copy.Enabled && !job.Copy.Dest1.empty();
+  const bool dest2 = job.Copy.Enabled && !job.Copy.Dest2.empty();
+  // Both destinations copy the same folders, computed once.
+  std::vector<std::string> folders;
+  if ((dest1 || dest2) && job.Copy.AllFiles)
+    folders = UniqueDirectories(job.Sources);
+
+  const std::size_t n = job.Sources.size();
+  const std::size_t per_dest = 1 + (job.Copy.AllFiles ? folders.size() : n);
   TBatchScript script;
+  script.Reserve(1 + n + (job.StopEvery > 0 ? n / job.StopEvery : 0) +
+                 (dest1 ? per_dest : 0) + (dest2 ? per_dest : 0));
   script.AppendLine(PreambleLine(job.CompilerDir));
 
   // The passphrase goes between quotes byte for byte: nothing is escaped.
   const std::string prefix =
-      job.Encrypt ? "ayac -p\"" + job.Passphrase + "\" " : std::string("ayac ");
+      job.Encrypt ? JoinLine({"ayac -p\"", job.Passphrase, "\" "})
+                  : std::string("ayac ");
   int k = 0;
   for (const std::string& s : job.Sources) {
-    script.AppendLine(prefix + s);
+    script.AppendLine(JoinLine({prefix, s}));
     if (PauseFollows(++k, job.StopEvery)) script.AppendLine(PauseLine());
   }
 
-  const bool dest1 = job.Copy.Enabled && !job.Copy.Dest1.empty();
-  const bool dest2 = job.Copy.Enabled && !job.Copy.Dest2.empty();
-  if (!dest1 && !dest2) return script;
-
-  // Both destinations copy the same names (or folders), computed once.
-  std::vector<std::string> names;
-  std::string suffix;
-  if (job.Copy.AllFiles) {
-    names = UniqueDirectories(job.Sources);
-    suffix = "*.exa ";
-  } else {
-    names.reserve(job.Sources.size());
-    for (const std::string& s : job.Sources) names.push_back(ExaNameOf(s));
-    suffix = " ";
-  }
-  if (dest1) AppendCopyBlock(names, suffix, job.Copy.Dest1, &script);
-  if (dest2) AppendCopyBlock(names, suffix, job.Copy.Dest2, &script);
+  if (dest1) AppendCopyBlock(job, folders, job.Copy.Dest1, &script);
+  if (dest2) AppendCopyBlock(job, folders, job.Copy.Dest2, &script);
   return script;
 }
 

@@ -1,7 +1,7 @@
 #include "core/path_helpers.h"
 
 #include <algorithm>
-#include <numeric>
+#include <cstdint>
 
 namespace dovrin {
 
@@ -20,7 +20,7 @@ bool IsPathDelimiter(std::string_view s, std::size_t pos) {
   return s[pos] == '\\' && !IsTrailByte(s, pos);
 }
 
-std::string DirectoryOf(std::string_view path) {
+std::size_t DirectoryLength(std::string_view path) {
   // Scanning forwards tracks the lead/trail state in one pass; scanning
   // backwards with IsTrailByte would be quadratic on long double-byte runs.
   std::size_t end = 0;
@@ -32,7 +32,11 @@ std::string DirectoryOf(std::string_view path) {
       end = i + 1;
     }
   }
-  return std::string(path.substr(0, end));
+  return end;
+}
+
+std::string DirectoryOf(std::string_view path) {
+  return std::string(path.substr(0, DirectoryLength(path)));
 }
 
 namespace {
@@ -40,9 +44,11 @@ namespace {
 // The path with single-byte letters folded to lower case; bytes of
 // double-byte characters are kept as they are. Comparing these keys byte by
 // byte gives a total order that ignores letter case.
-std::string FoldKey(std::string_view path) {
-  std::string key(path);
-  for (std::size_t i = 0; i < key.size(); ++i) {
+void AppendFoldKey(std::string_view path, std::string* out) {
+  const std::size_t at = out->size();
+  out->append(path);
+  char* key = out->data() + at;
+  for (std::size_t i = 0; i < path.size(); ++i) {
     const auto b = static_cast<unsigned char>(key[i]);
     if (IsLeadByte(b)) {
       ++i;
@@ -50,6 +56,11 @@ std::string FoldKey(std::string_view path) {
       key[i] = static_cast<char>(b - 'A' + 'a');
     }
   }
+}
+
+std::string FoldKey(std::string_view path) {
+  std::string key;
+  AppendFoldKey(path, &key);
   return key;
 }
 
@@ -66,28 +77,77 @@ int ComparePaths(std::string_view a, std::string_view b) {
 
 std::vector<std::string> UniqueDirectories(
     const std::vector<std::string>& paths) {
-  std::vector<std::string> keys;
-  keys.reserve(paths.size());
-  for (const std::string& p : paths) keys.push_back(FoldKey(p));
+  // Every fold key in one buffer: one allocation, not one per path.
+  std::size_t total = 0;
+  for (const std::string& p : paths) total += p.size();
+  std::string keys;
+  keys.reserve(total);
+  std::vector<std::size_t> offsets;
+  offsets.reserve(paths.size());
+  for (const std::string& p : paths) {
+    offsets.push_back(keys.size());
+    AppendFoldKey(p, &keys);
+  }
+  const auto key = [&](std::size_t i) {
+    return std::string_view(keys.data() + offsets[i], paths[i].size());
+  };
+
+  // Sorting compares mostly the bytes just past the prefix that all paths
+  // share; caching those in the items keeps the sort out of the key buffer
+  // for most comparisons.
+  std::size_t common = paths.empty() ? 0 : paths[0].size();
+  for (std::size_t i = 1; i < paths.size() && common > 0; ++i) {
+    const std::string_view a = key(0), b = key(i);
+    std::size_t n = 0;
+    const std::size_t limit = std::min({common, a.size(), b.size()});
+    while (n < limit && a[n] == b[n]) ++n;
+    common = n;
+  }
+  // 24 key bytes after the common prefix, big-endian: usually the folder
+  // and the file name that follow it.
+  struct Item {
+    std::uint64_t head[3];
+    std::size_t index;
+  };
+  std::vector<Item> items;
+  items.reserve(paths.size());
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    const std::string_view k = key(i);
+    Item item{{0, 0, 0}, i};
+    for (std::size_t j = 0; j < 24; ++j) {
+      const std::size_t at = common + j;
+      item.head[j / 8] =
+          (item.head[j / 8] << 8) |
+          (at < k.size() ? static_cast<unsigned char>(k[at]) : 0u);
+    }
+    items.push_back(item);
+  }
 
   // Path order, with the first occurrence of each path kept: a stable sort
   // keeps equal paths in input order, so the first of each group is the one
-  // that came first.
-  std::vector<std::size_t> order(paths.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(),
-                   [&keys](std::size_t x, std::size_t y) {
-                     return keys[x] < keys[y];
+  // that came first. Different heads decide the order (a key that ends is
+  // padded with zeros, which sorts it first); equal heads fall back to the
+  // keys.
+  std::stable_sort(items.begin(), items.end(),
+                   [&key](const Item& x, const Item& y) {
+                     for (int w = 0; w < 3; ++w)
+                       if (x.head[w] != y.head[w]) return x.head[w] < y.head[w];
+                     return key(x.index) < key(y.index);
                    });
 
   std::vector<std::string> result;
-  const std::string* last_key = nullptr;
-  for (std::size_t idx : order) {
-    if (last_key != nullptr && keys[idx] == *last_key) continue;  // same path
-    last_key = &keys[idx];
-    std::string dir = DirectoryOf(paths[idx]);
-    if (!result.empty() && result.back() == dir) continue;  // same run
-    result.push_back(std::move(dir));
+  std::string_view last_key;
+  std::string_view last_dir;
+  bool first = true;
+  for (const Item& it : items) {
+    if (!first && key(it.index) == last_key) continue;  // the same path
+    last_key = key(it.index);
+    const std::string& path = paths[it.index];
+    const std::string_view dir(path.data(), DirectoryLength(path));
+    if (!first && dir == last_dir) continue;  // the same run
+    first = false;
+    last_dir = dir;
+    result.emplace_back(dir);
   }
   return result;
 }

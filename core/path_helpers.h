@@ -25,6 +25,8 @@ bool IsPathDelimiter(std::string_view s, std::size_t pos);
 
 // The path up to and including its last delimiter; empty when it has none.
 std::string DirectoryOf(std::string_view path);
+// The length in bytes of DirectoryOf(path), without building it.
+std::size_t DirectoryLength(std::string_view path);
 
 // Orders paths ignoring letter case, where a letter is a single-byte A-Z or
 // a-z; a byte of a double-byte character is never a letter. Returns <0, 0 or
