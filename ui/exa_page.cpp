@@ -1,0 +1,161 @@
+// The page "綾織 0.97": the exa source list, the encryption controls with
+// their byte counter, and the page's "作成" action.
+
+#include <QSignalBlocker>
+
+#include "core/exa_job.h"
+#include "ui/main.h"
+#include "ui/message_boxes.h"
+#include "ui/text_boundary.h"
+
+namespace dovrin {
+namespace {
+
+const QString kCompilerDirField = QStringLiteral(u"ayacがあるディレクトリ");
+const QString kSourceField = QStringLiteral(u"コンパイルするファイル");
+const QString kPassphraseField = QStringLiteral(u"パスフレーズ");
+const QString kDest1Field = QStringLiteral(u"コピー先ディレクトリ1");
+const QString kDest2Field = QStringLiteral(u"コピー先ディレクトリ2");
+
+int SelectedRow(const QListWidget* list) {
+  const QList<QListWidgetItem*> items = list->selectedItems();
+  return items.isEmpty() ? -1 : list->row(items.first());
+}
+
+// The length of `text` in code page 932 bytes. A character that code page
+// 932 cannot hold counts nothing: it never reaches a batch file, since
+// "作成" refuses it with a warning that names it.
+qsizetype Cp932Length(const QString& text) {
+  if (const std::optional<std::string> bytes = ToCp932(text)) {
+    return static_cast<qsizetype>(bytes->size());
+  }
+  qsizetype total = 0;
+  for (qsizetype i = 0; i < text.size();) {
+    const qsizetype units =
+        text[i].isHighSurrogate() && i + 1 < text.size() &&
+                text[i + 1].isLowSurrogate()
+            ? 2
+            : 1;
+    if (const std::optional<std::string> bytes = ToCp932(text.mid(i, units))) {
+      total += static_cast<qsizetype>(bytes->size());
+    }
+    i += units;
+  }
+  return total;
+}
+
+}  // namespace
+
+void TForm1::WireExaPage() {
+  const auto guarded = [this](void (TForm1::*handler)()) {
+    return [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); };
+  };
+  connect(add97, &QPushButton::clicked, this, guarded(&TForm1::add97Click));
+  // As on the other page, the user cannot end a selection but by removing
+  // its row.
+  connect(CL97, &QListWidget::itemSelectionChanged, this, [this] {
+    RunGuarded([this] {
+      if (SelectedRow(CL97) < 0 && dell97->isEnabled() &&
+          CL97->currentRow() >= 0) {
+        CL97->setCurrentRow(CL97->currentRow(), QItemSelectionModel::Select);
+        return;
+      }
+      CL97Click();
+    });
+  });
+  connect(dell97, &QPushButton::clicked, this, guarded(&TForm1::dell97Click));
+  connect(keychk, &QCheckBox::toggled, this, guarded(&TForm1::keychkClick));
+  connect(keyedit, &QLineEdit::textChanged, this,
+          guarded(&TForm1::keyeditChange));
+  connect(sakusei97, &QPushButton::clicked, this,
+          guarded(&TForm1::sakusei97Click));
+}
+
+void TForm1::add97Click() {
+  const QStringList paths = RunOpenDialog97();
+  if (paths.isEmpty()) return;
+  AppendExaSources(paths);
+}
+
+void TForm1::AppendExaSources(const QStringList& paths) {
+  exaSources_.append(paths);
+  // One insertion for the whole pick keeps a large pick linear.
+  CL97->addItems(paths);
+}
+
+void TForm1::CL97Click() {
+  if (SelectedRow(CL97) < 0) return;
+  dell97->setEnabled(true);
+}
+
+void TForm1::dell97Click() {
+  const int row = SelectedRow(CL97);
+  if (exaSources_.isEmpty() || row < 0) return;
+  dell97->setEnabled(false);
+  exaSources_.removeAt(row);
+  {
+    // The list selects the next row while the selected one is taken out;
+    // afterwards no row is selected.
+    const QSignalBlocker blocker(CL97);
+    delete CL97->takeItem(row);
+    CL97->clearSelection();
+  }
+}
+
+void TForm1::keychkClick() {
+  const bool on = keychk->isChecked();
+  SetFieldEnabled(keyedit, on);
+  SetFieldEnabled(keylen, on);
+  blabel->setEnabled(on);
+  path16label->setEnabled(on);
+}
+
+void TForm1::keyeditChange() {
+  keylen->setText(QString::number(Cp932Length(keyedit->text())));
+}
+
+std::optional<TExaJob> TForm1::GatherExaJob() {
+  TExaJob job;
+  std::optional<std::string> dir =
+      ToCp932OrWarn(CompilerDirText(true), kCompilerDirField);
+  if (!dir) return std::nullopt;
+  job.CompilerDir = std::move(*dir);
+  job.Sources.reserve(static_cast<std::size_t>(exaSources_.size()));
+  for (const QString& path : exaSources_) {
+    std::optional<std::string> source = ToCp932OrWarn(path, kSourceField);
+    if (!source) return std::nullopt;
+    job.Sources.push_back(std::move(*source));
+  }
+  job.Encrypt = keychk->isChecked();
+  // The passphrase is used only with encryption on.
+  if (job.Encrypt) {
+    std::optional<std::string> passphrase =
+        ToCp932OrWarn(keyedit->text(), kPassphraseField);
+    if (!passphrase) return std::nullopt;
+    job.Passphrase = std::move(*passphrase);
+  }
+  job.StopEvery = StopEvery(true);
+  const CopyTexts copy = CopyOptionTexts(true);
+  job.Copy.Enabled = copy.Enabled;
+  job.Copy.AllFiles = copy.AllFiles;
+  if (copy.Enabled) {
+    std::optional<std::string> dest1 = ToCp932OrWarn(copy.Dest1, kDest1Field);
+    if (!dest1) return std::nullopt;
+    std::optional<std::string> dest2 = ToCp932OrWarn(copy.Dest2, kDest2Field);
+    if (!dest2) return std::nullopt;
+    job.Copy.Dest1 = std::move(*dest1);
+    job.Copy.Dest2 = std::move(*dest2);
+  }
+  return job;
+}
+
+void TForm1::sakusei97Click() {
+  const std::optional<TExaJob> job = GatherExaJob();
+  if (!job) return;
+  if (!WarnAll(ValidateExaJob(*job))) return;
+  const std::optional<QString> path = RunSaveDialog();
+  if (!path) return;
+  WriteBatch(BuildExaScript(*job), *path);
+}
+
+}  // namespace dovrin

@@ -1,0 +1,243 @@
+// The page "綾織": the out-file table (names from OE, sources from OD or
+// typed into CL) and its "作成" action.
+
+#include <QEvent>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QSignalBlocker>
+#include <climits>
+
+#include "core/out_job.h"
+#include "ui/main.h"
+#include "ui/message_boxes.h"
+#include "ui/text_boundary.h"
+
+namespace dovrin {
+namespace {
+
+// Field names that a warning about an unconvertible character names; they
+// follow the labels of the fields.
+const QString kCompilerDirField = QStringLiteral(u"ayacがあるディレクトリ");
+const QString kOutputNameField = QStringLiteral(u"出力するファイル");
+const QString kSourceField = QStringLiteral(u"コンパイルするファイル");
+const QString kDest1Field = QStringLiteral(u"コピー先ディレクトリ1");
+const QString kDest2Field = QStringLiteral(u"コピー先ディレクトリ2");
+
+const QString kTableFullMessage =
+    QStringLiteral(u"アウトファイルは100個までしか追加できません");
+
+// The name counter's name for n: "aya" and at least two digits, ".out".
+QString CounterName(int n) { return QString::asprintf("aya%02d.out", n); }
+
+bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
+// The row that is selected in `list`, or -1. The current row is not enough:
+// after a removal the list has a current row but no selection.
+int SelectedRow(const QListWidget* list) {
+  const QList<QListWidgetItem*> items = list->selectedItems();
+  return items.isEmpty() ? -1 : list->row(items.first());
+}
+
+}  // namespace
+
+void TForm1::WireOutPage() {
+  const auto guarded = [this](void (TForm1::*handler)()) {
+    return [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); };
+  };
+  connect(add, &QPushButton::clicked, this, guarded(&TForm1::addClick));
+  connect(OE, &TOneLineMemo::keyDown, this,
+          [this](int key, Qt::KeyboardModifiers shift) {
+            RunGuarded([&] { OEKeyDown(key, shift); });
+          });
+  // A list box selection ends only when its row is removed: a Ctrl+click on
+  // the selected row, or a click beside the rows, would otherwise leave the
+  // buttons enabled with nothing selected.
+  connect(OL, &QListWidget::itemSelectionChanged, this, [this] {
+    RunGuarded([this] {
+      if (SelectedRow(OL) < 0 && dell1->isEnabled() && OL->currentRow() >= 0) {
+        OL->setCurrentRow(OL->currentRow(), QItemSelectionModel::Select);
+        return;
+      }
+      OLClick();
+    });
+  });
+  OL->installEventFilter(this);
+  OL->viewport()->installEventFilter(this);
+  connect(hiraku, &QPushButton::clicked, this, guarded(&TForm1::hirakuClick));
+  // Every change the user makes (typing, pasting, dropping, cutting,
+  // deleting, undoing) stores the text; setText by the program does not.
+  connect(CL, &QLineEdit::textEdited, this, guarded(&TForm1::CLKeyUp));
+  connect(dell2, &QPushButton::clicked, this, guarded(&TForm1::dell2Click));
+  connect(dell1, &QPushButton::clicked, this, guarded(&TForm1::dell1Click));
+  connect(sakusei1, &QPushButton::clicked, this,
+          guarded(&TForm1::sakusei1Click));
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (OL != nullptr && watched == OL->viewport() &&
+      event->type() == QEvent::MouseButtonDblClick) {
+    const auto* e = static_cast<QMouseEvent*>(event);
+    RunGuarded([&] {
+      OLMouseDown(e->button(), e->modifiers(), e->position().toPoint(), true);
+    });
+  } else if (OL != nullptr && watched == OL &&
+             event->type() == QEvent::KeyPress) {
+    const auto* e = static_cast<QKeyEvent*>(event);
+    RunGuarded([&] { OLKeyDown(e->key(), e->modifiers()); });
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::addClick() {
+  const QString text = OE->text();
+  if (text.isEmpty()) return;
+  if (outTable_.size() >= static_cast<std::size_t>(kMaxOutEntries)) {
+    ShowWarning(kTableFullMessage);
+    return;
+  }
+  // The first line: up to the first CR or LF.
+  qsizetype lineEnd = 0;
+  while (lineEnd < text.size() && text[lineEnd] != u'\r' &&
+         text[lineEnd] != u'\n') {
+    ++lineEnd;
+  }
+  QString name = text.left(lineEnd);
+  if (!name.contains(QStringLiteral(".out"), Qt::CaseSensitive)) {
+    name += QStringLiteral(".out");
+  }
+  OL->addItem(name);
+  OE->setText(QString());
+  outTable_.push_back(OutRow{name, QString()});
+}
+
+void TForm1::OEKeyDown(int key, Qt::KeyboardModifiers /*shift*/) {
+  if (IsEnter(key)) {
+    addClick();
+  } else if (key == Qt::Key_Down) {
+    if (nameCounter_ == INT_MAX) return;
+    ++nameCounter_;
+    OE->setText(CounterName(nameCounter_));
+  } else if (key == Qt::Key_Up) {
+    if (nameCounter_ == 0) return;
+    --nameCounter_;
+    OE->setText(CounterName(nameCounter_));
+  }
+}
+
+void TForm1::OLClick() {
+  const int row = SelectedRow(OL);
+  if (row < 0 || row >= static_cast<int>(outTable_.size())) return;
+  hiraku->setEnabled(true);
+  dell1->setEnabled(true);
+  CL->setText(outTable_[row].SourcePath);
+}
+
+void TForm1::OLMouseDown(Qt::MouseButton /*button*/,
+                         Qt::KeyboardModifiers /*shift*/,
+                         const QPoint& /*pos*/, bool doubleClick) {
+  if (doubleClick) hirakuClick();
+}
+
+void TForm1::OLKeyDown(int key, Qt::KeyboardModifiers /*shift*/) {
+  if (IsEnter(key)) hirakuClick();
+}
+
+void TForm1::hirakuClick() {
+  const int row = SelectedRow(OL);
+  if (row < 0) return;
+  const std::optional<QString> path = RunOpenDialog();
+  if (!path) return;
+  outTable_[row].SourcePath = *path;
+  CL->setText(*path);
+}
+
+void TForm1::CLKeyUp() {
+  const int row = SelectedRow(OL);
+  if (row < 0) return;
+  outTable_[row].SourcePath = CL->text();
+}
+
+void TForm1::dell2Click() {
+  const int row = SelectedRow(OL);
+  if (row < 0) return;
+  CL->setText(QString());
+  outTable_[row].SourcePath.clear();
+}
+
+void TForm1::dell1Click() {
+  const int row = SelectedRow(OL);
+  if (outTable_.empty() || row < 0) return;
+  // Disabled first: the list selects the next row while the selected one is
+  // taken out, and that is undone below, not shown in CL.
+  dell1->setEnabled(false);
+  hiraku->setEnabled(false);
+  outTable_.erase(outTable_.begin() + row);
+  {
+    const QSignalBlocker blocker(OL);
+    delete OL->takeItem(row);
+    OL->clearSelection();
+  }
+}
+
+void TForm1::FormClose() {
+  outTable_.clear();
+  outTable_.shrink_to_fit();
+  const QSignalBlocker blocker(OL);
+  OL->clear();
+}
+
+std::optional<TOutJob> TForm1::GatherOutJob() {
+  TOutJob job;
+  std::optional<std::string> dir =
+      ToCp932OrWarn(CompilerDirText(false), kCompilerDirField);
+  if (!dir) return std::nullopt;
+  job.CompilerDir = std::move(*dir);
+  job.Entries.reserve(outTable_.size());
+  for (const OutRow& row : outTable_) {
+    std::optional<std::string> name =
+        ToCp932OrWarn(row.OutputName, kOutputNameField);
+    if (!name) return std::nullopt;
+    std::optional<std::string> source =
+        ToCp932OrWarn(row.SourcePath, kSourceField);
+    if (!source) return std::nullopt;
+    job.Entries.push_back(TOutEntry{std::move(*name), std::move(*source)});
+  }
+  job.StopEvery = StopEvery(false);
+  const CopyTexts copy = CopyOptionTexts(false);
+  job.Copy.Enabled = copy.Enabled;
+  job.Copy.AllFiles = copy.AllFiles;
+  // The destinations are used only while copying is on; a character they
+  // cannot hold matters only then.
+  if (copy.Enabled) {
+    std::optional<std::string> dest1 = ToCp932OrWarn(copy.Dest1, kDest1Field);
+    if (!dest1) return std::nullopt;
+    std::optional<std::string> dest2 = ToCp932OrWarn(copy.Dest2, kDest2Field);
+    if (!dest2) return std::nullopt;
+    job.Copy.Dest1 = std::move(*dest1);
+    job.Copy.Dest2 = std::move(*dest2);
+  }
+  return job;
+}
+
+bool TForm1::WarnAll(const std::vector<std::string>& messages) {
+  for (const std::string& message : messages) ShowWarning(FromCp932(message));
+  return messages.empty();
+}
+
+void TForm1::WriteBatch(const TBatchScript& script, const QString& path) {
+  // The bytes the platform's file layer opens: the local 8-bit encoding of
+  // the file name, UTF-8 in Qt 6.
+  script.WriteToFile(QFile::encodeName(path).toStdString());
+}
+
+void TForm1::sakusei1Click() {
+  const std::optional<TOutJob> job = GatherOutJob();
+  if (!job) return;
+  if (!WarnAll(ValidateOutJob(*job))) return;
+  const std::optional<QString> path = RunSaveDialog();
+  if (!path) return;
+  WriteBatch(BuildOutScript(*job), *path);
+}
+
+}  // namespace dovrin

@@ -1,0 +1,737 @@
+// The page "綾織" on the offscreen platform: the real TForm1, found by
+// objectName and driven with Qt's event simulation; its file dialogs and
+// message boxes are the real ones, answered from the test.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QInputMethodEvent>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "text/cp932.h"
+#include "ui/main.h"
+#include "ui/text_boundary.h"
+
+using namespace Qt::StringLiterals;
+
+// Readable failure output for QString and QStringList.
+static void PrintTo(const QString& s, std::ostream* os) {
+  *os << '"' << s.toStdString() << '"';
+}
+
+namespace dovrin::page_test {
+
+// Answers the modal dialogs and boxes that the handlers open, in order. It
+// logs every modal widget it sees; one that finds no answer left is closed
+// and logged all the same, so a test fails instead of hanging.
+class ModalScript {
+ public:
+  using Answer = std::function<void(QWidget*)>;
+
+  ModalScript() {
+    timer_.setInterval(5);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+    timer_.start();
+  }
+
+  ModalScript& Then(Answer answer) {
+    answers_.push_back(std::move(answer));
+    return *this;
+  }
+
+  // "box:<title>:<text>" for a message box; "file:open", "file:open-many"
+  // or "file:save" for a file dialog.
+  const QStringList& Seen() const { return seen_; }
+  bool AllAnswered() const { return answers_.empty(); }
+
+ private:
+  static QString Describe(QWidget* w) {
+    if (auto* box = qobject_cast<QMessageBox*>(w)) {
+      return QStringLiteral("box:%1:%2").arg(box->windowTitle(), box->text());
+    }
+    if (auto* dialog = qobject_cast<QFileDialog*>(w)) {
+      if (dialog->acceptMode() == QFileDialog::AcceptSave) {
+        return QStringLiteral("file:save");
+      }
+      return dialog->fileMode() == QFileDialog::ExistingFiles
+                 ? QStringLiteral("file:open-many")
+                 : QStringLiteral("file:open");
+    }
+    return QStringLiteral("other:") + w->metaObject()->className();
+  }
+
+  // The answer runs from its own timer event: the polling timer does not
+  // fire again while its own slot runs, and an answer may open a nested
+  // modal loop (GD asking before it replaces a file) that needs polling.
+  // A widget that is no longer the modal one by then, such as a dialog
+  // seen while it was closing, gets no answer.
+  void Poll() {
+    if (answering_) return;
+    QWidget* w = QApplication::activeModalWidget();
+    if (w == nullptr || !w->isVisible()) return;
+    answering_ = true;
+    QPointer<QWidget> target(w);
+    QTimer::singleShot(0, &timer_, [this, target] {
+      answering_ = false;
+      if (!target || QApplication::activeModalWidget() != target ||
+          !target->isVisible()) {
+        return;
+      }
+      seen_.push_back(Describe(target));
+      if (answers_.empty()) {
+        if (auto* dialog = qobject_cast<QDialog*>(target.data())) {
+          dialog->reject();
+        } else {
+          target->close();
+        }
+        return;
+      }
+      const Answer answer = std::move(answers_.front());
+      answers_.pop_front();
+      answer(target);
+    });
+  }
+
+  QTimer timer_;
+  bool answering_ = false;
+  std::deque<Answer> answers_;
+  QStringList seen_;
+};
+
+// Types `path` into the dialog's file name field and accepts, as a user
+// does: selectFile() leaves a field that has the focus alone.
+ModalScript::Answer ChooseFile(const QString& path) {
+  return [path](QWidget* w) {
+    auto* dialog = qobject_cast<QFileDialog*>(w);
+    ASSERT_NE(dialog, nullptr);
+    auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(edit, nullptr);
+    edit->setText(path);
+    static_cast<QDialog*>(dialog)->accept();  // public there
+  };
+}
+
+ModalScript::Answer ChooseFiles(const QString& folder,
+                                const QStringList& names) {
+  return [folder, names](QWidget* w) {
+    auto* dialog = qobject_cast<QFileDialog*>(w);
+    ASSERT_NE(dialog, nullptr);
+    dialog->setDirectory(folder);
+    auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(edit, nullptr);
+    QStringList quoted;
+    for (const QString& name : names) quoted << '"' + name + '"';
+    edit->setText(quoted.join(' '));
+    static_cast<QDialog*>(dialog)->accept();  // public there
+  };
+}
+
+ModalScript::Answer Cancel() {
+  return [](QWidget* w) {
+    auto* dialog = qobject_cast<QDialog*>(w);
+    ASSERT_NE(dialog, nullptr);
+    dialog->reject();
+  };
+}
+
+ModalScript::Answer Press(QMessageBox::StandardButton which) {
+  return [which](QWidget* w) {
+    auto* box = qobject_cast<QMessageBox*>(w);
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->button(which), nullptr);
+    box->button(which)->click();
+  };
+}
+
+QString WarningSeen(const QString& text) {
+  return QStringLiteral(u"box:警告:") + text;
+}
+
+QString WarningSeen(const char* cp932) {
+  std::string utf8;
+  EXPECT_TRUE(Cp932ToUtf8(cp932, &utf8));
+  return WarningSeen(QString::fromStdString(utf8));
+}
+
+std::string Cp932(const char* utf8) { return Cp932FromUtf8OrThrow(utf8); }
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return file.readAll();
+}
+
+QStringList Rows(const QListWidget* list) {
+  QStringList rows;
+  for (int i = 0; i < list->count(); ++i) rows << list->item(i)->text();
+  return rows;
+}
+
+void ClickRow(QListWidget* list, int row,
+              Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  list->scrollToItem(list->item(row));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
+                    list->visualItemRect(list->item(row)).center());
+}
+
+void DoubleClickRow(QListWidget* list, int row, Qt::MouseButton button) {
+  list->scrollToItem(list->item(row));
+  QTest::mouseDClick(list->viewport(), button, Qt::NoModifier,
+                     list->visualItemRect(list->item(row)).center());
+}
+
+// Text that arrives without key presses, as from an input method.
+void Commit(QWidget* w, const QString& text) {
+  QInputMethodEvent event;
+  event.setCommitString(text);
+  QApplication::sendEvent(w, &event);
+}
+
+// The selected row of `list`, or -1.
+int Selected(const QListWidget* list) {
+  const auto items = list->selectedItems();
+  return items.isEmpty() ? -1 : list->row(items.first());
+}
+
+}  // namespace dovrin::page_test
+
+namespace dovrin {
+namespace {
+
+using page_test::Cancel;
+using page_test::ChooseFile;
+using page_test::ClickRow;
+using page_test::Commit;
+using page_test::Cp932;
+using page_test::DoubleClickRow;
+using page_test::ModalScript;
+using page_test::Press;
+using page_test::ReadAll;
+using page_test::Rows;
+using page_test::Selected;
+using page_test::WarningSeen;
+
+class OutPageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form_));
+    ASSERT_TRUE(dir_.isValid());
+    OE = form_.findChild<TOneLineMemo*>("OE");
+    add = form_.findChild<QPushButton*>("add");
+    dell1 = form_.findChild<QPushButton*>("dell1");
+    OL = form_.findChild<QListWidget*>("OL");
+    hiraku = form_.findChild<QPushButton*>("hiraku");
+    dell2 = form_.findChild<QPushButton*>("dell2");
+    CL = form_.findChild<QLineEdit*>("CL");
+    ayaedit = form_.findChild<QLineEdit*>("ayaedit");
+    sakusei1 = form_.findChild<QPushButton*>("sakusei1");
+    for (QObject* o : std::initializer_list<QObject*>{
+             OE, add, dell1, OL, hiraku, dell2, CL, ayaedit, sakusei1}) {
+      ASSERT_NE(o, nullptr);
+    }
+  }
+
+  void Key(QWidget* w, Qt::Key key,
+           Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(w, key, modifiers);
+  }
+  void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
+
+  // Adds an entry named `name` and, when given, types its source into CL.
+  void AddEntry(const QString& name, const QString& source = QString()) {
+    OE->setText(name);
+    Click(add);
+    if (source.isEmpty()) return;
+    ClickRow(OL, OL->count() - 1);
+    CL->selectAll();
+    QTest::keyClicks(CL, source);
+  }
+
+  QStringList Names() const {
+    QStringList names;
+    for (const auto& row : form_.OutTable()) names << row.OutputName;
+    return names;
+  }
+  QStringList Sources() const {
+    QStringList sources;
+    for (const auto& row : form_.OutTable()) sources << row.SourcePath;
+    return sources;
+  }
+
+  QString Path(const QString& name) const { return dir_.filePath(name); }
+
+  TForm1 form_;
+  QTemporaryDir dir_;
+  TOneLineMemo* OE = nullptr;
+  QPushButton* add = nullptr;
+  QPushButton* dell1 = nullptr;
+  QListWidget* OL = nullptr;
+  QPushButton* hiraku = nullptr;
+  QPushButton* dell2 = nullptr;
+  QLineEdit* CL = nullptr;
+  QLineEdit* ayaedit = nullptr;
+  QPushButton* sakusei1 = nullptr;
+};
+
+TEST_F(OutPageTest, EnterDownEnterDownEnterAddsThreeCountedNames) {
+  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Down, Qt::Key_Return,
+                      Qt::Key_Down, Qt::Key_Enter}) {
+    Key(OE, key);
+  }
+  const QStringList expected = {"aya00.out", "aya01.out", "aya02.out"};
+  EXPECT_EQ(Rows(OL), expected);
+  EXPECT_EQ(Names(), expected);
+  EXPECT_EQ(Sources(), QStringList(3, QString()));
+  EXPECT_EQ(OE->text(), "");
+  EXPECT_EQ(form_.NameCounter(), 2);
+
+  // OE is empty now: Enter adds nothing; a disabled add does not stop it.
+  Key(OE, Qt::Key_Return);
+  EXPECT_EQ(OL->count(), 3);
+  add->setEnabled(false);
+  OE->setText("x");
+  Key(OE, Qt::Key_Return);
+  EXPECT_EQ(Rows(OL).last(), "x.out");
+}
+
+TEST_F(OutPageTest, AddAppendsOutUnlessTheNameHoldsIt) {
+  struct Case {
+    QString typed;
+    QString added;
+  };
+  const Case cases[] = {
+      {"aya00", "aya00.out"},
+      {"aya00.out", "aya00.out"},
+      {"aya00.out", "aya00.out"},  // the same name once more: its own row
+      {"x.outline", "x.outline"},
+      {"ABC.OUT", "ABC.OUT.out"},
+      {"a.ou", "a.ou.out"},
+      {".out", ".out"},
+      {u"綾織"_s, u"綾織.out"_s},
+      {"first\nsecond.out", "first.out"},
+      {"\nsecond", ".out"},
+  };
+  // A selected row, CL's text and the buttons stay as they are.
+  AddEntry("keep", "C:\\keep.aya");
+  ClickRow(OL, 0);
+  QStringList expected = {"keep.out"};
+  for (const Case& c : cases) {
+    OE->setText(c.typed);
+    Click(add);
+    expected << c.added;
+    EXPECT_EQ(Rows(OL), expected) << c.typed.toStdString();
+    EXPECT_EQ(OE->text(), "");
+    EXPECT_EQ(Selected(OL), 0);
+    EXPECT_EQ(CL->text(), "C:\\keep.aya");
+    EXPECT_TRUE(hiraku->isEnabled());
+    EXPECT_TRUE(dell1->isEnabled());
+  }
+  EXPECT_EQ(Names(), expected);
+  EXPECT_EQ(Sources().count(""), expected.size() - 1);
+
+  // An empty OE adds nothing.
+  OE->setText("");
+  Click(add);
+  EXPECT_EQ(OL->count(), expected.size());
+}
+
+TEST_F(OutPageTest, UpAndDownStepTheCounterWhateverOeHolds) {
+  struct Step {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int counter;
+    QString shown;
+  };
+  OE->setText("typed");
+  const Step steps[] = {
+      {Qt::Key_Up, Qt::NoModifier, 0, "typed"},  // at 0: OE untouched
+      {Qt::Key_Down, Qt::NoModifier, 1, "aya01.out"},
+      {Qt::Key_Down, Qt::ShiftModifier, 2, "aya02.out"},
+      {Qt::Key_Up, Qt::ControlModifier, 1, "aya01.out"},
+      {Qt::Key_Up, Qt::NoModifier, 0, "aya00.out"},
+      {Qt::Key_Up, Qt::NoModifier, 0, "aya00.out"},
+      {Qt::Key_Left, Qt::NoModifier, 0, "aya00.out"},
+  };
+  for (const Step& s : steps) {
+    Key(OE, s.key, s.modifiers);
+    EXPECT_EQ(form_.NameCounter(), s.counter);
+    EXPECT_EQ(OE->text(), s.shown);
+  }
+
+  // The counter never follows OE.
+  OE->setText("aya05.out");
+  Key(OE, Qt::Key_Down);
+  EXPECT_EQ(OE->text(), "aya01.out");
+
+  for (int i = 1; i < 9; ++i) Key(OE, Qt::Key_Down);
+  EXPECT_EQ(OE->text(), "aya09.out");
+  Key(OE, Qt::Key_Down);
+  EXPECT_EQ(OE->text(), "aya10.out");
+  Key(OE, Qt::Key_Up);
+  EXPECT_EQ(OE->text(), "aya09.out");
+  for (int i = 9; i < 100; ++i) Key(OE, Qt::Key_Down);
+  EXPECT_EQ(OE->text(), "aya100.out");
+  EXPECT_TRUE(form_.OutTable().empty());
+}
+
+TEST_F(OutPageTest, SelectingARowEnablesItsButtonsAndShowsItsSource) {
+  AddEntry("a", "C:\\a.aya");
+  AddEntry("b");
+  // Clicking empty space and Ctrl+clicking the selected row do not end the
+  // selection: only a removal does.
+  ClickRow(OL, 0);
+  EXPECT_EQ(CL->text(), "C:\\a.aya");
+  QTest::mouseClick(OL->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    QPoint(5, OL->viewport()->height() - 3));
+  ClickRow(OL, 0, Qt::ControlModifier);
+  EXPECT_EQ(Selected(OL), 0);
+  EXPECT_TRUE(hiraku->isEnabled());
+  EXPECT_TRUE(dell1->isEnabled());
+
+  // By keyboard; showing a source stores nothing.
+  Key(OL, Qt::Key_Down);
+  EXPECT_EQ(Selected(OL), 1);
+  EXPECT_EQ(CL->text(), "");
+  Key(OL, Qt::Key_Up);
+  EXPECT_EQ(CL->text(), "C:\\a.aya");
+  EXPECT_EQ(Sources(), QStringList({"C:\\a.aya", ""}));
+}
+
+TEST_F(OutPageTest, RemovingKeepsTheOtherEntriesAndEndsTheSelection) {
+  AddEntry("first", "C:\\1.aya");
+  AddEntry("second", "C:\\2.aya");
+  AddEntry("third", "C:\\3.aya");
+  ClickRow(OL, 1);
+  Click(dell1);
+  EXPECT_EQ(Rows(OL), QStringList({"first.out", "third.out"}));
+  EXPECT_EQ(Names(), Rows(OL));
+  EXPECT_EQ(Sources(), QStringList({"C:\\1.aya", "C:\\3.aya"}));
+  EXPECT_EQ(Selected(OL), -1);
+  EXPECT_FALSE(hiraku->isEnabled());
+  EXPECT_FALSE(dell1->isEnabled());
+  EXPECT_EQ(CL->text(), "C:\\2.aya");
+
+  // Nothing selected: dell1, dell2, Enter and typing in CL change nothing.
+  ModalScript script;
+  dell1->setEnabled(true);
+  Click(dell1);
+  Click(dell2);
+  Key(OL, Qt::Key_Return);
+  QTest::mouseDClick(OL->viewport(), Qt::LeftButton, Qt::NoModifier,
+                     QPoint(5, OL->viewport()->height() - 3));
+  QTest::keyClicks(CL, "x");
+  EXPECT_TRUE(script.Seen().isEmpty());
+  EXPECT_EQ(CL->text(), "C:\\2.aya" "x");
+  EXPECT_EQ(Sources(), QStringList({"C:\\1.aya", "C:\\3.aya"}));
+
+  // Emptied and filled again, each new entry with an empty source.
+  for (int round = 0; round < 3; ++round) {
+    while (OL->count() > 0) {
+      ClickRow(OL, 0);
+      Click(dell1);
+    }
+    EXPECT_TRUE(form_.OutTable().empty());
+    AddEntry("p", "C:\\p.aya");
+    AddEntry("q");
+    EXPECT_EQ(Sources(), QStringList({"C:\\p.aya", ""}));
+  }
+  ClickRow(OL, 1);
+  EXPECT_EQ(CL->text(), "");
+}
+
+TEST_F(OutPageTest, ClClearedByDell2OnlyWithASelection) {
+  AddEntry("a", "C:\\a.aya");
+  AddEntry("b", "C:\\b.aya");
+  ClickRow(OL, 0);
+  Click(dell2);
+  EXPECT_EQ(CL->text(), "");
+  EXPECT_EQ(Sources(), QStringList({"", "C:\\b.aya"}));
+  EXPECT_EQ(OL->count(), 2);
+}
+
+TEST_F(OutPageTest, EveryUserChangeOfClIsStoredInTheSelectedEntry) {
+  AddEntry("a");
+  AddEntry("b", "C:\\b.aya");
+  ClickRow(OL, 0);
+  const auto source = [&] { return form_.OutTable()[0].SourcePath; };
+
+  QTest::keyClicks(CL, "C:\\typed.aya");
+  EXPECT_EQ(source(), "C:\\typed.aya");
+  Key(CL, Qt::Key_Backspace);
+  EXPECT_EQ(source(), "C:\\typed.ay");
+
+  QApplication::clipboard()->setText("D:\\pasted.aya");
+  CL->selectAll();
+  Key(CL, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(source(), "D:\\pasted.aya");
+
+  // The context menu's paste and cut press no key.
+  QApplication::clipboard()->setText("E:\\menu.aya");
+  CL->selectAll();
+  CL->paste();
+  EXPECT_EQ(source(), "E:\\menu.aya");
+  CL->selectAll();
+  CL->cut();
+  EXPECT_EQ(source(), "");
+
+  EXPECT_EQ(form_.OutTable()[1].SourcePath, "C:\\b.aya");
+}
+
+TEST_F(OutPageTest, HirakuDoubleClickAndEnterChooseTheSourceWithOd) {
+  const QString chosen = QDir::toNativeSeparators(Path("src.aya"));
+  ASSERT_TRUE(QFile(chosen).open(QIODevice::WriteOnly));
+  AddEntry("a");
+  AddEntry("b");
+  AddEntry("c");
+
+  struct Way {
+    const char* name;
+    std::function<void()> act;
+  };
+  const Way ways[] = {
+      {"hiraku", [&] { ClickRow(OL, 0); Click(hiraku); }},
+      {"left double click", [&] { DoubleClickRow(OL, 1, Qt::LeftButton); }},
+      {"right double click", [&] { DoubleClickRow(OL, 2, Qt::RightButton); }},
+      {"Enter", [&] { ClickRow(OL, 0); Key(OL, Qt::Key_Return); }},
+  };
+  for (const Way& way : ways) {
+    {
+      ModalScript script;
+      script.Then(Cancel());
+      way.act();
+      EXPECT_EQ(script.Seen(), QStringList({"file:open"})) << way.name;
+      EXPECT_EQ(CL->text(), "") << way.name;
+    }
+    ModalScript script;
+    script.Then(ChooseFile(chosen));
+    way.act();
+    EXPECT_EQ(script.Seen(), QStringList({"file:open"})) << way.name;
+    EXPECT_EQ(CL->text(), chosen) << way.name;
+    EXPECT_EQ(form_.OutTable()[Selected(OL)].SourcePath, chosen) << way.name;
+    Click(dell2);
+  }
+}
+
+TEST_F(OutPageTest, ValidationShowsEachMessageInOrderAndNoSaveDialog) {
+  struct Case {
+    const char* name;
+    QString folder;
+    std::vector<QString> sources;  // one entry each; empty: no source
+    std::vector<const char*> messages;
+  };
+  const Case cases[] = {
+      {"empty folder, empty table", "", {},
+       {kNoCompilerDirMessage, kNoOutEntriesMessage}},
+      {"three of five without a source", "C:\\ayac",
+       {"C:\\1.aya", "", "", "C:\\4.aya", ""},
+       {kOutEntryWithoutSourceMessage}},
+      {"empty folder only", "", {"C:\\1.aya"}, {kNoCompilerDirMessage}},
+      {"both", "", {""}, {kNoCompilerDirMessage, kOutEntryWithoutSourceMessage}},
+  };
+  for (const Case& c : cases) {
+    while (OL->count() > 0) {
+      ClickRow(OL, 0);
+      Click(dell1);
+    }
+    ayaedit->setText(c.folder);
+    for (const QString& source : c.sources) AddEntry("n", source);
+    ModalScript script;
+    QStringList expected;
+    for (const char* message : c.messages) {
+      script.Then(Press(QMessageBox::Ok));
+      expected << WarningSeen(message);
+    }
+    Click(sakusei1);
+    EXPECT_EQ(script.Seen(), expected) << c.name;
+    EXPECT_TRUE(QDir(dir_.path()).isEmpty()) << c.name;
+  }
+}
+
+TEST_F(OutPageTest, UnconvertibleTextIsRefusedWithAWarningNamingIt) {
+  ayaedit->setText("C:\\ayac");
+  AddEntry("a", "C:\\");
+  Commit(CL, u"😀"_s);
+  QTest::keyClicks(CL, ".aya");
+  // A destination is not used while copying is off: no warning for it.
+  form_.findChild<TOneLineMemo*>("diredit")->setText(u"D:\\😀"_s);
+  {
+    ModalScript script;
+    script.Then(Press(QMessageBox::Ok));
+    Click(sakusei1);
+    EXPECT_EQ(script.Seen(),
+              QStringList({WarningSeen(UnconvertibleMessage(
+                  u"コンパイルするファイル"_s, u"😀"_s))}));
+  }
+
+  ClickRow(OL, 0);
+  CL->selectAll();
+  QTest::keyClicks(CL, "C:\\a.aya");
+  ModalScript saving;
+  saving.Then(Cancel());
+  Click(sakusei1);
+  EXPECT_EQ(saving.Seen(), QStringList({"file:save"}));
+}
+
+// The job of the worked example: three entries, a pause after every second
+// compile line, copying the made files to one folder.
+class OutPageExampleTest : public OutPageTest {
+ protected:
+  void FillExample() {
+    QTest::keyClicks(ayaedit, "C:\\ayac");
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Down, Qt::Key_Return,
+                        Qt::Key_Down, Qt::Key_Return}) {
+      Key(OE, key);
+    }
+    const char* sources[] = {"C:\\work\\title.aya", "C:\\work\\main.aya",
+                             "C:\\work\\ending.aya"};
+    for (int i = 0; i < 3; ++i) {
+      ClickRow(OL, i);
+      QTest::keyClicks(CL, sources[i]);
+    }
+    Click(form_.findChild<QCheckBox*>("stopchk"));
+    form_.findChild<QComboBox*>("stopcombo")->setCurrentIndex(1);  // 2回ごと
+    Click(form_.findChild<QCheckBox*>("dirchk"));
+    QTest::keyClicks(form_.findChild<TOneLineMemo*>("diredit"),
+                     "D:\\game\\data");
+    Click(form_.findChild<TRadioGroup*>("dirgr")->button(0));
+  }
+
+  // What the window holds, to see that "作成" changes none of it.
+  QStringList State() const {
+    QStringList state = Rows(OL) + Names() + Sources();
+    state << OE->text() << QString::number(form_.NameCounter())
+          << CL->text() << QString::number(Selected(OL))
+          << QString::number(hiraku->isEnabled())
+          << QString::number(dell1->isEnabled()) << ayaedit->text();
+    return state;
+  }
+
+  static QByteArray Expected() {
+    return "cd C:\\ayac\r\n"
+           "\r\n"
+           "ayac -oaya00.out C:\\work\\title.aya\r\n"
+           "ayac -oaya01.out C:\\work\\main.aya\r\n"
+           "pause\r\n"
+           "ayac -oaya02.out C:\\work\\ending.aya\r\n"
+           "\r\n"
+           "copy aya00.out D:\\game\\data\r\n"
+           "copy aya01.out D:\\game\\data\r\n"
+           "copy aya02.out D:\\game\\data\r\n";
+  }
+};
+
+TEST_F(OutPageExampleTest, WritesTheWorkedExampleAndCanWriteItAgainAtOnce) {
+  FillExample();
+  const QStringList before = State();
+  const QString path = Path("out.bat");
+  {
+    ModalScript script;
+    script.Then(ChooseFile(path));
+    Click(sakusei1);
+    EXPECT_EQ(script.Seen(), QStringList({"file:save"}));
+  }
+  EXPECT_EQ(ReadAll(path), Expected());
+  EXPECT_EQ(State(), before);
+
+  // Again to the same file: GD asks before replacing it, and nothing else
+  // is shown.
+  QFile::resize(path, 0);
+  ModalScript script;
+  script.Then(ChooseFile(path)).Then(Press(QMessageBox::Yes));
+  Click(sakusei1);
+  ASSERT_EQ(script.Seen().size(), 2) << script.Seen().join(" / ").toStdString();
+  EXPECT_EQ(script.Seen()[0], "file:save");
+  EXPECT_TRUE(script.Seen()[1].startsWith("box:")) << script.Seen()[1].toStdString();
+  EXPECT_EQ(ReadAll(path), Expected());
+  EXPECT_EQ(State(), before);
+}
+
+TEST_F(OutPageExampleTest, CancellingTheSaveDialogWritesAndShowsNothing) {
+  FillExample();
+  const QStringList before = State();
+  ModalScript script;
+  script.Then(Cancel());
+  Click(sakusei1);
+  EXPECT_EQ(script.Seen(), QStringList({"file:save"}));
+  EXPECT_TRUE(QDir(dir_.path()).isEmpty());
+  EXPECT_EQ(State(), before);
+}
+
+TEST_F(OutPageExampleTest, AWriteFailureShowsTheErrorBoxAndKeepsTheState) {
+  FillExample();
+  ClickRow(OL, 1);
+  const QStringList before = State();
+  ASSERT_TRUE(QDir(dir_.path()).mkdir("gone"));
+  const QString path = Path("gone/out.bat");
+  ModalScript script;
+  // The folder goes after the dialog has closed, before the write.
+  script
+      .Then([&](QWidget* w) {
+        ChooseFile(path)(w);
+        QDir(Path("gone")).removeRecursively();
+      })
+      .Then(Press(QMessageBox::Ok));
+  Click(sakusei1);
+  EXPECT_EQ(script.Seen(),
+            QStringList({"file:save",
+                         QStringLiteral(u"box:%1:ファイル %2 を作成できません.")
+                             .arg(QCoreApplication::applicationName(), path)}));
+  EXPECT_FALSE(QFile::exists(path));
+  EXPECT_EQ(State(), before);
+}
+
+TEST_F(OutPageTest, TheTableHoldsAHundredEntriesAndSaysSoOnTheNext) {
+  for (int i = 0; i < kMaxOutEntries; ++i) {
+    OE->setText(QString::number(i));
+    Click(add);
+  }
+  ASSERT_EQ(OL->count(), 100);
+  for (const auto& act : {std::function<void()>([&] { Click(add); }),
+                          std::function<void()>([&] { Key(OE, Qt::Key_Return); })}) {
+    OE->setText("one more");
+    ModalScript script;
+    script.Then(Press(QMessageBox::Ok));
+    act();
+    EXPECT_EQ(script.Seen(), QStringList({WarningSeen(
+                                 u"アウトファイルは100個までしか追加できません"_s)}));
+    EXPECT_EQ(OL->count(), 100);
+    EXPECT_EQ(form_.OutTable().size(), 100u);
+    EXPECT_EQ(OE->text(), "one more");
+    EXPECT_EQ(Rows(OL).last(), "99.out");
+  }
+  // Room again after a removal.
+  ClickRow(OL, 0);
+  Click(dell1);
+  Click(add);
+  EXPECT_EQ(Rows(OL).last(), "one more.out");
+}
+
+TEST_F(OutPageTest, ClosingTheWindowReleasesEveryEntry) {
+  for (int count : {0, 1, 100}) {
+    TForm1 form;
+    for (int i = 0; i < count; ++i) {
+      form.OE->setText("n");
+      form.addClick();
+    }
+    form.show();
+    ASSERT_TRUE(form.close());
+    EXPECT_TRUE(form.OutTable().empty()) << count;
+    EXPECT_EQ(form.OL->count(), 0) << count;
+  }
+}
+
+}  // namespace
+}  // namespace dovrin
