@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
+#include <unordered_map>
 
 namespace dovrin {
 
@@ -105,15 +107,23 @@ std::vector<std::string> UniqueDirectories(
   }
   // 24 key bytes after the common prefix, big-endian: usually the folder
   // and the file name that follow it.
+  // Each folder also gets a number, found in input order, so that the walk
+  // in path order below compares numbers instead of reaching back into the
+  // paths at random.
   struct Item {
     std::uint64_t head[3];
     std::size_t index;
+    std::size_t folder;
   };
   std::vector<Item> items;
   items.reserve(paths.size());
+  std::unordered_map<std::string_view, std::size_t> folder_ids;
   for (std::size_t i = 0; i < paths.size(); ++i) {
     const std::string_view k = key(i);
-    Item item{{0, 0, 0}, i};
+    const std::string_view dir(paths[i].data(), DirectoryLength(paths[i]));
+    const std::size_t folder =
+        folder_ids.try_emplace(dir, folder_ids.size()).first->second;
+    Item item{{0, 0, 0}, i, folder};
     for (std::size_t j = 0; j < 24; ++j) {
       const std::size_t at = common + j;
       item.head[j / 8] =
@@ -136,18 +146,20 @@ std::vector<std::string> UniqueDirectories(
                    });
 
   std::vector<std::string> result;
-  std::string_view last_key;
-  std::string_view last_dir;
-  bool first = true;
+  const Item* last_path = nullptr;  // the last path examined
+  const Item* last_kept = nullptr;  // the last path whose folder was kept
   for (const Item& it : items) {
-    if (!first && key(it.index) == last_key) continue;  // the same path
-    last_key = key(it.index);
+    const bool same_path =
+        last_path != nullptr &&
+        std::equal(std::begin(it.head), std::end(it.head),
+                   std::begin(last_path->head)) &&
+        key(it.index) == key(last_path->index);
+    if (same_path) continue;
+    last_path = &it;
+    if (last_kept != nullptr && it.folder == last_kept->folder) continue;
+    last_kept = &it;
     const std::string& path = paths[it.index];
-    const std::string_view dir(path.data(), DirectoryLength(path));
-    if (!first && dir == last_dir) continue;  // the same run
-    first = false;
-    last_dir = dir;
-    result.emplace_back(dir);
+    result.emplace_back(path.data(), DirectoryLength(path));
   }
   return result;
 }
