@@ -1,0 +1,339 @@
+// The page "綾織 0.97" on the offscreen platform: the real TForm1, found by
+// objectName and driven with Qt's event simulation; OD97, GD and the
+// message boxes are the real ones, answered from the test.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "text/cp932.h"
+#include "ui/main.h"
+#include "ui/page_test_helpers.h"
+#include "ui/text_boundary.h"
+
+using namespace Qt::StringLiterals;
+
+namespace dovrin {
+namespace {
+
+using page_test::Cancel;
+using page_test::ChooseFile;
+using page_test::ChooseFiles;
+using page_test::ClickRow;
+using page_test::Commit;
+using page_test::Cp932;
+using page_test::ModalScript;
+using page_test::Press;
+using page_test::ReadAll;
+using page_test::Rows;
+using page_test::Selected;
+using page_test::Type;
+using page_test::WarningSeen;
+
+class ExaPageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form_));
+    form_.findChild<QTabWidget*>("PC")->setCurrentIndex(1);
+    ASSERT_TRUE(dir_.isValid());
+    for (const char* name : {"a.aya", "b.aya", "c.aya"}) {
+      QFile file(dir_.filePath(name));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ayaedit97 = form_.findChild<QLineEdit*>("ayaedit97");
+    add97 = form_.findChild<QPushButton*>("add97");
+    dell97 = form_.findChild<QPushButton*>("dell97");
+    CL97 = form_.findChild<QListWidget*>("CL97");
+    keychk = form_.findChild<QCheckBox*>("keychk");
+    keyedit = form_.findChild<QLineEdit*>("keyedit");
+    keylen = form_.findChild<QLineEdit*>("keylen");
+    path16label = form_.findChild<QLabel*>("path16label");
+    blabel = form_.findChild<QLabel*>("blabel");
+    sakusei97 = form_.findChild<QPushButton*>("sakusei97");
+    for (QObject* o : std::initializer_list<QObject*>{
+             ayaedit97, add97, dell97, CL97, keychk, keyedit, keylen,
+             path16label, blabel, sakusei97}) {
+      ASSERT_NE(o, nullptr);
+    }
+  }
+
+  void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
+
+  // Picks `names` of the test folder in one go in OD97.
+  void Pick(const QStringList& names) {
+    ModalScript script;
+    script.Then(ChooseFiles(dir_.path(), names));
+    Click(add97);
+    ASSERT_EQ(script.Seen(), QStringList({"file:open-many"}));
+  }
+
+  QString Path(const QString& name) const { return dir_.filePath(name); }
+
+  TForm1 form_;
+  QTemporaryDir dir_;
+  QLineEdit* ayaedit97 = nullptr;
+  QPushButton* add97 = nullptr;
+  QPushButton* dell97 = nullptr;
+  QListWidget* CL97 = nullptr;
+  QCheckBox* keychk = nullptr;
+  QLineEdit* keyedit = nullptr;
+  QLineEdit* keylen = nullptr;
+  QLabel* path16label = nullptr;
+  QLabel* blabel = nullptr;
+  QPushButton* sakusei97 = nullptr;
+};
+
+TEST_F(ExaPageTest, OnePickAppendsEveryFileInTheOrderReported) {
+  // The rows follow the dialog's own report of the files, not the typed
+  // order and not a sort of the window's.
+  Pick({"c.aya", "a.aya", "b.aya"});
+  const QStringList reported = form_.OD97->selectedFiles();
+  ASSERT_EQ(reported.size(), 3);
+  EXPECT_EQ(Rows(CL97), reported);
+  EXPECT_EQ(form_.ExaSources(), reported);
+
+  // A file listed already is listed again; the selection and dell97 stay.
+  ClickRow(CL97, 1);
+  Pick({"a.aya"});
+  EXPECT_EQ(Rows(CL97), reported + QStringList({Path("a.aya")}));
+  EXPECT_EQ(form_.ExaSources(), Rows(CL97));
+  EXPECT_EQ(Selected(CL97), 1);
+  EXPECT_TRUE(dell97->isEnabled());
+
+  // Cancelled: nothing changes.
+  ModalScript script;
+  script.Then(Cancel());
+  Click(add97);
+  EXPECT_EQ(script.Seen(), QStringList({"file:open-many"}));
+  EXPECT_EQ(CL97->count(), 4);
+  EXPECT_EQ(Selected(CL97), 1);
+}
+
+TEST_F(ExaPageTest, RemovingTheSelectedSourceEndsTheSelection) {
+  Pick({"a.aya", "b.aya", "c.aya"});
+  EXPECT_FALSE(dell97->isEnabled());
+  ClickRow(CL97, 1);
+  EXPECT_TRUE(dell97->isEnabled());
+  // Neither a Ctrl+click nor a click beside the rows ends the selection.
+  ClickRow(CL97, 1, Qt::ControlModifier);
+  EXPECT_EQ(Selected(CL97), 1);
+  EXPECT_TRUE(dell97->isEnabled());
+
+  Click(dell97);
+  EXPECT_EQ(Rows(CL97), QStringList({Path("a.aya"), Path("c.aya")}));
+  EXPECT_EQ(form_.ExaSources(), Rows(CL97));
+  EXPECT_EQ(Selected(CL97), -1);
+  EXPECT_FALSE(dell97->isEnabled());
+  dell97->setEnabled(true);
+  Click(dell97);  // nothing selected: nothing removed
+  EXPECT_EQ(CL97->count(), 2);
+
+  ClickRow(CL97, 1);
+  EXPECT_TRUE(dell97->isEnabled());
+  Click(dell97);
+  ClickRow(CL97, 0);
+  Click(dell97);
+  EXPECT_TRUE(form_.ExaSources().isEmpty());
+
+  ayaedit97->setText("C:\\ayac");
+  ModalScript script;
+  script.Then(Press(QMessageBox::Ok));
+  Click(sakusei97);
+  EXPECT_EQ(script.Seen(), QStringList({WarningSeen(kNoSourcesMessage)}));
+}
+
+TEST_F(ExaPageTest, KeylenCountsThePassphraseInCodePage932Bytes) {
+  Click(keychk);
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+    QString count;
+  };
+  const Step steps[] = {
+      {"one single-byte character", [&] { Type(keyedit, "a"); },
+       "1"},
+      {"one double-byte character", [&] { Type(keyedit, u"あ"_s); },
+       "3"},
+      {"half-width katakana", [&] { Type(keyedit, u"ｱ"_s); }, "4"},
+      // A character that code page 932 cannot hold counts nothing.
+      {"unconvertible", [&] { Commit(keyedit, u"😀é"_s); }, "4"},
+      {"backspace", [&] { QTest::keyClick(keyedit, Qt::Key_Backspace); }, "4"},
+      {"backspace twice",
+       [&] {
+         QTest::keyClick(keyedit, Qt::Key_Backspace);
+         QTest::keyClick(keyedit, Qt::Key_Backspace);
+       },
+       "3"},
+      {"deleted", [&] {
+         keyedit->selectAll();
+         QTest::keyClick(keyedit, Qt::Key_Delete);
+       },
+       "0"},
+      {"eight double-byte characters",
+       [&] { Type(keyedit, u"秘密のパスワード"_s); }, "16"},
+  };
+  for (const Step& s : steps) {
+    s.act();
+    EXPECT_EQ(keylen->text(), s.count) << s.name;
+  }
+}
+
+TEST_F(ExaPageTest, KeychkSwitchesThePassphraseControlsAndKeepsTheirTexts) {
+  const auto base = [](QWidget* w) {
+    return w->palette().color(QPalette::Base);
+  };
+  const QColor window = QApplication::palette().color(QPalette::Base);
+  const QColor face = QApplication::palette().color(QPalette::Button);
+  for (int round = 0; round < 2; ++round) {
+    Click(keychk);  // on
+    for (QWidget* w : std::initializer_list<QWidget*>{keyedit, keylen, blabel,
+                                                      path16label}) {
+      EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+    }
+    EXPECT_EQ(base(keyedit), window);
+    EXPECT_EQ(base(keylen), window);
+    if (round == 0) Type(keyedit, u"あいうabc"_s);
+    EXPECT_EQ(keyedit->text(), u"あいうabc"_s);
+    EXPECT_EQ(keylen->text(), "9");
+
+    Click(keychk);  // off
+    for (QWidget* w : std::initializer_list<QWidget*>{keyedit, keylen, blabel,
+                                                      path16label}) {
+      EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    }
+    EXPECT_EQ(base(keyedit), face);
+    EXPECT_EQ(base(keylen), face);
+    EXPECT_EQ(keyedit->text(), u"あいうabc"_s);
+    EXPECT_EQ(keylen->text(), "9");
+  }
+  // The keyboard switches it too.
+  keychk->setFocus();
+  QTest::keyClick(keychk, Qt::Key_Space);
+  EXPECT_TRUE(keyedit->isEnabled());
+}
+
+TEST_F(ExaPageTest, ValidationShowsEachMessageInOrderAndNoSaveDialog) {
+  struct Case {
+    const char* name;
+    QString folder;
+    QStringList picked;
+    bool encrypt;
+    QString passphrase;
+    std::vector<const char*> messages;  // empty: GD is shown
+  };
+  const Case cases[] = {
+      {"everything missing", "", {}, true, "",
+       {kNoCompilerDirMessage, kNoSourcesMessage, kShortPassphraseMessage}},
+      {"15 bytes", "C:\\ayac", {"a.aya"}, true, u"秘密のパスワーx"_s,
+       {kShortPassphraseMessage}},
+      {"16 bytes", "C:\\ayac", {"a.aya"}, true, u"秘密のパスワード"_s, {}},
+      {"encryption off, no passphrase", "C:\\ayac", {"a.aya"}, false, "", {}},
+      {"empty folder only", "", {"a.aya"}, false, "", {kNoCompilerDirMessage}},
+  };
+  for (const Case& c : cases) {
+    TForm1 form;
+    form.show();
+    form.ayaedit97->setText(c.folder);
+    if (!c.picked.isEmpty()) {
+      ModalScript picking;
+      picking.Then(ChooseFiles(dir_.path(), c.picked));
+      Click(form.add97);
+    }
+    if (c.encrypt) Click(form.keychk);
+    Type(form.keyedit, c.passphrase);
+    ModalScript script;
+    QStringList expected;
+    for (const char* message : c.messages) {
+      script.Then(Press(QMessageBox::Ok));
+      expected << WarningSeen(message);
+    }
+    if (c.messages.empty()) {
+      script.Then(Cancel());  // nothing is written
+      expected << "file:save";
+    }
+    Click(form.sakusei97);
+    EXPECT_EQ(script.Seen(), expected) << c.name;
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files).size(), 3) << c.name;
+  }
+}
+
+TEST_F(ExaPageTest, UnconvertiblePassphraseIsRefusedOnlyWithEncryptionOn) {
+  ayaedit97->setText("C:\\ayac");
+  Pick({"a.aya"});
+  Click(keychk);
+  Type(keyedit, "0123456789abcdef");
+  Commit(keyedit, u"😀"_s);
+  {
+    ModalScript script;
+    script.Then(Press(QMessageBox::Ok));
+    Click(sakusei97);
+    EXPECT_EQ(script.Seen(), QStringList({WarningSeen(UnconvertibleMessage(
+                                 u"パスフレーズ"_s, u"😀"_s))}));
+  }
+  Click(keychk);
+  ModalScript script;
+  script.Then(Cancel());
+  Click(sakusei97);
+  EXPECT_EQ(script.Seen(), QStringList({"file:save"}));
+}
+
+// The worked example: three sources, an encrypted compile, a pause after
+// every second line, one wildcard copy line per source folder. Only a
+// backslash divides a path, so the sources are files whose names hold the
+// example's folders, picked one by one in OD97 from the test folder.
+TEST_F(ExaPageTest, WritesTheWorkedExampleThroughTheWindow) {
+  const QStringList names = {"work\\game\\title.aya", "work\\lib\\util.aya",
+                             "work\\game\\main.aya"};
+  for (const QString& name : names) {
+    QFile file(Path(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    Pick({name});
+  }
+  const QString prefix = dir_.path() + "/";
+  EXPECT_EQ(Rows(CL97), QStringList({prefix + names[0], prefix + names[1],
+                                     prefix + names[2]}));
+  QTest::keyClicks(ayaedit97, "C:\\ayac");
+  Click(keychk);
+  const QString passphrase = u"綾織の暗号 \"key\" 2024"_s;  // 10 + 11 bytes
+  Type(keyedit, passphrase);
+  EXPECT_EQ(keylen->text(), "21");
+  Click(form_.findChild<QCheckBox*>("stopchk97"));
+  form_.findChild<QComboBox*>("stopcombo97")->setCurrentIndex(1);  // 2回ごと
+  Click(form_.findChild<QCheckBox*>("dirchk97"));
+  QTest::keyClicks(form_.findChild<TOneLineMemo*>("diredit97"), "D:\\dist");
+  const QStringList sources = form_.ExaSources();
+
+  const QString path = Path("exa.bat");
+  ModalScript script;
+  script.Then(ChooseFile(path));
+  Click(sakusei97);
+  EXPECT_EQ(script.Seen(), QStringList({"file:save"}));
+
+  const std::string p = Cp932("綾織の暗号 \"key\" 2024");
+  // The passphrase's bytes, spelled out: 綾 88 BB, 織 90 44, の 82 CC,
+  // 暗 88 C3, 号 8D 86.
+  EXPECT_EQ(p.substr(0, 10), "\x88\xbb\x90\x44\x82\xcc\x88\xc3\x8d\x86");
+  const std::string at = prefix.toStdString();
+  const std::string expected =
+      "cd C:\\ayac\r\n"
+      "\r\n"
+      "ayac -p\"" + p + "\" " + at + "work\\game\\title.aya\r\n"
+      "ayac -p\"" + p + "\" " + at + "work\\lib\\util.aya\r\n"
+      "pause\r\n"
+      "ayac -p\"" + p + "\" " + at + "work\\game\\main.aya\r\n"
+      "\r\n"
+      "copy " + at + "work\\game\\*.exa D:\\dist\r\n"
+      "copy " + at + "work\\lib\\*.exa D:\\dist\r\n";
+  EXPECT_EQ(ReadAll(path).toStdString(), expected);
+  EXPECT_EQ(form_.ExaSources(), sources);
+  EXPECT_EQ(keyedit->text(), passphrase);
+}
+
+}  // namespace
+}  // namespace dovrin

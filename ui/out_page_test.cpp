@@ -9,203 +9,16 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
-#include <QInputMethodEvent>
-#include <QMessageBox>
-#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
-#include <deque>
 #include <functional>
-#include <string>
 
 #include "text/cp932.h"
 #include "ui/main.h"
+#include "ui/page_test_helpers.h"
 #include "ui/text_boundary.h"
 
 using namespace Qt::StringLiterals;
-
-// Readable failure output for QString and QStringList.
-static void PrintTo(const QString& s, std::ostream* os) {
-  *os << '"' << s.toStdString() << '"';
-}
-
-namespace dovrin::page_test {
-
-// Answers the modal dialogs and boxes that the handlers open, in order. It
-// logs every modal widget it sees; one that finds no answer left is closed
-// and logged all the same, so a test fails instead of hanging.
-class ModalScript {
- public:
-  using Answer = std::function<void(QWidget*)>;
-
-  ModalScript() {
-    timer_.setInterval(5);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
-    timer_.start();
-  }
-
-  ModalScript& Then(Answer answer) {
-    answers_.push_back(std::move(answer));
-    return *this;
-  }
-
-  // "box:<title>:<text>" for a message box; "file:open", "file:open-many"
-  // or "file:save" for a file dialog.
-  const QStringList& Seen() const { return seen_; }
-  bool AllAnswered() const { return answers_.empty(); }
-
- private:
-  static QString Describe(QWidget* w) {
-    if (auto* box = qobject_cast<QMessageBox*>(w)) {
-      return QStringLiteral("box:%1:%2").arg(box->windowTitle(), box->text());
-    }
-    if (auto* dialog = qobject_cast<QFileDialog*>(w)) {
-      if (dialog->acceptMode() == QFileDialog::AcceptSave) {
-        return QStringLiteral("file:save");
-      }
-      return dialog->fileMode() == QFileDialog::ExistingFiles
-                 ? QStringLiteral("file:open-many")
-                 : QStringLiteral("file:open");
-    }
-    return QStringLiteral("other:") + w->metaObject()->className();
-  }
-
-  // The answer runs from its own timer event: the polling timer does not
-  // fire again while its own slot runs, and an answer may open a nested
-  // modal loop (GD asking before it replaces a file) that needs polling.
-  // A widget that is no longer the modal one by then, such as a dialog
-  // seen while it was closing, gets no answer.
-  void Poll() {
-    if (answering_) return;
-    QWidget* w = QApplication::activeModalWidget();
-    if (w == nullptr || !w->isVisible()) return;
-    answering_ = true;
-    QPointer<QWidget> target(w);
-    QTimer::singleShot(0, &timer_, [this, target] {
-      answering_ = false;
-      if (!target || QApplication::activeModalWidget() != target ||
-          !target->isVisible()) {
-        return;
-      }
-      seen_.push_back(Describe(target));
-      if (answers_.empty()) {
-        if (auto* dialog = qobject_cast<QDialog*>(target.data())) {
-          dialog->reject();
-        } else {
-          target->close();
-        }
-        return;
-      }
-      const Answer answer = std::move(answers_.front());
-      answers_.pop_front();
-      answer(target);
-    });
-  }
-
-  QTimer timer_;
-  bool answering_ = false;
-  std::deque<Answer> answers_;
-  QStringList seen_;
-};
-
-// Types `path` into the dialog's file name field and accepts, as a user
-// does: selectFile() leaves a field that has the focus alone.
-ModalScript::Answer ChooseFile(const QString& path) {
-  return [path](QWidget* w) {
-    auto* dialog = qobject_cast<QFileDialog*>(w);
-    ASSERT_NE(dialog, nullptr);
-    auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
-    ASSERT_NE(edit, nullptr);
-    edit->setText(path);
-    static_cast<QDialog*>(dialog)->accept();  // public there
-  };
-}
-
-ModalScript::Answer ChooseFiles(const QString& folder,
-                                const QStringList& names) {
-  return [folder, names](QWidget* w) {
-    auto* dialog = qobject_cast<QFileDialog*>(w);
-    ASSERT_NE(dialog, nullptr);
-    dialog->setDirectory(folder);
-    auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
-    ASSERT_NE(edit, nullptr);
-    QStringList quoted;
-    for (const QString& name : names) quoted << '"' + name + '"';
-    edit->setText(quoted.join(' '));
-    static_cast<QDialog*>(dialog)->accept();  // public there
-  };
-}
-
-ModalScript::Answer Cancel() {
-  return [](QWidget* w) {
-    auto* dialog = qobject_cast<QDialog*>(w);
-    ASSERT_NE(dialog, nullptr);
-    dialog->reject();
-  };
-}
-
-ModalScript::Answer Press(QMessageBox::StandardButton which) {
-  return [which](QWidget* w) {
-    auto* box = qobject_cast<QMessageBox*>(w);
-    ASSERT_NE(box, nullptr);
-    ASSERT_NE(box->button(which), nullptr);
-    box->button(which)->click();
-  };
-}
-
-QString WarningSeen(const QString& text) {
-  return QStringLiteral(u"box:警告:") + text;
-}
-
-QString WarningSeen(const char* cp932) {
-  std::string utf8;
-  EXPECT_TRUE(Cp932ToUtf8(cp932, &utf8));
-  return WarningSeen(QString::fromStdString(utf8));
-}
-
-std::string Cp932(const char* utf8) { return Cp932FromUtf8OrThrow(utf8); }
-
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return file.readAll();
-}
-
-QStringList Rows(const QListWidget* list) {
-  QStringList rows;
-  for (int i = 0; i < list->count(); ++i) rows << list->item(i)->text();
-  return rows;
-}
-
-void ClickRow(QListWidget* list, int row,
-              Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-  list->scrollToItem(list->item(row));
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
-                    list->visualItemRect(list->item(row)).center());
-}
-
-void DoubleClickRow(QListWidget* list, int row, Qt::MouseButton button) {
-  list->scrollToItem(list->item(row));
-  QTest::mouseDClick(list->viewport(), button, Qt::NoModifier,
-                     list->visualItemRect(list->item(row)).center());
-}
-
-// Text that arrives without key presses, as from an input method.
-void Commit(QWidget* w, const QString& text) {
-  QInputMethodEvent event;
-  event.setCommitString(text);
-  QApplication::sendEvent(w, &event);
-}
-
-// The selected row of `list`, or -1.
-int Selected(const QListWidget* list) {
-  const auto items = list->selectedItems();
-  return items.isEmpty() ? -1 : list->row(items.first());
-}
-
-}  // namespace dovrin::page_test
 
 namespace dovrin {
 namespace {
@@ -214,7 +27,6 @@ using page_test::Cancel;
 using page_test::ChooseFile;
 using page_test::ClickRow;
 using page_test::Commit;
-using page_test::Cp932;
 using page_test::DoubleClickRow;
 using page_test::ModalScript;
 using page_test::Press;
