@@ -6,8 +6,7 @@
 
 namespace dovrin {
 
-TApplication::TApplication(int& argc, char** argv)
-    : QApplication(argc, argv) {}
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
   try {

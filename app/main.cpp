@@ -1,11 +1,12 @@
 // Start-up: the application object, the one window, the event loop.
 
+#include "ui/main.h"
+
 #include <QIcon>
 #include <cstdio>
 #include <exception>
 
 #include "app/application.h"
-#include "ui/main.h"
 #include "ui/message_boxes.h"
 
 int main(int argc, char** argv) {

@@ -20,8 +20,7 @@ QFileDialog* TBrowseFolder::Open() {
   dialog_->setFileMode(QFileDialog::Directory);
   // Read-only: no new folder, no renaming, no deleting.
   dialog_->setOptions(QFileDialog::ShowDirsOnly |
-                      QFileDialog::DontUseNativeDialog |
-                      QFileDialog::ReadOnly);
+                      QFileDialog::DontUseNativeDialog | QFileDialog::ReadOnly);
   if (auto* make = dialog_->findChild<QToolButton*>("newFolderButton")) {
     make->hide();
   }

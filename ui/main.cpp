@@ -15,11 +15,11 @@ namespace dovrin {
 namespace {
 
 const QStringList kStopItems = {
-    QStringLiteral("毎回"),     QStringLiteral("2回ごと"),
-    QStringLiteral("3回ごと"),  QStringLiteral("4回ごと"),
-    QStringLiteral("5回ごと"),  QStringLiteral("6回ごと"),
-    QStringLiteral("7回ごと"),  QStringLiteral("8回ごと"),
-    QStringLiteral("9回ごと"),  QStringLiteral("10回ごと"),
+    QStringLiteral("毎回"),    QStringLiteral("2回ごと"),
+    QStringLiteral("3回ごと"), QStringLiteral("4回ごと"),
+    QStringLiteral("5回ごと"), QStringLiteral("6回ごと"),
+    QStringLiteral("7回ごと"), QStringLiteral("8回ごと"),
+    QStringLiteral("9回ごと"), QStringLiteral("10回ごと"),
 };
 
 // The one file type of the two open dialogs. Qt's filter syntax takes only
@@ -86,8 +86,8 @@ QFileDialog* MakeSourceDialog(QWidget* parent, const char* name,
 QFont WindowFont() {
   QFont font;
   // IPAPGothic has the metrics of "ＭＳ Ｐゴシック" and stands in for it.
-  font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"),
-                    QStringLiteral("IPAPGothic")});
+  font.setFamilies(
+      {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic")});
   font.setPixelSize(12);
   font.setStyleHint(QFont::SansSerif);
   return font;
@@ -121,8 +121,8 @@ void TForm1::BuildLayout() {
 
   // Creates a control of kind T under `parent` at its place in the parent's
   // client area, named after its member.
-  const auto place = [](auto* control, QWidget* parent, const char* name,
-                        int x, int y, int w, int h) {
+  const auto place = [](auto* control, QWidget* parent, const char* name, int x,
+                        int y, int w, int h) {
     control->setParent(parent);
     control->setObjectName(QLatin1String(name));
     control->setGeometry(x, y, w, h);
@@ -136,6 +136,12 @@ void TForm1::BuildLayout() {
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return l;
   };
+  // A label is as large as its text: the designed size, grown where the
+  // stand-in font's lines are taller (IPAPGothic's are 13 pixels, not 12).
+  const auto fit = [](QLabel* l) {
+    l->resize(l->size().expandedTo(l->sizeHint()));
+    return l;
+  };
   const auto combo = [] {
     auto* c = new QComboBox;
     c->setEditable(true);
@@ -146,8 +152,7 @@ void TForm1::BuildLayout() {
     c->setEditText(QStringLiteral("設定"));
     // Qt selects the item matching the typed text when editing ends; here
     // only choosing from the list selects an item.
-    QObject::disconnect(c->lineEdit(), &QLineEdit::editingFinished, c,
-                        nullptr);
+    QObject::disconnect(c->lineEdit(), &QLineEdit::editingFinished, c, nullptr);
     return c;
   };
 
@@ -161,12 +166,13 @@ void TForm1::BuildLayout() {
   PC->setCurrentWidget(P1);
 
   // --- Page "綾織".
-  Label4 = place(label(QStringLiteral("ayacがあるディレクトリ")), P1, "Label4",
-                 16, 13, 114, 12);
-  DOVRIN_PLACE(ayaopen, QPushButton, P1, 152, 0, 57, 25, QStringLiteral("参照"));
+  Label4 = fit(place(label(QStringLiteral("ayacがあるディレクトリ")), P1,
+                     "Label4", 16, 13, 114, 12));
+  DOVRIN_PLACE(ayaopen, QPushButton, P1, 152, 0, 57, 25,
+               QStringLiteral("参照"));
   DOVRIN_PLACE(ayaedit, QLineEdit, P1, 216, 5, 289, 20);
-  Label2 = place(label(QStringLiteral("出力するファイル (*.out)")), P1,
-                 "Label2", 16, 32, 123, 12);
+  Label2 = fit(place(label(QStringLiteral("出力するファイル (*.out)")), P1,
+                     "Label2", 16, 32, 123, 12));
   DOVRIN_PLACE(OE, TOneLineMemo, P1, 24, 48, 113, 19);
   OE->setPlainText(QStringLiteral("aya00.out"));
   DOVRIN_PLACE(add, QPushButton, P1, 24, 72, 49, 25, QStringLiteral("追加"));
@@ -174,9 +180,10 @@ void TForm1::BuildLayout() {
   dell1->setEnabled(false);
   DOVRIN_PLACE(OL, QListWidget, P1, 152, 32, 353, 65);
   OL->setSelectionMode(QAbstractItemView::SingleSelection);
-  Label1 = place(label(QStringLiteral("コンパイルするファイル")), P1, "Label1",
-                 16, 104, 117, 12);
-  DOVRIN_PLACE(hiraku, QPushButton, P1, 24, 120, 49, 25, QStringLiteral("開く"));
+  Label1 = fit(place(label(QStringLiteral("コンパイルするファイル")), P1,
+                     "Label1", 16, 104, 117, 12));
+  DOVRIN_PLACE(hiraku, QPushButton, P1, 24, 120, 49, 25,
+               QStringLiteral("開く"));
   hiraku->setEnabled(false);
   DOVRIN_PLACE(dell2, QPushButton, P1, 80, 120, 49, 25, QStringLiteral("削除"));
   DOVRIN_PLACE(CL, QLineEdit, P1, 152, 128, 353, 20);
@@ -193,14 +200,16 @@ void TForm1::BuildLayout() {
   stopcombo->setEnabled(false);
   DOVRIN_PLACE(
       dirchk, QCheckBox, g, 8, 62, 353, 17,
-      QStringLiteral("コンパイル後にアウトファイルを指定ディレクトリにコピーする"));
+      QStringLiteral(
+          "コンパイル後にアウトファイルを指定ディレクトリにコピーする"));
   DOVRIN_PLACE(dirgr, TRadioGroup, g, 40, 80, 153, 49,
                QStringLiteral("コピー方法"),
                QStringList{QStringLiteral("作成したファイルのみ"),
                            QStringLiteral("*.outファイルすべて")});
   dirgr->setItemIndex(1);
   dirgr->setEnabled(false);
-  DOVRIN_PLACE(diropen, QPushButton, g, 200, 80, 57, 25, QStringLiteral("参照"));
+  DOVRIN_PLACE(diropen, QPushButton, g, 200, 80, 57, 25,
+               QStringLiteral("参照"));
   diropen->setEnabled(false);
   DOVRIN_PLACE(diredit, TOneLineMemo, g, 264, 88, 217, 17);
   SetFieldEnabled(diredit, false);
@@ -212,14 +221,14 @@ void TForm1::BuildLayout() {
 
   // --- Page "綾織 0.97".
   QWidget* t = TabSheet1;
-  Label5 = place(label(QStringLiteral("ayacがあるディレクトリ")), t, "Label5",
-                 16, 13, 114, 12);
+  Label5 = fit(place(label(QStringLiteral("ayacがあるディレクトリ")), t,
+                     "Label5", 16, 13, 114, 12));
   DOVRIN_PLACE(ayaopen97, QPushButton, t, 152, 0, 57, 25,
                QStringLiteral("参照"));
   DOVRIN_PLACE(ayaedit97, QLineEdit, t, 216, 5, 289, 20);
-  Label3 = place(
-      label(QStringLiteral("コンパイルするファイル\n(*.aya;綾織)")), t,
-      "Label3", 16, 32, 117, 24);
+  Label3 =
+      fit(place(label(QStringLiteral("コンパイルするファイル\n(*.aya;綾織)")),
+                t, "Label3", 16, 32, 117, 24));
   DOVRIN_PLACE(add97, QPushButton, t, 24, 64, 49, 25, QStringLiteral("開く"));
   DOVRIN_PLACE(dell97, QPushButton, t, 80, 64, 49, 25, QStringLiteral("削除"));
   dell97->setEnabled(false);
@@ -234,8 +243,8 @@ void TForm1::BuildLayout() {
   g = GroupBox2;
   DOVRIN_PLACE(keychk, QCheckBox, g, 8, 16, 153, 17,
                QStringLiteral("exaファイルを暗号化する"));
-  path16label = place(label(QStringLiteral("パスフレーズ最低16バイト")), g,
-                      "path16label", 40, 40, 133, 12);
+  path16label = fit(place(label(QStringLiteral("パスフレーズ最低16バイト")), g,
+                          "path16label", 40, 40, 133, 12));
   path16label->setEnabled(false);
   DOVRIN_PLACE(keyedit, QLineEdit, g, 176, 32, 257, 20);
   keyedit->setEchoMode(QLineEdit::Password);
@@ -243,15 +252,16 @@ void TForm1::BuildLayout() {
   DOVRIN_PLACE(keylen, QLineEdit, g, 440, 32, 25, 20, QStringLiteral("0"));
   keylen->setReadOnly(true);
   SetFieldEnabled(keylen, false);
-  blabel = place(label(QStringLiteral("バイト")), g, "blabel", 467, 40, 30, 12);
+  blabel =
+      fit(place(label(QStringLiteral("バイト")), g, "blabel", 467, 40, 30, 12));
   blabel->setEnabled(false);
   DOVRIN_PLACE(stopchk97, QCheckBox, g, 8, 60, 273, 17,
                QStringLiteral("一つのファイルをコンパイル後にストップする"));
   stopcombo97 = place(combo(), g, "stopcombo97", 176, 78, 73, 20);
   stopcombo97->setEnabled(false);
-  DOVRIN_PLACE(
-      dirchk97, QCheckBox, g, 8, 110, 353, 17,
-      QStringLiteral("コンパイル後にexaファイルを指定ディレクトリにコピーする"));
+  DOVRIN_PLACE(dirchk97, QCheckBox, g, 8, 110, 353, 17,
+               QStringLiteral(
+                   "コンパイル後にexaファイルを指定ディレクトリにコピーする"));
   DOVRIN_PLACE(dirgr97, TRadioGroup, g, 40, 128, 153, 49,
                QStringLiteral("コピー方法"),
                QStringList{QStringLiteral("作成したファイルのみ"),
@@ -309,7 +319,16 @@ void TForm1::RestoreDialog(QFileDialog* dialog, const DialogMemory& memory) {
 void TForm1::RememberDialog(QFileDialog* dialog, DialogMemory* memory) {
   const QStringList files = dialog->selectedFiles();
   if (!files.isEmpty()) memory->file = files.front();
-  memory->filter = dialog->selectedNameFilter();
+  // A dialog that hides the masks names its type by the description only;
+  // keep the whole filter, which is what selectNameFilter takes.
+  const QString shown = dialog->selectedNameFilter();
+  memory->filter = shown;
+  for (const QString& filter : dialog->nameFilters()) {
+    if (filter == shown || filter.startsWith(shown + QLatin1String(" ("))) {
+      memory->filter = filter;
+      break;
+    }
+  }
 }
 
 std::optional<QString> TForm1::RunOpenDialog() {

@@ -1,0 +1,900 @@
+// The window as it starts, its dialogs, the warning and error boxes and the
+// text boundary, on the offscreen platform with the real TForm1.
+
+#include "ui/main.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileSystemModel>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QRawFont>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+#include "core/batch_script.h"
+#include "text/cp932.h"
+#include "ui/message_boxes.h"
+#include "ui/text_boundary.h"
+
+static void PrintTo(const QString& s, std::ostream* os) {
+  *os << '"' << s.toStdString() << '"';
+}
+
+namespace dovrin::window_test {
+namespace {
+
+// Runs `act` once on the first visible modal widget of kind T, polling the
+// event loop; a modal widget of another kind is closed so the test fails
+// instead of hanging.
+template <typename T>
+void WhenModal(std::function<void(T*)> act) {
+  auto* timer = new QTimer;
+  timer->setInterval(5);
+  QObject::connect(timer, &QTimer::timeout, [timer, act] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (w == nullptr || !w->isVisible()) return;
+    timer->stop();
+    timer->deleteLater();
+    if (auto* wanted = qobject_cast<T*>(w)) {
+      act(wanted);
+      // A failed step must not leave the test waiting on the box.
+      if (::testing::Test::HasFatalFailure() && w->isVisible()) w->close();
+    } else {
+      ADD_FAILURE() << "unexpected modal " << w->metaObject()->className();
+      w->close();
+    }
+  });
+  timer->start();
+}
+
+// Types `name` into the dialog's file name field.
+void TypeName(QFileDialog* dialog, const QString& name) {
+  auto* field = dialog->findChild<QLineEdit*>("fileNameEdit");
+  ASSERT_NE(field, nullptr);
+  field->setText(name);
+}
+
+// Presses the dialog's accept button ("Open", "Save", "Choose").
+void PressAccept(QFileDialog* dialog) {
+  auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
+  ASSERT_NE(buttons, nullptr);
+  for (QAbstractButton* b : buttons->buttons()) {
+    if (buttons->buttonRole(b) == QDialogButtonBox::AcceptRole) {
+      ASSERT_TRUE(b->isEnabled());
+      QTest::mouseClick(b, Qt::LeftButton);
+      return;
+    }
+  }
+  ADD_FAILURE() << "no accept button";
+}
+
+// Types `text` into `w` key by key, as a keyboard (or an input method
+// committing each character) would.
+void TypeText(QWidget* w, const QString& text) {
+  for (const QChar c : text) {
+    QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c),
+                        Qt::NoModifier);
+  }
+}
+
+struct SeenBox {
+  QString title;
+  QString text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QMessageBox::StandardButtons buttons;
+  Qt::WindowModality modality = Qt::NonModal;
+};
+
+// Answers the next message box with a click on its OK button, recording
+// what it showed.
+void AnswerBox(SeenBox* seen) {
+  WhenModal<QMessageBox>([seen](QMessageBox* box) {
+    *seen = {box->windowTitle(), box->text(), box->icon(),
+             box->standardButtons(), box->windowModality()};
+    QAbstractButton* ok = box->button(QMessageBox::Ok);
+    ASSERT_NE(ok, nullptr);
+    QTest::mouseClick(ok, Qt::LeftButton);
+  });
+}
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form_ = std::make_unique<TForm1>();
+    form_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+  }
+
+  template <typename T = QWidget>
+  T* Find(const char* name) const {
+    auto* w = form_->findChild<T*>(QLatin1String(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+
+  std::unique_ptr<TForm1> form_;
+};
+
+// --- The layout: every control, where it sits and how it starts.
+
+enum class Kind {
+  kLabel,
+  kButton,
+  kEdit,
+  kMemo,
+  kList,
+  kCheck,
+  kCombo,
+  kRadioGroup,
+  kGroup,
+};
+
+struct ControlRow {
+  const char* name;
+  Kind kind;
+  const char* parent;
+  QRect place;
+  QString text;  // caption, field text or group caption
+  bool enabled;
+};
+
+const QString kStop =
+    QStringLiteral("一つのファイルをコンパイル後にストップする");
+
+const std::vector<ControlRow>& Layout() {
+  static const std::vector<ControlRow> rows = {
+      // Page "綾織".
+      {"Label4",
+       Kind::kLabel,
+       "P1",
+       {16, 13, 114, 12},
+       "ayacがあるディレクトリ",
+       true},
+      {"ayaopen", Kind::kButton, "P1", {152, 0, 57, 25}, "参照", true},
+      {"ayaedit", Kind::kEdit, "P1", {216, 5, 289, 20}, "", true},
+      {"Label2",
+       Kind::kLabel,
+       "P1",
+       {16, 32, 123, 12},
+       "出力するファイル (*.out)",
+       true},
+      {"OE", Kind::kMemo, "P1", {24, 48, 113, 19}, "aya00.out", true},
+      {"add", Kind::kButton, "P1", {24, 72, 49, 25}, "追加", true},
+      {"dell1", Kind::kButton, "P1", {80, 72, 49, 25}, "削除", false},
+      {"OL", Kind::kList, "P1", {152, 32, 353, 65}, "", true},
+      {"Label1",
+       Kind::kLabel,
+       "P1",
+       {16, 104, 117, 12},
+       "コンパイルするファイル",
+       true},
+      {"hiraku", Kind::kButton, "P1", {24, 120, 49, 25}, "開く", false},
+      {"dell2", Kind::kButton, "P1", {80, 120, 49, 25}, "削除", true},
+      {"CL", Kind::kEdit, "P1", {152, 128, 353, 20}, "", true},
+      {"GroupBox1", Kind::kGroup, "P1", {6, 152, 503, 132}, "オプション", true},
+      {"sakusei1", Kind::kButton, "P1", {32, 288, 105, 25}, "作成", true},
+      {"stopchk", Kind::kCheck, "GroupBox1", {8, 20, 273, 17}, kStop, true},
+      {"stopcombo",
+       Kind::kCombo,
+       "GroupBox1",
+       {176, 38, 73, 20},
+       "設定",
+       false},
+      {"dirchk",
+       Kind::kCheck,
+       "GroupBox1",
+       {8, 62, 353, 17},
+       "コンパイル後にアウトファイルを指定ディレクトリにコピーする",
+       true},
+      {"dirgr",
+       Kind::kRadioGroup,
+       "GroupBox1",
+       {40, 80, 153, 49},
+       "コピー方法",
+       false},
+      {"diropen", Kind::kButton, "GroupBox1", {200, 80, 57, 25}, "参照", false},
+      {"diredit", Kind::kMemo, "GroupBox1", {264, 88, 217, 17}, "", false},
+      {"diropen2",
+       Kind::kButton,
+       "GroupBox1",
+       {200, 106, 57, 25},
+       "参照",
+       false},
+      {"diredit2", Kind::kMemo, "GroupBox1", {264, 112, 217, 17}, "", false},
+      // Page "綾織 0.97".
+      {"Label5",
+       Kind::kLabel,
+       "TabSheet1",
+       {16, 13, 114, 12},
+       "ayacがあるディレクトリ",
+       true},
+      {"ayaopen97", Kind::kButton, "TabSheet1", {152, 0, 57, 25}, "参照", true},
+      {"ayaedit97", Kind::kEdit, "TabSheet1", {216, 5, 289, 20}, "", true},
+      {"Label3",
+       Kind::kLabel,
+       "TabSheet1",
+       {16, 32, 117, 24},
+       "コンパイルするファイル\n(*.aya;綾織)",
+       true},
+      {"add97", Kind::kButton, "TabSheet1", {24, 64, 49, 25}, "開く", true},
+      {"dell97", Kind::kButton, "TabSheet1", {80, 64, 49, 25}, "削除", false},
+      {"CL97", Kind::kList, "TabSheet1", {152, 32, 353, 65}, "", true},
+      {"GroupBox2",
+       Kind::kGroup,
+       "TabSheet1",
+       {6, 99, 503, 185},
+       "オプション",
+       true},
+      {"sakusei97",
+       Kind::kButton,
+       "TabSheet1",
+       {32, 288, 105, 25},
+       "作成",
+       true},
+      {"keychk",
+       Kind::kCheck,
+       "GroupBox2",
+       {8, 16, 153, 17},
+       "exaファイルを暗号化する",
+       true},
+      {"path16label",
+       Kind::kLabel,
+       "GroupBox2",
+       {40, 40, 133, 12},
+       "パスフレーズ最低16バイト",
+       false},
+      {"keyedit", Kind::kEdit, "GroupBox2", {176, 32, 257, 20}, "", false},
+      {"keylen", Kind::kEdit, "GroupBox2", {440, 32, 25, 20}, "0", false},
+      {"blabel", Kind::kLabel, "GroupBox2", {467, 40, 30, 12}, "バイト", false},
+      {"stopchk97", Kind::kCheck, "GroupBox2", {8, 60, 273, 17}, kStop, true},
+      {"stopcombo97",
+       Kind::kCombo,
+       "GroupBox2",
+       {176, 78, 73, 20},
+       "設定",
+       false},
+      {"dirchk97",
+       Kind::kCheck,
+       "GroupBox2",
+       {8, 110, 353, 17},
+       "コンパイル後にexaファイルを指定ディレクトリにコピーする",
+       true},
+      {"dirgr97",
+       Kind::kRadioGroup,
+       "GroupBox2",
+       {40, 128, 153, 49},
+       "コピー方法",
+       false},
+      {"diropen97",
+       Kind::kButton,
+       "GroupBox2",
+       {200, 128, 57, 25},
+       "参照",
+       false},
+      {"diredit97", Kind::kMemo, "GroupBox2", {264, 136, 217, 17}, "", false},
+      {"diropen297",
+       Kind::kButton,
+       "GroupBox2",
+       {200, 154, 57, 25},
+       "参照",
+       false},
+      {"diredit297", Kind::kMemo, "GroupBox2", {264, 160, 217, 17}, "", false},
+  };
+  return rows;
+}
+
+QString TextOf(QWidget* w, Kind kind) {
+  switch (kind) {
+    case Kind::kLabel:
+      return static_cast<QLabel*>(w)->text();
+    case Kind::kButton:
+    case Kind::kCheck:
+      return static_cast<QAbstractButton*>(w)->text();
+    case Kind::kEdit:
+      return static_cast<QLineEdit*>(w)->text();
+    case Kind::kMemo:
+      return static_cast<QPlainTextEdit*>(w)->toPlainText();
+    case Kind::kCombo:
+      return static_cast<QComboBox*>(w)->currentText();
+    case Kind::kRadioGroup:
+    case Kind::kGroup:
+      return static_cast<QGroupBox*>(w)->title();
+    case Kind::kList:
+      return {};
+  }
+  return {};
+}
+
+const char* ClassOf(Kind kind) {
+  switch (kind) {
+    case Kind::kLabel:
+      return "QLabel";
+    case Kind::kButton:
+      return "QPushButton";
+    case Kind::kEdit:
+      return "QLineEdit";
+    case Kind::kMemo:
+      return "dovrin::TOneLineMemo";
+    case Kind::kList:
+      return "QListWidget";
+    case Kind::kCheck:
+      return "QCheckBox";
+    case Kind::kCombo:
+      return "QComboBox";
+    case Kind::kRadioGroup:
+      return "dovrin::TRadioGroup";
+    case Kind::kGroup:
+      return "QGroupBox";
+  }
+  return "";
+}
+
+TEST_F(WindowTest, EveryControlStartsWhereAndAsLaidOut) {
+  for (const ControlRow& row : Layout()) {
+    SCOPED_TRACE(row.name);
+    QWidget* w = Find(row.name);
+    if (w == nullptr) continue;
+    EXPECT_TRUE(w->inherits(ClassOf(row.kind)));
+    ASSERT_NE(w->parentWidget(), nullptr);
+    EXPECT_EQ(w->parentWidget()->objectName(), QLatin1String(row.parent));
+    if (row.kind == Kind::kLabel) {
+      // Labels are as large as their text, at least the designed size.
+      EXPECT_EQ(w->pos(), row.place.topLeft());
+      EXPECT_GE(w->width(), row.place.width());
+      EXPECT_GE(w->height(), row.place.height());
+      EXPECT_LE(w->height(), row.place.height() + 2);
+    } else {
+      EXPECT_EQ(w->geometry(), row.place);
+    }
+    EXPECT_EQ(TextOf(w, row.kind), row.text);
+    EXPECT_EQ(w->isEnabled(), row.enabled);
+    if (auto* check = qobject_cast<QCheckBox*>(w)) {
+      EXPECT_FALSE(check->isChecked());
+    }
+    if (auto* list = qobject_cast<QListWidget*>(w)) {
+      EXPECT_EQ(list->count(), 0);
+      EXPECT_EQ(list->selectionMode(), QAbstractItemView::SingleSelection);
+      EXPECT_FALSE(list->isSortingEnabled());
+    }
+  }
+}
+
+TEST_F(WindowTest, PagesComboBoxesAndRadioGroupsStartAsDesigned) {
+  EXPECT_EQ(form_->PC->geometry(), QRect(9, 8, 522, 345));
+  ASSERT_EQ(form_->PC->count(), 2);
+  EXPECT_EQ(form_->PC->widget(0)->objectName(), "P1");
+  EXPECT_EQ(form_->PC->tabText(0), "綾織");
+  EXPECT_EQ(form_->PC->widget(1)->objectName(), "TabSheet1");
+  EXPECT_EQ(form_->PC->tabText(1), "綾織 0.97");
+  EXPECT_EQ(form_->PC->currentWidget(), form_->P1);
+  EXPECT_EQ(form_->PC->tabPosition(), QTabWidget::North);
+
+  const QStringList items = {"毎回",    "2回ごと", "3回ごと", "4回ごと",
+                             "5回ごと", "6回ごと", "7回ごと", "8回ごと",
+                             "9回ごと", "10回ごと"};
+  for (QComboBox* combo : {form_->stopcombo, form_->stopcombo97}) {
+    SCOPED_TRACE(combo->objectName().toStdString());
+    EXPECT_TRUE(combo->isEditable());
+    EXPECT_EQ(combo->insertPolicy(), QComboBox::NoInsert);
+    EXPECT_EQ(combo->completer(), nullptr);
+    EXPECT_EQ(combo->currentIndex(), -1);
+    QStringList shown;
+    for (int i = 0; i < combo->count(); ++i) shown << combo->itemText(i);
+    EXPECT_EQ(shown, items);
+  }
+  const struct {
+    TRadioGroup* group;
+    QString second;
+  } groups[] = {{form_->dirgr, "*.outファイルすべて"},
+                {form_->dirgr97, "*.exaファイルすべて"}};
+  for (const auto& g : groups) {
+    ASSERT_EQ(g.group->count(), 2);
+    EXPECT_EQ(g.group->button(0)->text(), "作成したファイルのみ");
+    EXPECT_EQ(g.group->button(1)->text(), g.second);
+    EXPECT_EQ(g.group->itemIndex(), 1);
+    EXPECT_FALSE(g.group->button(0)->isEnabled());
+  }
+  EXPECT_EQ(form_->keyedit->echoMode(), QLineEdit::Password);
+  EXPECT_TRUE(form_->keylen->isReadOnly());
+  EXPECT_FALSE(form_->ayaedit->isReadOnly());
+  EXPECT_FALSE(form_->CL->isReadOnly());
+}
+
+TEST_F(WindowTest, SwitchingFieldsStartOnButtonFace) {
+  const QColor face = QApplication::palette().color(QPalette::Button);
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           form_->diredit, form_->diredit2, form_->diredit97, form_->diredit297,
+           form_->keyedit, form_->keylen}) {
+    SCOPED_TRACE(w->objectName().toStdString());
+    for (auto group :
+         {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+      EXPECT_EQ(w->palette().color(group, QPalette::Base), face);
+    }
+  }
+}
+
+TEST_F(WindowTest, WindowIsFixedMinimisableAndNotMaximisable) {
+  EXPECT_EQ(form_->objectName(), "Form1");
+  EXPECT_EQ(form_->windowTitle(), "Dovrin");
+  EXPECT_EQ(form_->size(), QSize(kClientWidth, kClientHeight));
+  EXPECT_EQ(form_->minimumSize(), QSize(537, 357));
+  EXPECT_EQ(form_->maximumSize(), QSize(537, 357));
+  const Qt::WindowFlags flags = form_->windowFlags();
+  EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
+  EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+  EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
+  EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+  // The frame follows the fixed size: a resize is refused.
+  form_->resize(800, 600);
+  EXPECT_EQ(form_->size(), QSize(537, 357));
+}
+
+TEST_F(WindowTest, FontIsAJapaneseGothicOfTwelvePixelsEverywhere) {
+  const QFontInfo info(form_->font());
+  EXPECT_TRUE(info.family() == "ＭＳ Ｐゴシック" ||
+              info.family() == "IPAPGothic")
+      << info.family().toStdString();
+  EXPECT_EQ(info.pixelSize(), 12);
+  EXPECT_EQ(info.style(), QFont::StyleNormal);
+  EXPECT_EQ(info.weight(), QFont::Normal);
+
+  // No control sets its own font, and the font found has a glyph for every
+  // text of the window: nothing is drawn as a missing-glyph box.
+  QFont found(info.family());
+  found.setPixelSize(12);
+  const QRawFont raw = QRawFont::fromFont(found);
+  ASSERT_TRUE(raw.isValid());
+  QStringList texts = {form_->PC->tabText(0), form_->PC->tabText(1)};
+  for (QWidget* w : form_->findChildren<QWidget*>()) {
+    if (w->window() != form_.get()) continue;  // the file dialogs
+    EXPECT_FALSE(w->testAttribute(Qt::WA_SetFont))
+        << w->objectName().toStdString();
+    if (auto* l = qobject_cast<QLabel*>(w)) texts << l->text();
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) texts << b->text();
+    if (auto* g = qobject_cast<QGroupBox*>(w)) texts << g->title();
+    if (auto* c = qobject_cast<QComboBox*>(w)) {
+      for (int i = 0; i < c->count(); ++i) texts << c->itemText(i);
+      texts << c->currentText();
+    }
+  }
+  for (const QString& text : texts) {
+    for (const char32_t c : text.toUcs4()) {
+      if (c == U'\n') continue;
+      EXPECT_TRUE(raw.supportsCharacter(c))
+          << "no glyph for U+" << std::hex << static_cast<unsigned>(c);
+    }
+  }
+}
+
+// The focus chain, reduced to the controls of the tables (a combo box's
+// field stands for the combo box, a memo's viewport for the memo).
+std::vector<QWidget*> FocusOrder(QWidget* first, const QSet<QWidget*>& wanted) {
+  std::vector<QWidget*> order;
+  QWidget* w = first;
+  do {
+    // Only what takes the focus by Tab counts (not a memo's scroll bars).
+    QWidget* control = (w->focusPolicy() & Qt::TabFocus) ? w : nullptr;
+    while (control != nullptr && !wanted.contains(control)) {
+      control = control->parentWidget();
+    }
+    if (control != nullptr && (order.empty() || order.back() != control)) {
+      order.push_back(control);
+    }
+    w = w->nextInFocusChain();
+  } while (w != first);
+  return order;
+}
+
+TEST_F(WindowTest, TabOrderFollowsTheTables) {
+  TForm1& f = *form_;
+  const std::vector<QWidget*> page1 = {f.ayaopen,
+                                       f.ayaedit,
+                                       f.OE,
+                                       f.add,
+                                       f.dell1,
+                                       f.OL,
+                                       f.hiraku,
+                                       f.dell2,
+                                       f.CL,
+                                       f.stopchk,
+                                       f.stopcombo,
+                                       f.dirchk,
+                                       f.dirgr->button(0),
+                                       f.dirgr->button(1),
+                                       f.diropen,
+                                       f.diredit,
+                                       f.diropen2,
+                                       f.diredit2,
+                                       f.sakusei1};
+  const std::vector<QWidget*> page2 = {f.ayaopen97,
+                                       f.ayaedit97,
+                                       f.add97,
+                                       f.dell97,
+                                       f.CL97,
+                                       f.keychk,
+                                       f.keyedit,
+                                       f.keylen,
+                                       f.stopchk97,
+                                       f.stopcombo97,
+                                       f.dirchk97,
+                                       f.dirgr97->button(0),
+                                       f.dirgr97->button(1),
+                                       f.diropen97,
+                                       f.diredit97,
+                                       f.diropen297,
+                                       f.diredit297,
+                                       f.sakusei97};
+  for (const auto* page : {&page1, &page2}) {
+    const QSet<QWidget*> wanted(page->begin(), page->end());
+    EXPECT_EQ(FocusOrder(page->front(), wanted), *page);
+  }
+}
+
+TEST_F(WindowTest, TabKeyMovesThroughThePageInOrder) {
+  // Real key presses on the enabled controls of the page "綾織".
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  form_->ayaopen->setFocus();
+  const std::vector<QWidget*> expected = {
+      form_->ayaedit, form_->OE,     form_->add,
+      form_->OL,      form_->dell2,  form_->CL,
+      form_->stopchk, form_->dirchk, form_->sakusei1};
+  for (QWidget* next : expected) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), next)
+        << next->objectName().toStdString() << " expected, got "
+        << QApplication::focusWidget()->objectName().toStdString();
+  }
+}
+
+// --- The kinds of control.
+
+TEST(OneLineMemo, TakesNoLineBreakButReportsTheKey) {
+  TOneLineMemo memo;
+  memo.setGeometry(0, 0, 113, 19);
+  memo.setPlainText("aya00.out");
+  memo.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&memo));
+  QList<std::pair<int, Qt::KeyboardModifiers>> keys;
+  QObject::connect(&memo, &TOneLineMemo::keyDown,
+                   [&](int key, Qt::KeyboardModifiers m) {
+                     keys.append({key, m});
+                   });
+  memo.moveCursor(QTextCursor::End);
+  QTest::keyClicks(&memo, "x");
+  QTest::keyClick(&memo, Qt::Key_Return);
+  QTest::keyClick(&memo, Qt::Key_Enter, Qt::ShiftModifier);
+  QTest::keyClicks(&memo, "y");
+  EXPECT_EQ(memo.toPlainText(), "aya00.outxy");
+  EXPECT_TRUE(keys.contains({int(Qt::Key_Return), Qt::NoModifier}));
+  EXPECT_TRUE(keys.contains({int(Qt::Key_Enter), Qt::ShiftModifier}));
+  EXPECT_EQ(keys.back().first, int(Qt::Key_Y));
+  TOneLineMemo* m = &memo;
+
+  // Long text wraps inside the box, with no scroll bar.
+  EXPECT_EQ(m->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+  EXPECT_EQ(m->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  EXPECT_EQ(m->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  m->setPlainText(QString(60, QLatin1Char('a')));
+  QApplication::processEvents();
+  EXPECT_GT(m->document()->firstBlock().layout()->lineCount(), 1);
+}
+
+TEST_F(WindowTest, TypingIntoTheComboNeverSelectsOrAddsAnItem) {
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  QComboBox* combo = form_->stopcombo97;
+  combo->setEnabled(true);
+  form_->PC->setCurrentWidget(form_->TabSheet1);
+  combo->setFocus();
+  QLineEdit* field = combo->lineEdit();
+  field->selectAll();
+  TypeText(field, "3回ごと");
+  QTest::keyClick(field, Qt::Key_Return);
+  form_->keychk->setFocus();  // editing ends
+  QApplication::processEvents();
+  EXPECT_EQ(combo->currentIndex(), -1);
+  EXPECT_EQ(combo->count(), 10);
+  EXPECT_EQ(combo->currentText(), "3回ごと");
+  EXPECT_EQ(form_->StopEvery(true), 0);
+}
+
+TEST_F(WindowTest, MaskedEditShowsOneMaskCharacterPerCharacter) {
+  form_->keyedit->setEnabled(true);
+  TypeText(form_->keyedit, "秘密abc");
+  EXPECT_EQ(form_->keyedit->text(), "秘密abc");
+  EXPECT_EQ(form_->keyedit->displayText().size(), 5);
+  EXPECT_FALSE(form_->keyedit->displayText().contains(QLatin1Char('a')));
+}
+
+// --- The file dialogs.
+
+TEST_F(WindowTest, FileDialogsAreSetUpAsTheirActionsNeed) {
+  struct Row {
+    QFileDialog* dialog;
+    const char* name;
+    QFileDialog::AcceptMode accept;
+    QFileDialog::FileMode mode;
+    QString suffix;
+    QStringList filters;
+    QString shownFirst;  // the first type, as the dialog shows it
+  };
+  const QString source = "綾織(*.aya;綾織)";
+  const std::vector<Row> rows = {
+      {form_->OD,
+       "OD",
+       QFileDialog::AcceptOpen,
+       QFileDialog::AnyFile,
+       "aya",
+       {source},
+       source},
+      {form_->OD97,
+       "OD97",
+       QFileDialog::AcceptOpen,
+       QFileDialog::ExistingFiles,
+       "aya",
+       {source},
+       source},
+      {form_->GD,
+       "GD",
+       QFileDialog::AcceptSave,
+       QFileDialog::AnyFile,
+       "bat",
+       {"DOSバッチファイル(*.bat) (*.bat)", "テキストファイル(*.txt) (*.txt)",
+        "すべてのファイル(*.*) (*.*)"},
+       "DOSバッチファイル(*.bat)"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ASSERT_NE(row.dialog, nullptr);
+    EXPECT_EQ(row.dialog->objectName(), row.name);
+    EXPECT_EQ(row.dialog->parentWidget(), form_.get());
+    EXPECT_TRUE(row.dialog->testOption(QFileDialog::DontUseNativeDialog));
+    EXPECT_FALSE(row.dialog->testOption(QFileDialog::DontConfirmOverwrite));
+    EXPECT_FALSE(row.dialog->testOption(QFileDialog::ReadOnly));
+    EXPECT_EQ(row.dialog->acceptMode(), row.accept);
+    EXPECT_EQ(row.dialog->fileMode(), row.mode);
+    EXPECT_EQ(row.dialog->defaultSuffix(), row.suffix);
+    EXPECT_EQ(row.dialog->nameFilters(), row.filters);
+    EXPECT_EQ(row.dialog->selectedNameFilter(), row.shownFirst);
+  }
+  // Qt's filter text takes only ASCII masks; the source dialogs list
+  // "*.aya" and "*.綾織" files all the same.
+  for (QFileDialog* d : {form_->OD, form_->OD97}) {
+    auto* model = d->findChild<QFileSystemModel*>();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->nameFilters(), QStringList({"*.aya", "*.綾織"}));
+  }
+  // The save dialog shows the descriptions only.
+  EXPECT_TRUE(form_->GD->testOption(QFileDialog::HideNameFilterDetails));
+}
+
+TEST_F(WindowTest, SaveDialogOffersTheLastChoiceAgainAndCancelKeepsIt) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString chosen = dir.filePath("job.txt");
+  const QString text = "テキストファイル(*.txt) (*.txt)";
+
+  WhenModal<QFileDialog>([&](QFileDialog* d) {
+    EXPECT_EQ(d, form_->GD);
+    d->selectNameFilter(text);
+    TypeName(d, chosen);
+    PressAccept(d);
+  });
+  EXPECT_EQ(form_->RunSaveDialog(), QDir::toNativeSeparators(chosen));
+
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    QStringList offered;
+    QString type;
+    WhenModal<QFileDialog>([&](QFileDialog* d) {
+      offered = d->selectedFiles();
+      type = d->selectedNameFilter();
+      TypeName(d, dir.filePath("other.bat"));
+      d->reject();
+    });
+    EXPECT_EQ(form_->RunSaveDialog(), std::nullopt);
+    EXPECT_EQ(offered, QStringList{chosen});
+    EXPECT_EQ(type, "テキストファイル(*.txt)");  // shown without the mask
+  }
+}
+
+TEST_F(WindowTest, SaveDialogAddsTheDefaultExtension) {
+  QTemporaryDir dir;
+  WhenModal<QFileDialog>([&](QFileDialog* d) {
+    d->setDirectory(dir.path());
+    TypeName(d, "run");
+    PressAccept(d);
+  });
+  EXPECT_EQ(form_->RunSaveDialog(),
+            QDir::toNativeSeparators(dir.filePath("run.bat")));
+}
+
+TEST_F(WindowTest, OpenDialogTakesANewFileButNotAMissingFolder) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString missing = dir.filePath("no-such-folder/a.aya");
+
+  SeenBox refusal;
+  bool stayedOpen = false;
+  WhenModal<QFileDialog>([&](QFileDialog* d) {
+    TypeName(d, missing);
+    AnswerBox(&refusal);
+    PressAccept(d);  // refused in a box, answered above
+    stayedOpen = d->isVisible();
+    d->setDirectory(dir.path());
+    TypeName(d, "new");
+    PressAccept(d);
+  });
+  EXPECT_EQ(form_->RunOpenDialog(),
+            QDir::toNativeSeparators(dir.filePath("new.aya")));
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_TRUE(refusal.text.contains("no-such-folder"));
+
+  // The next time it offers the same file again.
+  QStringList offered;
+  WhenModal<QFileDialog>([&](QFileDialog* d) {
+    offered = d->selectedFiles();
+    d->reject();
+  });
+  EXPECT_EQ(form_->RunOpenDialog(), std::nullopt);
+  EXPECT_EQ(offered, QStringList{dir.filePath("new.aya")});
+}
+
+TEST_F(WindowTest, MultiFileOpenDialogReturnsEveryChosenFile) {
+  QTemporaryDir dir;
+  for (const char* name : {"a.aya", "b.綾織"}) {
+    QFile file(dir.filePath(QString::fromUtf8(name)));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  WhenModal<QFileDialog>([&](QFileDialog* d) {
+    d->setDirectory(dir.path());
+    TypeName(d, "\"a.aya\" \"b.綾織\"");
+    PressAccept(d);
+  });
+  EXPECT_EQ(form_->RunOpenDialog97(),
+            QStringList({QDir::toNativeSeparators(dir.filePath("a.aya")),
+                         QDir::toNativeSeparators(dir.filePath("b.綾織"))}));
+  WhenModal<QFileDialog>([](QFileDialog* d) { d->reject(); });
+  EXPECT_TRUE(form_->RunOpenDialog97().isEmpty());
+}
+
+// --- The warning box and the error box.
+
+TEST(WarningBox, IsAModalErrorBoxWithOneOkButton) {
+  for (const QString& text :
+       {QStringLiteral("出力ファイルがありません"), QString()}) {
+    SeenBox seen;
+    AnswerBox(&seen);
+    ShowWarning(text);
+    EXPECT_EQ(seen.title, "警告");
+    EXPECT_EQ(seen.text, text);
+    EXPECT_EQ(seen.icon, QMessageBox::Critical);
+    EXPECT_EQ(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    EXPECT_EQ(seen.modality, Qt::ApplicationModal);
+  }
+}
+
+TEST_F(WindowTest, WarningBoxBlocksTheWindowUntilDismissed) {
+  QSignalSpy clicks(form_->add, &QPushButton::clicked);
+  bool blocked = false;
+  WhenModal<QMessageBox>([&](QMessageBox* box) {
+    // A click on the window goes through the window system, which drops
+    // it while the box is up.
+    const QPoint at = form_->add->mapTo(form_.get(), QPoint(10, 10));
+    QTest::mouseClick(form_->windowHandle(), Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+    blocked = clicks.isEmpty();
+    QTest::keyClick(box, Qt::Key_Escape);
+  });
+  ShowWarning("first");
+  EXPECT_TRUE(blocked);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+struct FullStopRow {
+  QString message;
+  QString shown;
+};
+
+class FullStopTest : public ::testing::TestWithParam<FullStopRow> {};
+
+TEST_P(FullStopTest, AddsAFullStopAfterALastByteAboveIt) {
+  EXPECT_EQ(WithFullStop(GetParam().message), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rule, FullStopTest,
+    ::testing::Values(
+        FullStopRow{"", ""},                       // nothing to end
+        FullStopRow{"abc", "abc."},                // 'c' > '.'
+        FullStopRow{"done.", "done."},             // no second one
+        FullStopRow{"a-", "a-"},                   // 0x2D < 0x2E
+        FullStopRow{"a,", "a,"},                   // 0x2C
+        FullStopRow{"a ", "a "},                   // blank
+        FullStopRow{"path/", "path/."},            // 0x2F > 0x2E
+        FullStopRow{"x0", "x0."},                  // digits are above
+        FullStopRow{"できません", "できません."},  // trail byte above
+        FullStopRow{"表", "表."},                  // 0x95 0x5C
+        FullStopRow{"ｱ", "ｱ."},                    // one byte, 0xB1
+        FullStopRow{"エラー。", "エラー。."},      // not an ASCII stop
+        FullStopRow{"😀", "😀."}));                  // not in code page 932
+
+TEST(ErrorBox, ShowsAFileFailureWithTheApplicationTitle) {
+  const std::string path = Cp932FromUtf8OrThrow("C:\\作業\\job.bat");
+  const struct {
+    std::function<void()> fail;
+    QString shown;
+  } rows[] = {
+      {[&] { throw EFCreateError(path); },
+       "ファイル C:\\作業\\job.bat を作成できません."},
+      {[&] { throw EWriteError(path); }, "ストリームへの書き込みエラー."},
+      {[] { throw std::runtime_error("disk full."); }, "disk full."},
+      {[] { throw std::runtime_error("disk full"); }, "disk full."},
+  };
+  for (const auto& row : rows) {
+    SeenBox seen;
+    bool reached = false;
+    AnswerBox(&seen);
+    RunGuarded([&] {
+      reached = true;  // the handler's work up to the failure stays done
+      row.fail();
+    });
+    EXPECT_TRUE(reached);
+    EXPECT_EQ(seen.text, row.shown);
+    EXPECT_EQ(seen.title, QCoreApplication::applicationName());
+    EXPECT_EQ(seen.title, "ui_tests");
+    EXPECT_EQ(seen.icon, QMessageBox::Critical);
+    EXPECT_EQ(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+  }
+}
+
+TEST(ErrorBox, MessageOfACodePage932FailureIsReadable) {
+  const std::string bytes = Cp932FromUtf8OrThrow("書けません");
+  EXPECT_EQ(MessageOf(std::runtime_error(bytes)), "書けません");
+  EXPECT_EQ(MessageOf(std::runtime_error("plain")), "plain");
+}
+
+// --- The text boundary.
+
+TEST(TextBoundary, ConvertsToCodePage932AndBack) {
+  EXPECT_EQ(ToCp932("表 a\\"), std::string("\x95\x5C a\\"));
+  EXPECT_EQ(ToCp932("①"), std::string("\x87\x40"));
+  EXPECT_EQ(ToCp932(""), std::string());
+  EXPECT_EQ(ToCp932("😀"), std::nullopt);
+  EXPECT_EQ(FromCp932("\x95\x5C\x83\x5C"), "表ソ");
+  // Bytes that are not code page 932 still show, marked.
+  EXPECT_EQ(FromCp932("a\x81"), QStringLiteral("a\uFFFD"));
+}
+
+TEST(TextBoundary, AnUnconvertibleCharacterIsNamedInAWarning) {
+  SeenBox seen;
+  AnswerBox(&seen);
+  EXPECT_EQ(ToCp932OrWarn("C:\\ayac\\😀x", "ayacがあるディレクトリ"),
+            std::nullopt);
+  EXPECT_EQ(seen.title, "警告");
+  EXPECT_EQ(seen.text,
+            "「ayacがあるディレクトリ」に Shift-JIS で表せない文字「😀」が"
+            "あります。");
+  // A text that converts shows nothing.
+  EXPECT_EQ(ToCp932OrWarn("C:\\ayac", "x"), std::string("C:\\ayac"));
+}
+
+}  // namespace
+}  // namespace dovrin::window_test

@@ -11,8 +11,9 @@ namespace dovrin {
 
 void TForm1::WireOptionPanels() {
   const auto on = [this](QAbstractButton* control, void (TForm1::*handler)()) {
-    connect(control, &QAbstractButton::clicked, this,
-            [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); });
+    connect(control, &QAbstractButton::clicked, this, [this, handler] {
+      RunGuarded([this, handler] { (this->*handler)(); });
+    });
   };
   on(stopchk, &TForm1::stopchkClick);
   on(stopchk97, &TForm1::stopchk97Click);

@@ -1,0 +1,435 @@
+// The option panels of both pages and the folder chooser, on the offscreen
+// platform with the real TForm1 driven by simulated mouse and keys.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <memory>
+
+#include "ui/browse_folder.h"
+#include "ui/main.h"
+
+static void PrintTo(const QString& s, std::ostream* os) {
+  *os << '"' << s.toStdString() << '"';
+}
+
+namespace dovrin::panel_test {
+namespace {
+
+// Presses the dialog's accept button ("Open", "Save", "Choose").
+void PressAccept(QFileDialog* dialog) {
+  auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
+  ASSERT_NE(buttons, nullptr);
+  for (QAbstractButton* b : buttons->buttons()) {
+    if (buttons->buttonRole(b) == QDialogButtonBox::AcceptRole) {
+      ASSERT_TRUE(b->isEnabled());
+      QTest::mouseClick(b, Qt::LeftButton);
+      return;
+    }
+  }
+  ADD_FAILURE() << "no accept button";
+}
+
+// Types `text` into `w` key by key, as a keyboard (or an input method
+// committing each character) would.
+void TypeText(QWidget* w, const QString& text) {
+  for (const QChar c : text) {
+    QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c),
+                        Qt::NoModifier);
+  }
+}
+
+// The visible folder choosers: dialogs of their own, owned by no window.
+QList<QFileDialog*> OpenChoosers() {
+  QList<QFileDialog*> found;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    auto* dialog = qobject_cast<QFileDialog*>(w);
+    if (dialog != nullptr && dialog->parentWidget() == nullptr &&
+        dialog->isVisible()) {
+      found << dialog;
+    }
+  }
+  return found;
+}
+
+void Choose(QFileDialog* dialog, const QString& folder) {
+  dialog->setDirectory(folder);
+  PressAccept(dialog);
+}
+
+void DeleteLeftovers() {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QString TextOf(QWidget* field) {
+  if (auto* edit = qobject_cast<QLineEdit*>(field)) return edit->text();
+  return static_cast<QPlainTextEdit*>(field)->toPlainText();
+}
+
+void SetTextOf(QWidget* field, const QString& text) {
+  if (auto* edit = qobject_cast<QLineEdit*>(field)) {
+    edit->setText(text);
+  } else {
+    static_cast<QPlainTextEdit*>(field)->setPlainText(text);
+  }
+}
+
+class PanelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form_ = std::make_unique<TForm1>();
+    form_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+  }
+  void TearDown() override {
+    for (QFileDialog* d : OpenChoosers()) d->reject();
+    DeleteLeftovers();
+  }
+
+  void Show(bool exaPage) {
+    form_->PC->setCurrentWidget(exaPage ? form_->TabSheet1 : form_->P1);
+  }
+
+  // A real click on a check box, on its indicator.
+  static void Tick(QCheckBox* check) {
+    QTest::mouseClick(check, Qt::LeftButton, {},
+                      QPoint(6, check->height() / 2));
+  }
+
+  std::unique_ptr<TForm1> form_;
+};
+
+// --- The toggles.
+
+struct CopyPanel {
+  QCheckBox* check;
+  QPushButton* open1;
+  TOneLineMemo* memo1;
+  QPushButton* open2;
+  TOneLineMemo* memo2;
+  TRadioGroup* method;
+};
+
+class CopyToggleTest : public PanelTest,
+                       public ::testing::WithParamInterface<bool> {
+ protected:
+  CopyPanel Panel() const {
+    TForm1& f = *form_;
+    if (GetParam()) {
+      return {f.dirchk97,   f.diropen97,  f.diredit97,
+              f.diropen297, f.diredit297, f.dirgr97};
+    }
+    return {f.dirchk, f.diropen, f.diredit, f.diropen2, f.diredit2, f.dirgr};
+  }
+};
+
+TEST_P(CopyToggleTest, EnablesAndDisablesItsControlsAndKeepsTheirState) {
+  Show(GetParam());
+  const CopyPanel p = Panel();
+  const QColor window = QApplication::palette().color(QPalette::Base);
+  const QColor face = QApplication::palette().color(QPalette::Button);
+
+  Tick(p.check);
+  ASSERT_TRUE(p.check->isChecked());
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           p.open1, p.memo1, p.open2, p.memo2, p.method, p.method->button(0)}) {
+    EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+  }
+  for (TOneLineMemo* memo : {p.memo1, p.memo2}) {
+    EXPECT_EQ(memo->palette().color(QPalette::Active, QPalette::Base), window);
+  }
+
+  QTest::keyClicks(p.memo1, " C:\\out ");
+  TypeText(p.memo2, "D:\\二");
+  QTest::mouseClick(p.method->button(0), Qt::LeftButton);
+  ASSERT_EQ(p.method->itemIndex(), 0);
+
+  Tick(p.check);
+  ASSERT_FALSE(p.check->isChecked());
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           p.open1, p.memo1, p.open2, p.memo2, p.method, p.method->button(1)}) {
+    EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+  }
+  for (TOneLineMemo* memo : {p.memo1, p.memo2}) {
+    EXPECT_EQ(memo->palette().color(QPalette::Active, QPalette::Base), face);
+  }
+  EXPECT_EQ(p.memo1->toPlainText(), " C:\\out ");
+  EXPECT_EQ(p.memo2->toPlainText(), "D:\\二");
+  EXPECT_EQ(p.method->itemIndex(), 0);
+
+  // Switched on again, the same texts and the same method.
+  Tick(p.check);
+  EXPECT_TRUE(p.memo1->isEnabled());
+  EXPECT_EQ(p.memo1->toPlainText(), " C:\\out ");
+  EXPECT_EQ(p.method->itemIndex(), 0);
+}
+
+TEST_P(CopyToggleTest, TouchesNothingElse) {
+  Show(GetParam());
+  Tick(Panel().check);
+  TForm1& f = *form_;
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{f.stopcombo, f.stopcombo97, f.keyedit,
+                                       f.keylen, f.path16label, f.blabel}) {
+    EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+  }
+  const QColor face = QApplication::palette().color(QPalette::Button);
+  EXPECT_EQ(f.keyedit->palette().color(QPalette::Base), face);
+  // The other page's copy panel stays off.
+  QWidget* other = GetParam() ? static_cast<QWidget*>(f.diredit)
+                              : static_cast<QWidget*>(f.diredit97);
+  EXPECT_FALSE(other->isEnabled());
+}
+
+TEST_P(CopyToggleTest, PauseToggleSwitchesOnlyTheComboAndKeepsItsChoice) {
+  Show(GetParam());
+  QCheckBox* check = GetParam() ? form_->stopchk97 : form_->stopchk;
+  QComboBox* combo = GetParam() ? form_->stopcombo97 : form_->stopcombo;
+
+  Tick(check);
+  EXPECT_TRUE(combo->isEnabled());
+  EXPECT_EQ(combo->currentText(), "設定");
+  EXPECT_EQ(form_->StopEvery(GetParam()), 0);  // no item chosen yet
+
+  combo->setCurrentIndex(2);
+  EXPECT_EQ(form_->StopEvery(GetParam()), 3);
+  Tick(check);
+  EXPECT_FALSE(combo->isEnabled());
+  EXPECT_EQ(combo->currentIndex(), 2);
+  EXPECT_EQ(combo->currentText(), "3回ごと");
+  EXPECT_EQ(form_->StopEvery(GetParam()), 0);
+  Tick(check);
+  EXPECT_EQ(form_->StopEvery(GetParam()), 3);  // without choosing again
+  EXPECT_FALSE(Panel().memo1->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPages, CopyToggleTest, ::testing::Bool(),
+                         [](const auto& info) {
+                           return info.param ? "Exa" : "Out";
+                         });
+
+// --- Reading the panels into a job.
+
+struct StopRow {
+  bool checked;
+  int index;
+  QString field;  // typed into the combo's field; never read
+  int stopEvery;
+};
+
+class StopEveryTest
+    : public PanelTest,
+      public ::testing::WithParamInterface<std::tuple<bool, StopRow>> {};
+
+TEST_P(StopEveryTest, IsTheChosenItemPlusOneWhileChecked) {
+  const auto& [exaPage, row] = GetParam();
+  QCheckBox* check = exaPage ? form_->stopchk97 : form_->stopchk;
+  QComboBox* combo = exaPage ? form_->stopcombo97 : form_->stopcombo;
+  check->setChecked(row.checked);
+  combo->setCurrentIndex(row.index);
+  if (!row.field.isEmpty()) combo->setEditText(row.field);
+  EXPECT_EQ(form_->StopEvery(exaPage), row.stopEvery);
+  EXPECT_EQ(form_->StopEvery(!exaPage), 0);  // the other page's own
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rule, StopEveryTest,
+    ::testing::Combine(
+        ::testing::Bool(),
+        ::testing::Values(StopRow{false, -1, "", 0}, StopRow{true, -1, "", 0},
+                          StopRow{true, -1, "5回ごと", 0},
+                          StopRow{true, 0, "", 1}, StopRow{true, 2, "", 3},
+                          StopRow{true, 9, "", 10}, StopRow{false, 2, "", 0},
+                          StopRow{true, 1, "毎回", 2})));
+
+TEST_F(PanelTest, CopyAndCompilerFolderAreReadAsTyped) {
+  for (const bool exaPage : {false, true}) {
+    SCOPED_TRACE(exaPage);
+    TForm1::CopyTexts start = form_->CopyOptionTexts(exaPage);
+    EXPECT_FALSE(start.Enabled);
+    EXPECT_TRUE(start.AllFiles);  // the second method is chosen at start
+    EXPECT_EQ(start.Dest1, "");
+    EXPECT_EQ(start.Dest2, "");
+    EXPECT_EQ(form_->CompilerDirText(exaPage), "");
+  }
+
+  Show(true);
+  Tick(form_->dirchk97);
+  QTest::keyClicks(form_->ayaedit97, "  C:\\ayac\\ ");
+  form_->diredit97->setPlainText(" E:\\a\nb ");  // a pasted line break
+  TypeText(form_->diredit297, "F:\\表");
+  QTest::mouseClick(form_->dirgr97->button(0), Qt::LeftButton);
+
+  const TForm1::CopyTexts copy = form_->CopyOptionTexts(true);
+  EXPECT_TRUE(copy.Enabled);
+  EXPECT_EQ(copy.Dest1, " E:\\a\r\nb ");
+  EXPECT_EQ(copy.Dest2, "F:\\表");
+  EXPECT_FALSE(copy.AllFiles);
+  EXPECT_EQ(form_->CompilerDirText(true), "  C:\\ayac\\ ");
+  // The page "綾織" reads only its own controls.
+  EXPECT_FALSE(form_->CopyOptionTexts(false).Enabled);
+  EXPECT_TRUE(form_->CopyOptionTexts(false).AllFiles);
+  EXPECT_EQ(form_->CompilerDirText(false), "");
+
+  // Switched off, the texts are kept but copying is off.
+  Tick(form_->dirchk97);
+  const TForm1::CopyTexts off = form_->CopyOptionTexts(true);
+  EXPECT_FALSE(off.Enabled);
+  EXPECT_EQ(off.Dest2, "F:\\表");
+}
+
+// --- The folder chooser behind the six "参照" buttons.
+
+struct BrowseRow {
+  const char* button;
+  const char* target;
+  bool exaPage;
+  bool copyPanel;  // the copy check box must be on first
+};
+
+class BrowseTest : public PanelTest,
+                   public ::testing::WithParamInterface<BrowseRow> {
+ protected:
+  void SetUp() override {
+    PanelTest::SetUp();
+    const BrowseRow& row = GetParam();
+    Show(row.exaPage);
+    if (row.copyPanel) Tick(row.exaPage ? form_->dirchk97 : form_->dirchk);
+    button_ = form_->findChild<QPushButton*>(row.button);
+    target_ = form_->findChild<QWidget*>(row.target);
+    ASSERT_NE(button_, nullptr);
+    ASSERT_NE(target_, nullptr);
+    ASSERT_TRUE(button_->isEnabled());
+  }
+
+  QFileDialog* Browse() {
+    const QList<QFileDialog*> before = OpenChoosers();
+    QTest::mouseClick(button_, Qt::LeftButton);
+    for (QFileDialog* d : OpenChoosers()) {
+      if (!before.contains(d)) return d;
+    }
+    ADD_FAILURE() << "no folder chooser opened";
+    return nullptr;
+  }
+
+  QPushButton* button_ = nullptr;
+  QWidget* target_ = nullptr;
+};
+
+TEST_P(BrowseTest, AChosenFolderReplacesTheWholeText) {
+  QTemporaryDir dir;
+  SetTextOf(target_, "typed by hand");
+  QFileDialog* chooser = Browse();
+  ASSERT_NE(chooser, nullptr);
+  // Only folders, no way to make one, and the window stays usable.
+  EXPECT_EQ(chooser->fileMode(), QFileDialog::Directory);
+  EXPECT_TRUE(chooser->testOption(QFileDialog::ShowDirsOnly));
+  EXPECT_TRUE(chooser->testOption(QFileDialog::ReadOnly));
+  auto* make = chooser->findChild<QToolButton*>("newFolderButton");
+  ASSERT_NE(make, nullptr);
+  EXPECT_FALSE(make->isVisible());
+  EXPECT_FALSE(chooser->isModal());
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_TRUE(form_->isEnabled());
+  EXPECT_EQ(TextOf(target_), "typed by hand");  // not until it closes
+
+  Choose(chooser, dir.path());
+  EXPECT_EQ(TextOf(target_), QDir::toNativeSeparators(dir.path()));
+  DeleteLeftovers();
+  EXPECT_TRUE(OpenChoosers().isEmpty());
+}
+
+TEST_P(BrowseTest, ACancelledChooserChangesNothing) {
+  for (const QString& before : {QString(), QStringLiteral("C:\\keep")}) {
+    SetTextOf(target_, before);
+    QFileDialog* chooser = Browse();
+    ASSERT_NE(chooser, nullptr);
+    chooser->setDirectory(QDir::tempPath());
+    chooser->reject();
+    EXPECT_EQ(TextOf(target_), before);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SixButtons, BrowseTest,
+    ::testing::Values(BrowseRow{"ayaopen", "ayaedit", false, false},
+                      BrowseRow{"diropen", "diredit", false, true},
+                      BrowseRow{"diropen2", "diredit2", false, true},
+                      BrowseRow{"ayaopen97", "ayaedit97", true, false},
+                      BrowseRow{"diropen97", "diredit97", true, true},
+                      BrowseRow{"diropen297", "diredit297", true, true}),
+    [](const auto& info) { return std::string(info.param.button); });
+
+TEST_F(PanelTest, TwoChoosersEachFillTheirOwnTargetInTheOrderTheyClose) {
+  QTemporaryDir first;
+  QTemporaryDir second;
+  Tick(form_->dirchk);
+  QTest::mouseClick(form_->diropen, Qt::LeftButton);
+  ASSERT_EQ(OpenChoosers().size(), 1);
+  QFileDialog* forDest1 = OpenChoosers().front();
+  // The window still takes input while the first chooser is open.
+  QTest::mouseClick(form_->diropen2, Qt::LeftButton);
+  ASSERT_EQ(OpenChoosers().size(), 2);
+  QFileDialog* forDest2 = OpenChoosers().front() == forDest1
+                              ? OpenChoosers().back()
+                              : OpenChoosers().front();
+
+  Choose(forDest2, second.path());
+  EXPECT_EQ(form_->diredit2->toPlainText(),
+            QDir::toNativeSeparators(second.path()));
+  EXPECT_EQ(form_->diredit->toPlainText(), "");
+
+  Choose(forDest1, first.path());
+  EXPECT_EQ(form_->diredit->toPlainText(),
+            QDir::toNativeSeparators(first.path()));
+  EXPECT_EQ(form_->diredit2->toPlainText(),
+            QDir::toNativeSeparators(second.path()));
+}
+
+TEST_F(PanelTest, AChooserLeftOpenGoesWithTheWindow) {
+  QTest::mouseClick(form_->ayaopen, Qt::LeftButton);
+  ASSERT_EQ(OpenChoosers().size(), 1);
+  form_.reset();
+  EXPECT_TRUE(OpenChoosers().isEmpty());
+}
+
+// --- TBrowseFolder on its own.
+
+TEST(BrowseFolder, ExecuteWaitsForTheDialogAndKeepsThePathOnCancel) {
+  QTemporaryDir dir;
+  TBrowseFolder picker;
+  EXPECT_EQ(picker.Title, "");
+  EXPECT_EQ(picker.FolderPath, "");
+  picker.Title = "フォルダを選んでください";
+
+  QString label;
+  QTimer::singleShot(0, [&] {
+    ASSERT_EQ(OpenChoosers().size(), 1);
+    QFileDialog* d = OpenChoosers().front();
+    label = d->labelText(QFileDialog::LookIn);
+    Choose(d, dir.path());
+  });
+  EXPECT_TRUE(picker.Execute());
+  EXPECT_EQ(picker.FolderPath, QDir::toNativeSeparators(dir.path()));
+  EXPECT_EQ(label, "フォルダを選んでください");
+
+  QTimer::singleShot(0, [] {
+    ASSERT_EQ(OpenChoosers().size(), 1);
+    OpenChoosers().front()->reject();
+  });
+  EXPECT_TRUE(picker.Execute());  // true after a cancel too
+  EXPECT_EQ(picker.FolderPath, QDir::toNativeSeparators(dir.path()));
+}
+
+}  // namespace
+}  // namespace dovrin::panel_test

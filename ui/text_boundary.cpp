@@ -34,9 +34,9 @@ QString FromCp932(const std::string& bytes) {
   std::size_t i = 0;
   while (i < bytes.size()) {
     const auto lead = static_cast<unsigned char>(bytes[i]);
-    const bool two = ((lead >= 0x81 && lead <= 0x9F) ||
-                      (lead >= 0xE0 && lead <= 0xFC)) &&
-                     i + 1 < bytes.size();
+    const bool two =
+        ((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC)) &&
+        i + 1 < bytes.size();
     const std::size_t n = two ? 2 : 1;
     if (Cp932ToUtf8(bytes.substr(i, n), &utf8)) {
       shown += QString::fromStdString(utf8);

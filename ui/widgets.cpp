@@ -65,8 +65,7 @@ void TRadioGroup::setItemIndex(int index) {
 }
 
 QString MemoText(const TOneLineMemo* memo) {
-  return memo->toPlainText().replace(QLatin1Char('\n'),
-                                     QStringLiteral("\r\n"));
+  return memo->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
 }
 
 void SetFieldEnabled(QWidget* field, bool enabled) {
