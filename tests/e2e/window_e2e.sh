@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# End to end: starts the built program on a virtual X server and checks,
+# with real X input, that the window "Dovrin" appears with its fixed client
+# size of 537 x 357, and that closing it ends the program with status 0.
+#
+# Usage: window_e2e.sh PATH-TO-DOVRIN
+#
+# Closing: X itself has no "close" for another client's window; a window
+# manager turns the user's close key into a WM_DELETE_WINDOW message, which
+# Qt handles as the close button. The test runs twm with a two-line setup
+# (tests/e2e/twmrc) and presses Alt+F4 through XTEST (xdotool key), as a
+# user would. Destroying or killing the window instead would end the
+# program with an X error, not as a user closes it.
+set -euo pipefail
+
+app=${1:?usage: window_e2e.sh PATH-TO-DOVRIN}
+here=$(cd "$(dirname "$0")" && pwd)
+for tool in Xvfb twm xdotool xprop; do
+  command -v "$tool" >/dev/null || { echo "missing: $tool (scripts/install-deps.sh)"; exit 1; }
+done
+
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+}
+trap cleanup EXIT
+
+# A free display number: no lock file and no socket for it.
+display=""
+for n in $(seq 90 140); do
+  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
+    display=":$n"
+    break
+  fi
+done
+[ -n "$display" ] || { echo "no free X display number"; exit 1; }
+
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+export DISPLAY=$display
+for _ in $(seq 100); do
+  xprop -root >/dev/null 2>&1 && break
+  sleep 0.1
+done
+xprop -root >/dev/null 2>&1 || { echo "Xvfb did not start on $display"; exit 1; }
+
+twm -display "$display" -f "$here/twmrc" >/dev/null 2>&1 &
+pids+=($!)
+sleep 0.5
+
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+"$app" &
+app_pid=$!
+pids+=($app_pid)
+
+wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Dovrin$' | head -n 1) || {
+  echo "FAIL: no window named Dovrin appeared"
+  exit 1
+}
+echo "window $wid"
+
+# The client area, without the manager's frame.
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+echo "client area ${WIDTH}x${HEIGHT}"
+if [ "$WIDTH" != 537 ] || [ "$HEIGHT" != 357 ]; then
+  echo "FAIL: client area ${WIDTH}x${HEIGHT}, expected 537x357"
+  exit 1
+fi
+# Fixed size: the size hints allow exactly that size and no other.
+hints=$(xprop -id "$wid" WM_NORMAL_HINTS)
+echo "$hints" | grep -q "program specified minimum size: 537 by 357" &&
+  echo "$hints" | grep -q "program specified maximum size: 537 by 357" || {
+  echo "FAIL: the window can be resized:"
+  echo "$hints"
+  exit 1
+}
+
+# Alt+F4 with the pointer over the window, as a user closes it.
+xdotool mousemove --window "$wid" 200 200
+sleep 0.2
+xdotool key alt+F4
+
+status=0
+for _ in $(seq 100); do
+  kill -0 "$app_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$app_pid" 2>/dev/null; then
+  echo "FAIL: the program did not end when its window was closed"
+  exit 1
+fi
+wait "$app_pid" || status=$?
+if [ "$status" -ne 0 ]; then
+  echo "FAIL: exit status $status"
+  exit 1
+fi
+echo "PASS: window Dovrin 537x357, closed with Alt+F4, exit status 0"
