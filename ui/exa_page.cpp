@@ -51,8 +51,8 @@ void TForm1::WireExaPage() {
     return [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); };
   };
   connect(add97, &QPushButton::clicked, this, guarded(&TForm1::add97Click));
-  // As on the other page, the user cannot end a selection but by removing
-  // its row.
+  // As on the other page, the user cannot end a selection (Ctrl+Space) but
+  // by removing its row.
   connect(CL97, &QListWidget::itemSelectionChanged, this, [this] {
     RunGuarded([this] {
       if (SelectedRow(CL97) < 0 && dell97->isEnabled() &&
@@ -91,10 +91,10 @@ void TForm1::CL97Click() {
 void TForm1::dell97Click() {
   const int row = SelectedRow(CL97);
   if (exaSources_.isEmpty() || row < 0) return;
-  dell97->setEnabled(false);
+  dell97->setEnabled(false);  // first, as dell1Click does
   exaSources_.removeAt(row);
   {
-    // The list selects the next row while the selected one is taken out;
+    // As on the other page: nothing of the removal reaches CL97Click, and
     // afterwards no row is selected.
     const QSignalBlocker blocker(CL97);
     delete CL97->takeItem(row);

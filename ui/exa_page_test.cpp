@@ -120,7 +120,9 @@ TEST_F(ExaPageTest, RemovingTheSelectedSourceEndsTheSelection) {
   EXPECT_FALSE(dell97->isEnabled());
   ClickRow(CL97, 1);
   EXPECT_TRUE(dell97->isEnabled());
-  // Neither a Ctrl+click nor a click beside the rows ends the selection.
+  // Neither Ctrl+Space nor a Ctrl+click ends the selection.
+  QTest::keyClick(CL97, Qt::Key_Space, Qt::ControlModifier);
+  EXPECT_EQ(Selected(CL97), 1);
   ClickRow(CL97, 1, Qt::ControlModifier);
   EXPECT_EQ(Selected(CL97), 1);
   EXPECT_TRUE(dell97->isEnabled());

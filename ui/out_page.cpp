@@ -50,9 +50,9 @@ void TForm1::WireOutPage() {
           [this](int key, Qt::KeyboardModifiers shift) {
             RunGuarded([&] { OEKeyDown(key, shift); });
           });
-  // A list box selection ends only when its row is removed: a Ctrl+click on
-  // the selected row, or a click beside the rows, would otherwise leave the
-  // buttons enabled with nothing selected.
+  // A list box selection ends only when its row is removed: Ctrl+Space on
+  // the selected row would otherwise leave the buttons enabled with nothing
+  // selected, so the row is selected again.
   connect(OL, &QListWidget::itemSelectionChanged, this, [this] {
     RunGuarded([this] {
       if (SelectedRow(OL) < 0 && dell1->isEnabled() && OL->currentRow() >= 0) {
@@ -168,8 +168,9 @@ void TForm1::dell2Click() {
 void TForm1::dell1Click() {
   const int row = SelectedRow(OL);
   if (outTable_.empty() || row < 0) return;
-  // Disabled first: the list selects the next row while the selected one is
-  // taken out, and that is undone below, not shown in CL.
+  // Disabled first, and the list's signals held back while its row goes:
+  // the list moves its current row meanwhile, and nothing of that may reach
+  // OLClick or the reselection above.
   dell1->setEnabled(false);
   hiraku->setEnabled(false);
   outTable_.erase(outTable_.begin() + row);

@@ -202,13 +202,15 @@ TEST_F(OutPageTest, UpAndDownStepTheCounterWhateverOeHolds) {
 TEST_F(OutPageTest, SelectingARowEnablesItsButtonsAndShowsItsSource) {
   AddEntry("a", "C:\\a.aya");
   AddEntry("b");
-  // Clicking empty space and Ctrl+clicking the selected row do not end the
-  // selection: only a removal does.
+  // Clicking empty space, Ctrl+clicking the selected row and Ctrl+Space do
+  // not end the selection: only a removal does.
   ClickRow(OL, 0);
   EXPECT_EQ(CL->text(), "C:\\a.aya");
   QTest::mouseClick(OL->viewport(), Qt::LeftButton, Qt::NoModifier,
                     QPoint(5, OL->viewport()->height() - 3));
   ClickRow(OL, 0, Qt::ControlModifier);
+  EXPECT_EQ(Selected(OL), 0);
+  Key(OL, Qt::Key_Space, Qt::ControlModifier);
   EXPECT_EQ(Selected(OL), 0);
   EXPECT_TRUE(hiraku->isEnabled());
   EXPECT_TRUE(dell1->isEnabled());
