@@ -865,6 +865,26 @@ TEST(ErrorBox, ShowsAFileFailureWithTheApplicationTitle) {
   }
 }
 
+// A receiver whose event handler fails, as a handler not wrapped in
+// RunGuarded would.
+class Failing : public QObject {
+ public:
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::User) throw EWriteError("x.bat");
+    return QObject::event(e);
+  }
+};
+
+TEST(ErrorBox, TheApplicationCatchesWhatAHandlerLetThrough) {
+  Failing receiver;
+  SeenBox seen;
+  AnswerBox(&seen);
+  QEvent event(QEvent::User);
+  QCoreApplication::sendEvent(&receiver, &event);  // returns: caught
+  EXPECT_EQ(seen.text, "ストリームへの書き込みエラー.");
+  EXPECT_EQ(seen.title, QCoreApplication::applicationName());
+}
+
 TEST(ErrorBox, MessageOfACodePage932FailureIsReadable) {
   const std::string bytes = Cp932FromUtf8OrThrow("書けません");
   EXPECT_EQ(MessageOf(std::runtime_error(bytes)), "書けません");

@@ -1,10 +1,9 @@
-// The window tests run on Qt's offscreen platform: one QApplication for the
-// whole run, as in the program.
+// The window tests run on Qt's offscreen platform under the program's own
+// application object, one for the whole run.
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-
+#include "app/application.h"
 #include "ui/main.h"
 
 // Qt keeps some allocations until exit by design; they are not ours.
@@ -14,7 +13,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
-  QApplication app(argc, argv);
+  dovrin::TApplication app(argc, argv);
   QApplication::setFont(dovrin::WindowFont());
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
