@@ -18,8 +18,10 @@ class TBrowseFolder : public QObject {
   explicit TBrowseFolder(QObject* owner = nullptr);
   ~TBrowseFolder() override;
 
-  QString Title;       // instruction text shown in the dialog; empty
-  QString FolderPath;  // the folder chosen the last time the dialog was confirmed
+  // Instruction text shown in the dialog; empty unless set.
+  QString Title;
+  // The folder chosen the last time the dialog was confirmed; empty at first.
+  QString FolderPath;
 
   // Shows the dialog and waits for it in a nested loop; sets FolderPath when
   // a folder is confirmed. Returns true whether a folder was chosen or not.

@@ -759,18 +759,30 @@ TEST_F(WindowTest, OpenDialogTakesANewFileButNotAMissingFolder) {
 
 TEST_F(WindowTest, MultiFileOpenDialogReturnsEveryChosenFile) {
   QTemporaryDir dir;
-  for (const char* name : {"a.aya", "b.綾織"}) {
+  for (const char* name : {"a.aya", "b.綾織", "c.txt", "d.AYA"}) {
     QFile file(dir.filePath(QString::fromUtf8(name)));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   }
+  QStringList listed;
   WhenModal<QFileDialog>([&](QFileDialog* d) {
     d->setDirectory(dir.path());
+    // The file list shows the sources only (masks match without case).
+    auto* model = d->findChild<QFileSystemModel*>();
+    ASSERT_NE(model, nullptr);
+    const QModelIndex folder = model->index(dir.path());
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return model->rowCount(folder) >= 3; }, 3000));
+    for (int row = 0; row < model->rowCount(folder); ++row) {
+      listed << model->index(row, 0, folder).data().toString();
+    }
     TypeName(d, "\"a.aya\" \"b.綾織\"");
     PressAccept(d);
   });
   EXPECT_EQ(form_->RunOpenDialog97(),
             QStringList({QDir::toNativeSeparators(dir.filePath("a.aya")),
                          QDir::toNativeSeparators(dir.filePath("b.綾織"))}));
+  listed.sort();
+  EXPECT_EQ(listed, QStringList({"a.aya", "b.綾織", "d.AYA"}));
   WhenModal<QFileDialog>([](QFileDialog* d) { d->reject(); });
   EXPECT_TRUE(form_->RunOpenDialog97().isEmpty());
 }
@@ -837,7 +849,8 @@ INSTANTIATE_TEST_SUITE_P(
         FullStopRow{"😀", "😀."}));                  // not in code page 932
 
 TEST(ErrorBox, ShowsAFileFailureWithTheApplicationTitle) {
-  const std::string path = Cp932FromUtf8OrThrow("C:\\作業\\job.bat");
+  // The path as the file layer got it: the file system's own encoding.
+  const std::string path = QFile::encodeName("C:\\作業\\job.bat").toStdString();
   const struct {
     std::function<void()> fail;
     QString shown;

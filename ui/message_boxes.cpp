@@ -1,6 +1,7 @@
 #include "ui/message_boxes.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QMessageBox>
 #include <QStringDecoder>
 #include <string>
@@ -59,8 +60,9 @@ void ShowErrorBox(const QString& message) {
 QString MessageOf(const std::exception& e) {
   if (const auto* file = dynamic_cast<const EFileWriteError*>(&e)) {
     if (file->kind() == EFileWriteError::Kind::kCreate) {
+      // The path is the file system's own name, as the window passed it.
       return QStringLiteral("ファイル %1 を作成できません")
-          .arg(FromCp932(file->path()));
+          .arg(QFile::decodeName(QByteArray::fromStdString(file->path())));
     }
     return QStringLiteral("ストリームへの書き込みエラー");
   }

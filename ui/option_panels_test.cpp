@@ -214,8 +214,8 @@ TEST_P(CopyToggleTest, PauseToggleSwitchesOnlyTheComboAndKeepsItsChoice) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPages, CopyToggleTest, ::testing::Bool(),
-                         [](const auto& info) {
-                           return info.param ? "Exa" : "Out";
+                         [](const auto& param_info) {
+                           return param_info.param ? "Exa" : "Out";
                          });
 
 // --- Reading the panels into a job.
@@ -368,7 +368,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BrowseRow{"ayaopen97", "ayaedit97", true, false},
                       BrowseRow{"diropen97", "diredit97", true, true},
                       BrowseRow{"diropen297", "diredit297", true, true}),
-    [](const auto& info) { return std::string(info.param.button); });
+    [](const auto& param_info) {
+      return std::string(param_info.param.button);
+    });
 
 TEST_F(PanelTest, TwoChoosersEachFillTheirOwnTargetInTheOrderTheyClose) {
   QTemporaryDir first;
