@@ -825,6 +825,10 @@ struct FullStopRow {
   QString shown;
 };
 
+void PrintTo(const FullStopRow& row, std::ostream* os) {
+  *os << '"' << row.message.toStdString() << '"';
+}
+
 class FullStopTest : public ::testing::TestWithParam<FullStopRow> {};
 
 TEST_P(FullStopTest, AddsAFullStopAfterALastByteAboveIt) {

@@ -227,6 +227,11 @@ struct StopRow {
   int stopEvery;
 };
 
+void PrintTo(const StopRow& row, std::ostream* os) {
+  *os << (row.checked ? "checked" : "unchecked") << ", item " << row.index
+      << ", field \"" << row.field.toStdString() << "\"";
+}
+
 class StopEveryTest
     : public PanelTest,
       public ::testing::WithParamInterface<std::tuple<bool, StopRow>> {};
@@ -296,6 +301,8 @@ struct BrowseRow {
   bool exaPage;
   bool copyPanel;  // the copy check box must be on first
 };
+
+void PrintTo(const BrowseRow& row, std::ostream* os) { *os << row.button; }
 
 class BrowseTest : public PanelTest,
                    public ::testing::WithParamInterface<BrowseRow> {
