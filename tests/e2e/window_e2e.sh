@@ -76,6 +76,12 @@ echo "$hints" | grep -q "program specified minimum size: 537 by 357" &&
   exit 1
 }
 
+# The program's own icon, 32 x 32, for the title bar and the task bar.
+xprop -id "$wid" _NET_WM_ICON | grep -q "Icon (32 x 32)" || {
+  echo "FAIL: the window has no 32 x 32 icon"
+  exit 1
+}
+
 # Alt+F4 with the pointer over the window, as a user closes it.
 xdotool mousemove --window "$wid" 200 200
 sleep 0.2
