@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Start-up of the program against a bare Qt window with one tab widget
+# (bench/bare_window.cpp), on one virtual X server in one run: the time from
+# starting the process until its window is shown, and the resident memory
+# (VmRSS) once it is shown. The two programs take turns, after one warm-up
+# each; the medians and their ratios are printed.
+#
+# Usage:
+#   startup_bench.sh [BUILD-DIR] [RUNS]   BUILD-DIR from the top of the tree,
+#                                         default build/bench; RUNS default 9
+#   startup_bench.sh --once PROGRAM TITLE [DISPLAY]
+#                                         one start on the running X server:
+#                                         prints "<ms> <kB>" and ends it; for
+#                                         timing the whole start from outside
+#                                         (e.g. /usr/bin/time -v), SETTLE=0
+#                                         ends it as soon as the window shows
+set -euo pipefail
+
+# Starts PROGRAM, waits (at most 20 s) until a window named TITLE is shown,
+# prints the milliseconds that took and the process's VmRSS in kB, and ends
+# the process.
+once() {
+  local program=$1 title=$2 start pid now rss
+  start=$(date +%s%N)
+  "$program" >/dev/null 2>&1 &
+  pid=$!
+  local deadline=$((SECONDS + 20))
+  until xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1; do
+    if [ "$SECONDS" -ge "$deadline" ] || ! kill -0 "$pid" 2>/dev/null; then
+      kill "$pid" 2>/dev/null || true
+      echo "no window named $title from $program" >&2
+      return 1
+    fi
+    sleep 0.005
+  done
+  now=$(date +%s%N)
+  # Memory once the window stands, after its first paint.
+  sleep "${SETTLE:-0.3}"
+  rss=$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status")
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  echo "$(((now - start) / 1000000)) $rss"
+}
+
+if [ "${1:-}" = "--once" ]; then
+  [ -n "${4:-}" ] && export DISPLAY=$4
+  once "$2" "$3"
+  exit
+fi
+
+cd "$(dirname "$0")/.."
+build=${1:-build/bench}
+runs=${2:-9}
+dovrin=$build/app/dovrin
+bare=$build/bench/bare_window
+for f in "$dovrin" "$bare"; do
+  [ -x "$f" ] || { echo "missing $f: build with -DDOVRIN_BUILD_BENCH=ON"; exit 1; }
+done
+for tool in Xvfb xdotool xprop; do
+  command -v "$tool" >/dev/null || { echo "missing: $tool (scripts/install-deps.sh)"; exit 1; }
+done
+
+display=""
+for n in $(seq 191 240); do
+  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
+    display=":$n"
+    break
+  fi
+done
+[ -n "$display" ] || { echo "no free X display number"; exit 1; }
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null || true; wait $xvfb 2>/dev/null || true' EXIT
+export DISPLAY=$display
+for _ in $(seq 100); do
+  xprop -root >/dev/null 2>&1 && break
+  sleep 0.1
+done
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+
+once "$dovrin" Dovrin >/dev/null
+once "$bare" bare >/dev/null
+a_ms=() a_kb=() b_ms=() b_kb=()
+for _ in $(seq "$runs"); do
+  read -r ms kb < <(once "$dovrin" Dovrin)
+  a_ms+=("$ms") a_kb+=("$kb")
+  read -r ms kb < <(once "$bare" bare)
+  b_ms+=("$ms") b_kb+=("$kb")
+done
+
+median() { printf '%s\n' "$@" | sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
+am=$(median "${a_ms[@]}") bm=$(median "${b_ms[@]}")
+ak=$(median "${a_kb[@]}") bk=$(median "${b_kb[@]}")
+echo "start-up to the shown window, median of $runs (ms): dovrin $am, bare window $bm, ratio $(ratio "$am" "$bm")"
+echo "  dovrin: ${a_ms[*]}"
+echo "  bare:   ${b_ms[*]}"
+echo "resident memory once shown, median (kB): dovrin $ak, bare window $bk, ratio $(ratio "$ak" "$bk")"

@@ -1,0 +1,184 @@
+// The window's large-list paths on the offscreen platform:
+//  - appending one OD97 pick of 1,000 and of 10,000 files (what add97Click
+//    does once the dialog has returned), the list laid out and painted;
+//  - "作成" on the page "綾織 0.97" with 10,000 sources, from gathering the
+//    job to the written file (everything after GD returns but the dialog
+//    itself), against dovrin-batch writing the same job as a whole process.
+
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/exa_job.h"
+#include "ui/main.h"
+
+extern char** environ;
+
+namespace {
+
+// Sources spread over 50 folders, as a large project's might be.
+QStringList SourcePaths(int n) {
+  QStringList paths;
+  paths.reserve(n);
+  for (int i = 0; i < n; ++i) {
+    paths << QStringLiteral("C:\\work\\game\\part%1\\scene%2.aya")
+                 .arg(i % 50)
+                 .arg(i);
+  }
+  return paths;
+}
+
+QString BenchDir() {
+  static const QString dir = [] {
+    const QByteArray env = qgetenv("DOVRIN_BENCH_DIR");
+    QString d = env.isEmpty() ? QDir::tempPath() + "/dovrin-ui-bench"
+                              : QString::fromLocal8Bit(env);
+    QDir().mkpath(d);
+    return d;
+  }();
+  return dir;
+}
+
+void BM_AppendOnePick(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const QStringList paths = SourcePaths(n);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto form = std::make_unique<dovrin::TForm1>();
+    form->show();
+    form->PC->setCurrentIndex(1);
+    QApplication::processEvents();
+    state.ResumeTiming();
+
+    form->AppendExaSources(paths);
+    // The list lays its rows out and paints the visible ones.
+    QApplication::processEvents();
+
+    state.PauseTiming();
+    if (form->CL97->count() != n) state.SkipWithError("rows missing");
+    form.reset();
+    QApplication::processEvents();
+    state.ResumeTiming();
+  }
+  state.SetComplexityN(n);
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_AppendOnePick)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+// The job both sides write: 10,000 sources, encrypted, a pause after every
+// fifth, each .exa copied to one folder by name.
+constexpr int kSources = 10000;
+const char kPassphrase[] = "0123456789abcdefXYZ";
+
+std::unique_ptr<dovrin::TForm1> ExaForm() {
+  auto form = std::make_unique<dovrin::TForm1>();
+  form->AppendExaSources(SourcePaths(kSources));
+  form->ayaedit97->setText(QStringLiteral("C:\\ayac"));
+  form->keychk->setChecked(true);
+  form->keyedit->setText(QString::fromLatin1(kPassphrase));
+  form->stopchk97->setChecked(true);
+  form->stopcombo97->setCurrentIndex(4);  // 5回ごと
+  form->dirchk97->setChecked(true);
+  form->diredit97->setText(QStringLiteral("D:\\dist"));
+  form->dirgr97->setItemIndex(0);  // 作成したファイルのみ
+  return form;
+}
+
+const QString& WindowOut() {
+  static const QString path = BenchDir() + "/window.bat";
+  return path;
+}
+const QString& BatchOut() {
+  static const QString path = BenchDir() + "/batch.bat";
+  return path;
+}
+
+void BM_MakeExaWindow(benchmark::State& state) {
+  auto form = ExaForm();
+  for (auto _ : state) {
+    const std::optional<dovrin::TExaJob> job = form->GatherExaJob();
+    if (!job || !dovrin::ValidateExaJob(*job).empty()) {
+      state.SkipWithError("the job does not pass");
+      break;
+    }
+    dovrin::TForm1::WriteBatch(dovrin::BuildExaScript(*job), WindowOut());
+  }
+}
+BENCHMARK(BM_MakeExaWindow)->Unit(benchmark::kMillisecond);
+
+int RunBatch(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid;
+  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+    return -1;
+  }
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void BM_MakeExaBatch(benchmark::State& state) {
+  const QString list = BenchDir() + "/sources.txt";
+  const QString passphrase = BenchDir() + "/passphrase.txt";
+  {
+    QFile file(list);
+    if (!file.open(QIODevice::WriteOnly)) std::abort();
+    file.write(SourcePaths(kSources).join('\n').toUtf8() + '\n');
+    QFile pass(passphrase);
+    if (!pass.open(QIODevice::WriteOnly)) std::abort();
+    pass.write(QByteArray(kPassphrase) + '\n');
+  }
+  const std::vector<std::string> args = {
+      DOVRIN_BATCH_PATH,  "exa",
+      "--compiler-dir",   "C:\\ayac",
+      "--sources-from",   list.toStdString(),
+      "--encrypt",        "--passphrase-file",
+      passphrase.toStdString(),
+      "--stop-every",     "5",
+      "--copy",           "--dest1",
+      "D:\\dist",         "--copy-method",
+      "made",             "--output",
+      BatchOut().toStdString()};
+  for (auto _ : state) {
+    if (RunBatch(args) != 0) {
+      state.SkipWithError("dovrin-batch failed");
+      break;
+    }
+  }
+  // Both sides must have written the same job.
+  QFile a(WindowOut()), b(BatchOut());
+  if (a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly) &&
+      a.readAll() != b.readAll()) {
+    state.SkipWithError("the window and dovrin-batch wrote different files");
+  }
+}
+BENCHMARK(BM_MakeExaBatch)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  QApplication app(argc, argv);
+  QApplication::setFont(dovrin::WindowFont());
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
