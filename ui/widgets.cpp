@@ -35,7 +35,7 @@ TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items,
                          QWidget* parent)
     : QGroupBox(caption, parent) {
   auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(8, 0, 4, 2);
+  column->setContentsMargins(8, 0, 4, 0);
   column->setSpacing(0);
   for (const QString& item : items) {
     auto* button = new QRadioButton(item, this);
