@@ -121,7 +121,8 @@ BENCHMARK(BM_MakeExaWindow)->Unit(benchmark::kMillisecond);
 
 int RunBatch(const std::vector<std::string>& args) {
   std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  for (const std::string& a : args)
+    argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   pid_t pid;
   if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
@@ -143,17 +144,18 @@ void BM_MakeExaBatch(benchmark::State& state) {
     if (!pass.open(QIODevice::WriteOnly)) std::abort();
     pass.write(QByteArray(kPassphrase) + '\n');
   }
+  // clang-format off
   const std::vector<std::string> args = {
-      DOVRIN_BATCH_PATH,  "exa",
-      "--compiler-dir",   "C:\\ayac",
-      "--sources-from",   list.toStdString(),
-      "--encrypt",        "--passphrase-file",
-      passphrase.toStdString(),
-      "--stop-every",     "5",
-      "--copy",           "--dest1",
-      "D:\\dist",         "--copy-method",
-      "made",             "--output",
-      BatchOut().toStdString()};
+      DOVRIN_BATCH_PATH, "exa",
+      "--compiler-dir", "C:\\ayac",
+      "--sources-from", list.toStdString(),
+      "--encrypt",
+      "--passphrase-file", passphrase.toStdString(),
+      "--stop-every", "5",
+      "--copy", "--dest1", "D:\\dist",
+      "--copy-method", "made",
+      "--output", BatchOut().toStdString()};
+  // clang-format on
   for (auto _ : state) {
     if (RunBatch(args) != 0) {
       state.SkipWithError("dovrin-batch failed");

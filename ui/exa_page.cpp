@@ -31,11 +31,9 @@ qsizetype Cp932Length(const QString& text) {
   }
   qsizetype total = 0;
   for (qsizetype i = 0; i < text.size();) {
-    const qsizetype units =
-        text[i].isHighSurrogate() && i + 1 < text.size() &&
-                text[i + 1].isLowSurrogate()
-            ? 2
-            : 1;
+    const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() &&
+                      text[i + 1].isLowSurrogate();
+    const qsizetype units = pair ? 2 : 1;
     if (const std::optional<std::string> bytes = ToCp932(text.mid(i, units))) {
       total += static_cast<qsizetype>(bytes->size());
     }
@@ -48,7 +46,9 @@ qsizetype Cp932Length(const QString& text) {
 
 void TForm1::WireExaPage() {
   const auto guarded = [this](void (TForm1::*handler)()) {
-    return [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); };
+    return [this, handler] {
+      RunGuarded([this, handler] { (this->*handler)(); });
+    };
   };
   connect(add97, &QPushButton::clicked, this, guarded(&TForm1::add97Click));
   // As on the other page, the user cannot end a selection (Ctrl+Space) but

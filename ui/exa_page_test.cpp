@@ -158,10 +158,8 @@ TEST_F(ExaPageTest, KeylenCountsThePassphraseInCodePage932Bytes) {
     QString count;
   };
   const Step steps[] = {
-      {"one single-byte character", [&] { Type(keyedit, "a"); },
-       "1"},
-      {"one double-byte character", [&] { Type(keyedit, u"あ"_s); },
-       "3"},
+      {"one single-byte character", [&] { Type(keyedit, "a"); }, "1"},
+      {"one double-byte character", [&] { Type(keyedit, u"あ"_s); }, "3"},
       {"half-width katakana", [&] { Type(keyedit, u"ｱ"_s); }, "4"},
       // A character that code page 932 cannot hold counts nothing.
       {"unconvertible", [&] { Commit(keyedit, u"😀é"_s); }, "4"},
@@ -172,7 +170,8 @@ TEST_F(ExaPageTest, KeylenCountsThePassphraseInCodePage932Bytes) {
          QTest::keyClick(keyedit, Qt::Key_Backspace);
        },
        "3"},
-      {"deleted", [&] {
+      {"deleted",
+       [&] {
          keyedit->selectAll();
          QTest::keyClick(keyedit, Qt::Key_Delete);
        },
@@ -230,9 +229,17 @@ TEST_F(ExaPageTest, ValidationShowsEachMessageInOrderAndNoSaveDialog) {
     std::vector<const char*> messages;  // empty: GD is shown
   };
   const Case cases[] = {
-      {"everything missing", "", {}, true, "",
+      {"everything missing",
+       "",
+       {},
+       true,
+       "",
        {kNoCompilerDirMessage, kNoSourcesMessage, kShortPassphraseMessage}},
-      {"15 bytes", "C:\\ayac", {"a.aya"}, true, u"秘密のパスワーx"_s,
+      {"15 bytes",
+       "C:\\ayac",
+       {"a.aya"},
+       true,
+       u"秘密のパスワーx"_s,
        {kShortPassphraseMessage}},
       {"16 bytes", "C:\\ayac", {"a.aya"}, true, u"秘密のパスワード"_s, {}},
       {"encryption off, no passphrase", "C:\\ayac", {"a.aya"}, false, "", {}},
@@ -325,13 +332,22 @@ TEST_F(ExaPageTest, WritesTheWorkedExampleThroughTheWindow) {
   const std::string expected =
       "cd C:\\ayac\r\n"
       "\r\n"
-      "ayac -p\"" + p + "\" " + at + "work\\game\\title.aya\r\n"
-      "ayac -p\"" + p + "\" " + at + "work\\lib\\util.aya\r\n"
+      "ayac -p\"" +
+      p + "\" " + at +
+      "work\\game\\title.aya\r\n"
+      "ayac -p\"" +
+      p + "\" " + at +
+      "work\\lib\\util.aya\r\n"
       "pause\r\n"
-      "ayac -p\"" + p + "\" " + at + "work\\game\\main.aya\r\n"
+      "ayac -p\"" +
+      p + "\" " + at +
+      "work\\game\\main.aya\r\n"
       "\r\n"
-      "copy " + at + "work\\game\\*.exa D:\\dist\r\n"
-      "copy " + at + "work\\lib\\*.exa D:\\dist\r\n";
+      "copy " +
+      at +
+      "work\\game\\*.exa D:\\dist\r\n"
+      "copy " +
+      at + "work\\lib\\*.exa D:\\dist\r\n";
   EXPECT_EQ(ReadAll(path).toStdString(), expected);
   EXPECT_EQ(form_.ExaSources(), sources);
   EXPECT_EQ(keyedit->text(), passphrase);

@@ -43,7 +43,9 @@ int SelectedRow(const QListWidget* list) {
 
 void TForm1::WireOutPage() {
   const auto guarded = [this](void (TForm1::*handler)()) {
-    return [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); };
+    return [this, handler] {
+      RunGuarded([this, handler] { (this->*handler)(); });
+    };
   };
   connect(add, &QPushButton::clicked, this, guarded(&TForm1::addClick));
   connect(OE, &TOneLineMemo::keyDown, this,
@@ -134,8 +136,8 @@ void TForm1::OLClick() {
 }
 
 void TForm1::OLMouseDown(Qt::MouseButton /*button*/,
-                         Qt::KeyboardModifiers /*shift*/,
-                         const QPoint& /*pos*/, bool doubleClick) {
+                         Qt::KeyboardModifiers /*shift*/, const QPoint& /*pos*/,
+                         bool doubleClick) {
   if (doubleClick) hirakuClick();
 }
 

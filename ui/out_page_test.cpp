@@ -125,15 +125,11 @@ TEST_F(OutPageTest, AddAppendsOutUnlessTheNameHoldsIt) {
     QString added;
   };
   const Case cases[] = {
-      {"aya00", "aya00.out"},
-      {"aya00.out", "aya00.out"},
+      {"aya00", "aya00.out"},     {"aya00.out", "aya00.out"},
       {"aya00.out", "aya00.out"},  // the same name once more: its own row
-      {"x.outline", "x.outline"},
-      {"ABC.OUT", "ABC.OUT.out"},
-      {"a.ou", "a.ou.out"},
-      {".out", ".out"},
-      {u"綾織"_s, u"綾織.out"_s},
-      {"first\nsecond.out", "first.out"},
+      {"x.outline", "x.outline"}, {"ABC.OUT", "ABC.OUT.out"},
+      {"a.ou", "a.ou.out"},       {".out", ".out"},
+      {u"綾織"_s, u"綾織.out"_s}, {"first\nsecond.out", "first.out"},
       {"\nsecond", ".out"},
   };
   // A selected row, CL's text and the buttons stay as they are.
@@ -248,7 +244,9 @@ TEST_F(OutPageTest, RemovingKeepsTheOtherEntriesAndEndsTheSelection) {
                      QPoint(5, OL->viewport()->height() - 3));
   QTest::keyClicks(CL, "x");
   EXPECT_TRUE(script.Seen().isEmpty());
-  EXPECT_EQ(CL->text(), "C:\\2.aya" "x");
+  EXPECT_EQ(CL->text(),
+            "C:\\2.aya"
+            "x");
   EXPECT_EQ(Sources(), QStringList({"C:\\1.aya", "C:\\3.aya"}));
 
   // Emptied and filled again, each new entry with an empty source.
@@ -316,10 +314,18 @@ TEST_F(OutPageTest, HirakuDoubleClickAndEnterChooseTheSourceWithOd) {
     std::function<void()> act;
   };
   const Way ways[] = {
-      {"hiraku", [&] { ClickRow(OL, 0); Click(hiraku); }},
+      {"hiraku",
+       [&] {
+         ClickRow(OL, 0);
+         Click(hiraku);
+       }},
       {"left double click", [&] { DoubleClickRow(OL, 1, Qt::LeftButton); }},
       {"right double click", [&] { DoubleClickRow(OL, 2, Qt::RightButton); }},
-      {"Enter", [&] { ClickRow(OL, 0); Key(OL, Qt::Key_Return); }},
+      {"Enter",
+       [&] {
+         ClickRow(OL, 0);
+         Key(OL, Qt::Key_Return);
+       }},
   };
   for (const Way& way : ways) {
     {
@@ -347,13 +353,19 @@ TEST_F(OutPageTest, ValidationShowsEachMessageInOrderAndNoSaveDialog) {
     std::vector<const char*> messages;
   };
   const Case cases[] = {
-      {"empty folder, empty table", "", {},
+      {"empty folder, empty table",
+       "",
+       {},
        {kNoCompilerDirMessage, kNoOutEntriesMessage}},
-      {"three of five without a source", "C:\\ayac",
+      {"three of five without a source",
+       "C:\\ayac",
        {"C:\\1.aya", "", "", "C:\\4.aya", ""},
        {kOutEntryWithoutSourceMessage}},
       {"empty folder only", "", {"C:\\1.aya"}, {kNoCompilerDirMessage}},
-      {"both", "", {""}, {kNoCompilerDirMessage, kOutEntryWithoutSourceMessage}},
+      {"both",
+       "",
+       {""},
+       {kNoCompilerDirMessage, kOutEntryWithoutSourceMessage}},
   };
   for (const Case& c : cases) {
     while (OL->count() > 0) {
@@ -385,9 +397,8 @@ TEST_F(OutPageTest, UnconvertibleTextIsRefusedWithAWarningNamingIt) {
     ModalScript script;
     script.Then(Press(QMessageBox::Ok));
     Click(sakusei1);
-    EXPECT_EQ(script.Seen(),
-              QStringList({WarningSeen(UnconvertibleMessage(
-                  u"コンパイルするファイル"_s, u"😀"_s))}));
+    EXPECT_EQ(script.Seen(), QStringList({WarningSeen(UnconvertibleMessage(
+                                 u"コンパイルするファイル"_s, u"😀"_s))}));
   }
 
   ClickRow(OL, 0);
@@ -426,8 +437,8 @@ class OutPageExampleTest : public OutPageTest {
   // What the window holds, to see that "作成" changes none of it.
   QStringList State() const {
     QStringList state = Rows(OL) + Names() + Sources();
-    state << OE->text() << QString::number(form_.NameCounter())
-          << CL->text() << QString::number(Selected(OL))
+    state << OE->text() << QString::number(form_.NameCounter()) << CL->text()
+          << QString::number(Selected(OL))
           << QString::number(hiraku->isEnabled())
           << QString::number(dell1->isEnabled()) << ayaedit->text();
     return state;
@@ -468,7 +479,8 @@ TEST_F(OutPageExampleTest, WritesTheWorkedExampleAndCanWriteItAgainAtOnce) {
   Click(sakusei1);
   ASSERT_EQ(script.Seen().size(), 2) << script.Seen().join(" / ").toStdString();
   EXPECT_EQ(script.Seen()[0], "file:save");
-  EXPECT_TRUE(script.Seen()[1].startsWith("box:")) << script.Seen()[1].toStdString();
+  EXPECT_TRUE(script.Seen()[1].startsWith("box:"))
+      << script.Seen()[1].toStdString();
   EXPECT_EQ(ReadAll(path), Expected());
   EXPECT_EQ(State(), before);
 }
@@ -513,14 +525,16 @@ TEST_F(OutPageTest, TheTableHoldsAHundredEntriesAndSaysSoOnTheNext) {
     Click(add);
   }
   ASSERT_EQ(OL->count(), 100);
-  for (const auto& act : {std::function<void()>([&] { Click(add); }),
-                          std::function<void()>([&] { Key(OE, Qt::Key_Return); })}) {
+  for (const auto& act :
+       {std::function<void()>([&] { Click(add); }),
+        std::function<void()>([&] { Key(OE, Qt::Key_Return); })}) {
     OE->setText("one more");
     ModalScript script;
     script.Then(Press(QMessageBox::Ok));
     act();
-    EXPECT_EQ(script.Seen(), QStringList({WarningSeen(
-                                 u"アウトファイルは100個までしか追加できません"_s)}));
+    EXPECT_EQ(script.Seen(),
+              QStringList({WarningSeen(
+                  u"アウトファイルは100個までしか追加できません"_s)}));
     EXPECT_EQ(OL->count(), 100);
     EXPECT_EQ(form_.OutTable().size(), 100u);
     EXPECT_EQ(OE->text(), "one more");

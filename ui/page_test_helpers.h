@@ -122,7 +122,7 @@ inline ModalScript::Answer ChooseFile(const QString& path) {
 }
 
 inline ModalScript::Answer ChooseFiles(const QString& folder,
-                                const QStringList& names) {
+                                       const QStringList& names) {
   return [folder, names](QWidget* w) {
     auto* dialog = qobject_cast<QFileDialog*>(w);
     ASSERT_NE(dialog, nullptr);
@@ -163,7 +163,9 @@ inline QString WarningSeen(const char* cp932) {
   return WarningSeen(QString::fromStdString(utf8));
 }
 
-inline std::string Cp932(const char* utf8) { return Cp932FromUtf8OrThrow(utf8); }
+inline std::string Cp932(const char* utf8) {
+  return Cp932FromUtf8OrThrow(utf8);
+}
 
 inline QByteArray ReadAll(const QString& path) {
   QFile file(path);
@@ -178,7 +180,7 @@ inline QStringList Rows(const QListWidget* list) {
 }
 
 inline void ClickRow(QListWidget* list, int row,
-              Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+                     Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
   list->scrollToItem(list->item(row));
   QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
                     list->visualItemRect(list->item(row)).center());
@@ -206,8 +208,7 @@ inline void Type(QWidget* w, const QString& text) {
     if (c.size() == 1 && c[0].unicode() < 0x80) {
       QTest::keyClick(w, c[0].toLatin1());
     } else {
-      QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, c,
-                          Qt::NoModifier);
+      QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, c, Qt::NoModifier);
     }
     i += n;
   }
