@@ -244,10 +244,10 @@ TEST_F(OutPageTest, RemovingKeepsTheOtherEntriesAndEndsTheSelection) {
                      QPoint(5, OL->viewport()->height() - 3));
   QTest::keyClicks(CL, "x");
   EXPECT_TRUE(script.Seen().isEmpty());
-  EXPECT_EQ(CL->text(),
-            "C:\\2.aya"
-            "x");
+  EXPECT_EQ(CL->text(), "C:\\2.ayax");
   EXPECT_EQ(Sources(), QStringList({"C:\\1.aya", "C:\\3.aya"}));
+  ClickRow(OL, 1);  // selecting shows the entry's source over what was typed
+  EXPECT_EQ(CL->text(), "C:\\3.aya");
 
   // Emptied and filled again, each new entry with an empty source.
   for (int round = 0; round < 3; ++round) {
