@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic fontconfig
-  xvfb xauth xdotool x11-utils twm
+  xvfb xauth xdotool x11-utils twm xfonts-base
 )
 
 missing=()

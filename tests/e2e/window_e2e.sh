@@ -45,9 +45,12 @@ for _ in $(seq 100); do
 done
 xprop -root >/dev/null 2>&1 || { echo "Xvfb did not start on $display"; exit 1; }
 
-twm -display "$display" -f "$here/twmrc" >/dev/null 2>&1 &
-pids+=($!)
+# The C locale: a UTF-8 one would make twm look for fonts of every script.
+LC_ALL=C twm -display "$display" -f "$here/twmrc" >/dev/null 2>&1 &
+twm_pid=$!
+pids+=($twm_pid)
 sleep 0.5
+kill -0 "$twm_pid" 2>/dev/null || { echo "FAIL: twm did not start"; exit 1; }
 
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 "$app" &
