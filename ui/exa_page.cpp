@@ -51,6 +51,9 @@ void TForm1::WireExaPage() {
     };
   };
   connect(add97, &QPushButton::clicked, this, guarded(&TForm1::add97Click));
+  // Every row is one line of text in the one font: the list then lays out a
+  // pick of many thousand files without measuring each row.
+  CL97->setUniformItemSizes(true);
   // As on the other page, the user cannot end a selection (Ctrl+Space) but
   // by removing its row.
   connect(CL97, &QListWidget::itemSelectionChanged, this, [this] {
