@@ -76,6 +76,7 @@ for _ in $(seq 100); do
   xprop -root >/dev/null 2>&1 && break
   sleep 0.1
 done
+xprop -root >/dev/null 2>&1 || { echo "Xvfb did not start on $display"; exit 1; }
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
 once "$dovrin" Dovrin >/dev/null
