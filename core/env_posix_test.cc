@@ -10,39 +10,14 @@
 #include <sstream>
 
 #include "core/env.h"
+#include "core/test_util.h"
 
 namespace dovrin {
 namespace {
 
 namespace fs = std::filesystem;
 
-class PosixEnvTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/dovrin-env-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override {
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(dir_);
-  }
-  static std::string Read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
-  static void Write(const fs::path& p, const std::string& bytes) {
-    std::ofstream(p, std::ios::binary) << bytes;
-  }
-  std::size_t EntryCount() const {
-    return static_cast<std::size_t>(
-        std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
-  }
-
-  fs::path dir_;
-};
+using PosixEnvTest = test::TempDirTest;
 
 // A write cut short by a file size limit (as a full disk would cut it)
 // reports kWriteFailed and leaves the old file and nothing else behind. It
@@ -67,7 +42,7 @@ TEST_F(PosixEnvTest, ShortWriteKeepsTheOldFile) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(Read(p), old_bytes);
-  EXPECT_EQ(EntryCount(), 1u);  // the temporary file is gone
+  EXPECT_EQ(Entries(), std::vector<std::string>{"make.bat"});  // no temporary file
 }
 
 TEST_F(PosixEnvTest, ReplaceKeepsPermissionsAndWritesThroughLinks) {
@@ -85,7 +60,7 @@ TEST_F(PosixEnvTest, ReplaceKeepsPermissionsAndWritesThroughLinks) {
   EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write |
                 fs::perms::group_read);
-  EXPECT_EQ(EntryCount(), 2u);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"link.bat", "real.bat"}));
 }
 
 // Permission bits do not stop root, so these cases only run for other users.
