@@ -55,6 +55,9 @@ for _ in $(seq 100); do
 done
 xprop -root >/dev/null 2>&1 || fail "Xvfb did not start on $display"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+# xdotool reads the text to type, and the names to search for, in the
+# locale's encoding: they are UTF-8 here whatever the caller's locale.
+export LC_ALL=C.UTF-8
 
 # Visible top-level windows whose name matches $1 (a regular expression).
 windows_named() {
