@@ -133,7 +133,7 @@ std::optional<TExaJob> TForm1::GatherExaJob() {
   // The passphrase is used only with encryption on.
   if (job.Encrypt) {
     std::optional<std::string> passphrase =
-        ToCp932OrWarn(keyedit->text(), kPassphraseField);
+        ToCp932OrWarn(keyedit->text(), kPassphraseField, Disclosure::kSecret);
     if (!passphrase) return std::nullopt;
     job.Passphrase = std::move(*passphrase);
   }

@@ -93,7 +93,7 @@ TEST_F(ExaPageTest, OnePickAppendsEveryFileInTheOrderReported) {
   // The rows follow the dialog's own report of the files, not the typed
   // order and not a sort of the window's.
   Pick({"c.aya", "a.aya", "b.aya"});
-  const QStringList reported = form_.OD97->selectedFiles();
+  const QStringList reported = form_.OD97()->selectedFiles();
   ASSERT_EQ(reported.size(), 3);
   EXPECT_EQ(Rows(CL97), reported);
   EXPECT_EQ(form_.ExaSources(), reported);
@@ -282,8 +282,10 @@ TEST_F(ExaPageTest, UnconvertiblePassphraseIsRefusedOnlyWithEncryptionOn) {
     ModalScript script;
     script.Then(Press(QMessageBox::Ok));
     Click(sakusei97);
-    EXPECT_EQ(script.Seen(), QStringList({WarningSeen(UnconvertibleMessage(
-                                 u"パスフレーズ"_s, u"😀"_s))}));
+    // The field is named but the masked passphrase's character is not shown.
+    EXPECT_EQ(script.Seen(), QStringList({WarningSeen(
+                                 UnconvertibleSecretMessage(u"パスフレーズ"_s))}));
+    EXPECT_FALSE(script.Seen().front().contains(u"😀"_s));
   }
   Click(keychk);
   ModalScript script;

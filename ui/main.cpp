@@ -296,24 +296,37 @@ void TForm1::BuildLayout() {
          stopchk97, stopcombo97, dirchk97, dirgr97->button(0),
          dirgr97->button(1), diropen97, diredit97, diropen297, diredit297,
          sakusei97});
+}
 
-  // --- The file dialogs, kept for the window's life.
-  OD = MakeSourceDialog(this, "OD", QFileDialog::AnyFile);
-  OD97 = MakeSourceDialog(this, "OD97", QFileDialog::ExistingFiles);
-  GD = new QFileDialog(this);
-  GD->setObjectName(QStringLiteral("GD"));
-  GD->setOptions(QFileDialog::DontUseNativeDialog |
-                 QFileDialog::HideNameFilterDetails);
-  GD->setAcceptMode(QFileDialog::AcceptSave);
-  GD->setFileMode(QFileDialog::AnyFile);
-  GD->setNameFilters(kBatchFilters);
-  GD->setDefaultSuffix(QStringLiteral("bat"));
+QFileDialog* TForm1::OD() {
+  if (od_ == nullptr) od_ = MakeSourceDialog(this, "OD", QFileDialog::AnyFile);
+  return od_;
+}
+
+QFileDialog* TForm1::OD97() {
+  if (od97_ == nullptr)
+    od97_ = MakeSourceDialog(this, "OD97", QFileDialog::ExistingFiles);
+  return od97_;
+}
+
+QFileDialog* TForm1::GD() {
+  if (gd_ == nullptr) {
+    gd_ = new QFileDialog(this);
+    gd_->setObjectName(QStringLiteral("GD"));
+    gd_->setOptions(QFileDialog::DontUseNativeDialog |
+                    QFileDialog::HideNameFilterDetails);
+    gd_->setAcceptMode(QFileDialog::AcceptSave);
+    gd_->setFileMode(QFileDialog::AnyFile);
+    gd_->setNameFilters(kBatchFilters);
+    gd_->setDefaultSuffix(QStringLiteral("bat"));
+  }
+  return gd_;
 }
 
 void TForm1::RestoreDialog(QFileDialog* dialog, const DialogMemory& memory) {
   if (!memory.filter.isEmpty()) dialog->selectNameFilter(memory.filter);
   if (!memory.file.isEmpty()) dialog->selectFile(memory.file);
-  if (dialog != GD) ApplySourceMasks(dialog);
+  if (dialog != gd_) ApplySourceMasks(dialog);
 }
 
 void TForm1::RememberDialog(QFileDialog* dialog, DialogMemory* memory) {
@@ -332,28 +345,28 @@ void TForm1::RememberDialog(QFileDialog* dialog, DialogMemory* memory) {
 }
 
 std::optional<QString> TForm1::RunOpenDialog() {
-  RestoreDialog(OD, odMemory_);
-  if (OD->exec() != QDialog::Accepted) return std::nullopt;
-  RememberDialog(OD, &odMemory_);
-  const QStringList files = OD->selectedFiles();
+  RestoreDialog(OD(), odMemory_);
+  if (OD()->exec() != QDialog::Accepted) return std::nullopt;
+  RememberDialog(OD(), &odMemory_);
+  const QStringList files = OD()->selectedFiles();
   if (files.isEmpty()) return std::nullopt;
   return QDir::toNativeSeparators(files.front());
 }
 
 QStringList TForm1::RunOpenDialog97() {
-  RestoreDialog(OD97, od97Memory_);
-  if (OD97->exec() != QDialog::Accepted) return {};
-  RememberDialog(OD97, &od97Memory_);
-  QStringList files = OD97->selectedFiles();
+  RestoreDialog(OD97(), od97Memory_);
+  if (OD97()->exec() != QDialog::Accepted) return {};
+  RememberDialog(OD97(), &od97Memory_);
+  QStringList files = OD97()->selectedFiles();
   for (QString& file : files) file = QDir::toNativeSeparators(file);
   return files;
 }
 
 std::optional<QString> TForm1::RunSaveDialog() {
-  RestoreDialog(GD, gdMemory_);
-  if (GD->exec() != QDialog::Accepted) return std::nullopt;
-  RememberDialog(GD, &gdMemory_);
-  const QStringList files = GD->selectedFiles();
+  RestoreDialog(GD(), gdMemory_);
+  if (GD()->exec() != QDialog::Accepted) return std::nullopt;
+  RememberDialog(GD(), &gdMemory_);
+  const QStringList files = GD()->selectedFiles();
   if (files.isEmpty()) return std::nullopt;
   return QDir::toNativeSeparators(files.front());
 }

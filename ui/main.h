@@ -107,11 +107,12 @@ class TForm1 : public QWidget {
   QPushButton* diropen297 = nullptr;
   TOneLineMemo* diredit297 = nullptr;
 
-  // --- Dialogs; they live as long as the window and remember their last
-  // file name and file type.
-  QFileDialog* OD = nullptr;    // one source, page "綾織"
-  QFileDialog* OD97 = nullptr;  // several sources, page "綾織 0.97"
-  QFileDialog* GD = nullptr;    // save dialog of both pages
+  // --- Dialogs; each is made when it is first needed (building three file
+  // dialogs would slow the window's start) and then lives as long as the
+  // window, remembering its last file name and file type.
+  QFileDialog* OD();    // one source, page "綾織"
+  QFileDialog* OD97();  // several sources, page "綾織 0.97"
+  QFileDialog* GD();    // save dialog of both pages
 
   // Each runs its dialog modally, offering the file name and file type of
   // the last choice again; nothing on cancel, which changes neither.
@@ -224,6 +225,10 @@ class TForm1 : public QWidget {
 
   // Folder choosers still open; the window closes them when it goes.
   QList<QPointer<QObject>> openPickers_;
+
+  QFileDialog* od_ = nullptr;
+  QFileDialog* od97_ = nullptr;
+  QFileDialog* gd_ = nullptr;
 
   std::vector<OutRow> outTable_;
   int nameCounter_ = 0;

@@ -637,21 +637,21 @@ TEST_F(WindowTest, FileDialogsAreSetUpAsTheirActionsNeed) {
   };
   const QString source = "綾織(*.aya;綾織)";
   const std::vector<Row> rows = {
-      {form_->OD,
+      {form_->OD(),
        "OD",
        QFileDialog::AcceptOpen,
        QFileDialog::AnyFile,
        "aya",
        {source},
        source},
-      {form_->OD97,
+      {form_->OD97(),
        "OD97",
        QFileDialog::AcceptOpen,
        QFileDialog::ExistingFiles,
        "aya",
        {source},
        source},
-      {form_->GD,
+      {form_->GD(),
        "GD",
        QFileDialog::AcceptSave,
        QFileDialog::AnyFile,
@@ -676,13 +676,13 @@ TEST_F(WindowTest, FileDialogsAreSetUpAsTheirActionsNeed) {
   }
   // Qt's filter text takes only ASCII masks; the source dialogs list
   // "*.aya" and "*.綾織" files all the same.
-  for (QFileDialog* d : {form_->OD, form_->OD97}) {
+  for (QFileDialog* d : {form_->OD(), form_->OD97()}) {
     auto* model = d->findChild<QFileSystemModel*>();
     ASSERT_NE(model, nullptr);
     EXPECT_EQ(model->nameFilters(), QStringList({"*.aya", "*.綾織"}));
   }
   // The save dialog shows the descriptions only.
-  EXPECT_TRUE(form_->GD->testOption(QFileDialog::HideNameFilterDetails));
+  EXPECT_TRUE(form_->GD()->testOption(QFileDialog::HideNameFilterDetails));
 }
 
 TEST_F(WindowTest, SaveDialogOffersTheLastChoiceAgainAndCancelKeepsIt) {
@@ -692,7 +692,7 @@ TEST_F(WindowTest, SaveDialogOffersTheLastChoiceAgainAndCancelKeepsIt) {
   const QString text = "テキストファイル(*.txt) (*.txt)";
 
   WhenModal<QFileDialog>([&](QFileDialog* d) {
-    EXPECT_EQ(d, form_->GD);
+    EXPECT_EQ(d, form_->GD());
     d->selectNameFilter(text);
     TypeName(d, chosen);
     PressAccept(d);

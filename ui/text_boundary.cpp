@@ -12,10 +12,15 @@ std::optional<std::string> ToCp932(const QString& text) {
 }
 
 std::optional<std::string> ToCp932OrWarn(const QString& text,
-                                         const QString& field) {
+                                         const QString& field,
+                                         Disclosure disclosure) {
   std::string out;
   ConversionError error;
   if (Utf8ToCp932(text.toStdString(), &out, &error)) return out;
+  if (disclosure == Disclosure::kSecret) {
+    ShowWarning(UnconvertibleSecretMessage(field));
+    return std::nullopt;
+  }
   // A QString always yields valid UTF-8 except for a lone surrogate, which
   // Qt turns into U+FFFD; either way name what the user sees.
   const QString character = error.invalid_input
@@ -51,6 +56,11 @@ QString FromCp932(const std::string& bytes) {
 QString UnconvertibleMessage(const QString& field, const QString& character) {
   return QStringLiteral("「%1」に Shift-JIS で表せない文字「%2」があります。")
       .arg(field, character);
+}
+
+QString UnconvertibleSecretMessage(const QString& field) {
+  return QStringLiteral("「%1」に Shift-JIS で表せない文字があります。")
+      .arg(field);
 }
 
 }  // namespace dovrin

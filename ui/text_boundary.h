@@ -10,10 +10,16 @@
 
 namespace dovrin {
 
+// Whether a text may be shown in a message. A secret's characters never
+// are: the passphrase is masked on screen and stays so in warnings too.
+enum class Disclosure { kShowCharacter, kSecret };
+
 // The bytes of `text` in code page 932, or nothing when a character of it
-// cannot be held there; then a warning box names `field` and the character.
-std::optional<std::string> ToCp932OrWarn(const QString& text,
-                                         const QString& field);
+// cannot be held there; then a warning box names `field` and, unless the
+// text is secret, the character.
+std::optional<std::string> ToCp932OrWarn(
+    const QString& text, const QString& field,
+    Disclosure disclosure = Disclosure::kShowCharacter);
 
 // The bytes of `text` in code page 932, or nothing when it cannot be held.
 std::optional<std::string> ToCp932(const QString& text);
@@ -21,8 +27,10 @@ std::optional<std::string> ToCp932(const QString& text);
 // Code page 932 bytes shown in the window.
 QString FromCp932(const std::string& bytes);
 
-// The text of the warning ToCp932OrWarn shows.
+// The text of the warning ToCp932OrWarn shows; without the character for a
+// secret.
 QString UnconvertibleMessage(const QString& field, const QString& character);
+QString UnconvertibleSecretMessage(const QString& field);
 
 }  // namespace dovrin
 
