@@ -36,24 +36,9 @@ fail() {
   exit 1
 }
 
-# A free display number: no lock file and no socket for it.
-display=""
-for n in $(seq 141 190); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-    display=":$n"
-    break
-  fi
-done
-[ -n "$display" ] || fail "no free X display number"
-
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY=$display
-for _ in $(seq 100); do
-  xprop -root >/dev/null 2>&1 && break
-  sleep 0.1
-done
-xprop -root >/dev/null 2>&1 || fail "Xvfb did not start on $display"
+source "$(dirname "$0")/xvfb.sh"
+start_xvfb || fail "no virtual X server"
+pids+=("$XVFB_PID")
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 # xdotool reads the text to type, and the names to search for, in the
 # locale's encoding: they are UTF-8 here whatever the caller's locale.

@@ -26,24 +26,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A free display number: no lock file and no socket for it.
-display=""
-for n in $(seq 90 140); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-    display=":$n"
-    break
-  fi
-done
-[ -n "$display" ] || { echo "no free X display number"; exit 1; }
-
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY=$display
-for _ in $(seq 100); do
-  xprop -root >/dev/null 2>&1 && break
-  sleep 0.1
-done
-xprop -root >/dev/null 2>&1 || { echo "Xvfb did not start on $display"; exit 1; }
+source "$here/xvfb.sh"
+start_xvfb || exit 1
+pids+=("$XVFB_PID")
+display=$DISPLAY
 
 # The C locale: a UTF-8 one would make twm look for fonts of every script.
 LC_ALL=C twm -display "$display" -f "$here/twmrc" >/dev/null 2>&1 &
