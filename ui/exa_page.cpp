@@ -11,11 +11,8 @@
 namespace dovrin {
 namespace {
 
-const QString kCompilerDirField = QStringLiteral(u"ayacがあるディレクトリ");
 const QString kSourceField = QStringLiteral(u"コンパイルするファイル");
 const QString kPassphraseField = QStringLiteral(u"パスフレーズ");
-const QString kDest1Field = QStringLiteral(u"コピー先ディレクトリ1");
-const QString kDest2Field = QStringLiteral(u"コピー先ディレクトリ2");
 
 int SelectedRow(const QListWidget* list) {
   const QList<QListWidgetItem*> items = list->selectedItems();
@@ -119,8 +116,7 @@ void TForm1::keyeditChange() {
 
 std::optional<TExaJob> TForm1::GatherExaJob() {
   TExaJob job;
-  std::optional<std::string> dir =
-      ToCp932OrWarn(CompilerDirText(true), kCompilerDirField);
+  std::optional<std::string> dir = GatherCompilerDir(true);
   if (!dir) return std::nullopt;
   job.CompilerDir = std::move(*dir);
   job.Sources.reserve(static_cast<std::size_t>(exaSources_.size()));
@@ -138,17 +134,9 @@ std::optional<TExaJob> TForm1::GatherExaJob() {
     job.Passphrase = std::move(*passphrase);
   }
   job.StopEvery = StopEvery(true);
-  const CopyTexts copy = CopyOptionTexts(true);
-  job.Copy.Enabled = copy.Enabled;
-  job.Copy.AllFiles = copy.AllFiles;
-  if (copy.Enabled) {
-    std::optional<std::string> dest1 = ToCp932OrWarn(copy.Dest1, kDest1Field);
-    if (!dest1) return std::nullopt;
-    std::optional<std::string> dest2 = ToCp932OrWarn(copy.Dest2, kDest2Field);
-    if (!dest2) return std::nullopt;
-    job.Copy.Dest1 = std::move(*dest1);
-    job.Copy.Dest2 = std::move(*dest2);
-  }
+  std::optional<TCopyOption> copy = GatherCopyOption(true);
+  if (!copy) return std::nullopt;
+  job.Copy = std::move(*copy);
   return job;
 }
 

@@ -131,6 +131,11 @@ class TForm1 : public QWidget {
     bool AllFiles = true;
   };
   CopyTexts CopyOptionTexts(bool exaPage) const;
+  // The same in code page 932 for a job; nothing when a text cannot be held
+  // there, after a warning that names its field. Destinations are looked at
+  // only while copying is on.
+  std::optional<std::string> GatherCompilerDir(bool exaPage) const;
+  std::optional<TCopyOption> GatherCopyOption(bool exaPage) const;
 
   // --- Out-file table (page "綾織"): one entry per row of OL.
   struct OutRow {

@@ -5,6 +5,8 @@
 
 #include "ui/browse_folder.h"
 #include "ui/main.h"
+
+#include "ui/text_boundary.h"
 #include "ui/message_boxes.h"
 
 namespace dovrin {
@@ -98,6 +100,30 @@ TForm1::CopyTexts TForm1::CopyOptionTexts(bool exaPage) const {
   copy.Dest1 = MemoText(exaPage ? diredit97 : diredit);
   copy.Dest2 = MemoText(exaPage ? diredit297 : diredit2);
   copy.AllFiles = (exaPage ? dirgr97 : dirgr)->itemIndex() != 0;
+  return copy;
+}
+
+std::optional<std::string> TForm1::GatherCompilerDir(bool exaPage) const {
+  return ToCp932OrWarn(CompilerDirText(exaPage),
+                       QStringLiteral(u"ayacがあるディレクトリ"));
+}
+
+std::optional<TCopyOption> TForm1::GatherCopyOption(bool exaPage) const {
+  const CopyTexts texts = CopyOptionTexts(exaPage);
+  TCopyOption copy;
+  copy.Enabled = texts.Enabled;
+  copy.AllFiles = texts.AllFiles;
+  // A character the destinations cannot hold matters only while copying.
+  if (copy.Enabled) {
+    std::optional<std::string> dest1 =
+        ToCp932OrWarn(texts.Dest1, QStringLiteral(u"コピー先ディレクトリ1"));
+    if (!dest1) return std::nullopt;
+    std::optional<std::string> dest2 =
+        ToCp932OrWarn(texts.Dest2, QStringLiteral(u"コピー先ディレクトリ2"));
+    if (!dest2) return std::nullopt;
+    copy.Dest1 = std::move(*dest1);
+    copy.Dest2 = std::move(*dest2);
+  }
   return copy;
 }
 

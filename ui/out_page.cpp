@@ -18,11 +18,8 @@ namespace {
 
 // Field names that a warning about an unconvertible character names; they
 // follow the labels of the fields.
-const QString kCompilerDirField = QStringLiteral(u"ayacがあるディレクトリ");
 const QString kOutputNameField = QStringLiteral(u"出力するファイル");
 const QString kSourceField = QStringLiteral(u"コンパイルするファイル");
-const QString kDest1Field = QStringLiteral(u"コピー先ディレクトリ1");
-const QString kDest2Field = QStringLiteral(u"コピー先ディレクトリ2");
 
 const QString kTableFullMessage =
     QStringLiteral(u"アウトファイルは100個までしか追加できません");
@@ -192,8 +189,7 @@ void TForm1::FormClose() {
 
 std::optional<TOutJob> TForm1::GatherOutJob() {
   TOutJob job;
-  std::optional<std::string> dir =
-      ToCp932OrWarn(CompilerDirText(false), kCompilerDirField);
+  std::optional<std::string> dir = GatherCompilerDir(false);
   if (!dir) return std::nullopt;
   job.CompilerDir = std::move(*dir);
   job.Entries.reserve(outTable_.size());
@@ -207,19 +203,9 @@ std::optional<TOutJob> TForm1::GatherOutJob() {
     job.Entries.push_back(TOutEntry{std::move(*name), std::move(*source)});
   }
   job.StopEvery = StopEvery(false);
-  const CopyTexts copy = CopyOptionTexts(false);
-  job.Copy.Enabled = copy.Enabled;
-  job.Copy.AllFiles = copy.AllFiles;
-  // The destinations are used only while copying is on; a character they
-  // cannot hold matters only then.
-  if (copy.Enabled) {
-    std::optional<std::string> dest1 = ToCp932OrWarn(copy.Dest1, kDest1Field);
-    if (!dest1) return std::nullopt;
-    std::optional<std::string> dest2 = ToCp932OrWarn(copy.Dest2, kDest2Field);
-    if (!dest2) return std::nullopt;
-    job.Copy.Dest1 = std::move(*dest1);
-    job.Copy.Dest2 = std::move(*dest2);
-  }
+  std::optional<TCopyOption> copy = GatherCopyOption(false);
+  if (!copy) return std::nullopt;
+  job.Copy = std::move(*copy);
   return job;
 }
 
