@@ -35,7 +35,8 @@ dovrin::TBatchScript BigScript() {
 fs::path BenchDir() {
   static const fs::path dir = [] {
     const char* env = std::getenv("DOVRIN_BENCH_DIR");
-    fs::path d = env ? fs::path(env) : fs::temp_directory_path() / "dovrin-bench";
+    fs::path d =
+        env ? fs::path(env) : fs::temp_directory_path() / "dovrin-bench";
     fs::create_directories(d);
     return d;
   }();
@@ -87,12 +88,18 @@ void BM_UniqueDirectories(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   std::vector<std::string> sources;
   for (int i = 0; i < n; ++i)
-    sources.push_back("C:\\work\\folder" + std::to_string((i * 7919) % (n / 100)) +
-                      "\\source" + std::to_string(i) + ".aya");
-  for (auto _ : state) benchmark::DoNotOptimize(dovrin::UniqueDirectories(sources));
+    sources.push_back("C:\\work\\folder" +
+                      std::to_string((i * 7919) % (n / 100)) + "\\source" +
+                      std::to_string(i) + ".aya");
+  for (auto _ : state)
+    benchmark::DoNotOptimize(dovrin::UniqueDirectories(sources));
   state.SetComplexityN(n);
 }
-BENCHMARK(BM_UniqueDirectories)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_UniqueDirectories)
+    ->Arg(20000)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 }  // namespace
 

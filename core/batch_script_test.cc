@@ -29,8 +29,7 @@ TEST(TBatchScriptTest, RendersEveryLineWithCrLf) {
       // A line holding CR LF stays one line; its bytes pass unchanged.
       {{"cd x\r\n", "y"}, "cd x\r\n\r\ny\r\n"},
       // Double-byte text, including a trail byte 0x5C, is copied as is.
-      {{Sjis("cd C:\\綾織\\表"), "  "},
-       Sjis("cd C:\\綾織\\表") + "\r\n  \r\n"},
+      {{Sjis("cd C:\\綾織\\表"), "  "}, Sjis("cd C:\\綾織\\表") + "\r\n  \r\n"},
   };
   for (const Case& c : cases) {
     TBatchScript script;
@@ -59,12 +58,8 @@ TEST(PauseFollowsTest, EveryNthCompileLine) {
     std::vector<int> pauses;  // the k after which a pause follows
   };
   const std::vector<Case> cases = {
-      {0, 12, {}},
-      {1, 4, {1, 2, 3, 4}},
-      {2, 4, {2, 4}},
-      {3, 7, {3, 6}},
-      {10, 9, {}},
-      {10, 20, {10, 20}},
+      {0, 12, {}},    {1, 4, {1, 2, 3, 4}}, {2, 4, {2, 4}},
+      {3, 7, {3, 6}}, {10, 9, {}},          {10, 20, {10, 20}},
   };
   for (const Case& c : cases) {
     std::vector<int> got;

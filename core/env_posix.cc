@@ -94,7 +94,8 @@ class PosixEnv : public Env {
       return WriteStatus::kCannotCreate;
     }
     // Make the rename itself durable; the file is in place either way.
-    const int dir = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir =
+        open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
       fsync(dir);
       close(dir);

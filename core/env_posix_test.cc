@@ -42,7 +42,8 @@ TEST_F(PosixEnvTest, ShortWriteKeepsTheOldFile) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(Read(p), old_bytes);
-  EXPECT_EQ(Entries(), std::vector<std::string>{"make.bat"});  // no temporary file
+  EXPECT_EQ(Entries(),
+            std::vector<std::string>{"make.bat"});  // no temporary file
 }
 
 TEST_F(PosixEnvTest, ReplaceKeepsPermissionsAndWritesThroughLinks) {
@@ -57,9 +58,9 @@ TEST_F(PosixEnvTest, ReplaceKeepsPermissionsAndWritesThroughLinks) {
             WriteStatus::kOk);
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(Read(target), "new");
-  EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
-            fs::perms::owner_read | fs::perms::owner_write |
-                fs::perms::group_read);
+  EXPECT_EQ(
+      fs::status(target).permissions() & fs::perms::all,
+      fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   EXPECT_EQ(Entries(), (std::vector<std::string>{"link.bat", "real.bat"}));
 }
 

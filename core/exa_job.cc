@@ -27,7 +27,8 @@ void AppendCopyBlock(const TExaJob& job,
   }
   for (const std::string& s : job.Sources) {
     // ExaNameOf, spelled out so the line is built in one allocation.
-    const std::string_view stem(s.data(), s.size() >= 4 ? s.size() - 4 : s.size());
+    const std::string_view stem(s.data(),
+                                s.size() >= 4 ? s.size() - 4 : s.size());
     script->AppendLine(JoinLine({"copy ", stem, ".exa ", dest}));
   }
 }

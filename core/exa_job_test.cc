@@ -60,7 +60,8 @@ TEST(ExaJobTest, WorkedExampleVariants) {
 }
 
 TEST(ExaJobTest, ValidationMessagesInRuleOrder) {
-  const std::string dir = Sjis("ayacが置いてあるディレクトリを指定してください");
+  const std::string dir =
+      Sjis("ayacが置いてあるディレクトリを指定してください");
   const std::string none = Sjis("コンパイルするファイルが追加されていません");
   const std::string pass =
       Sjis("暗号化のパスフレーズがたりません 最低16バイト以上にしてください");
@@ -103,34 +104,72 @@ TEST(ExaJobTest, CompileAndCopySections) {
   };
   const std::vector<Case> cases = {
       {"passphrase with blanks and quotes, unescaped",
-       {"a.aya"}, true, "say \"hi\" 1234567", 0, {},
+       {"a.aya"},
+       true,
+       "say \"hi\" 1234567",
+       0,
+       {},
        {"ayac -p\"say \"hi\" 1234567\" a.aya"}},
-      {"one source, wildcard", {"C:\\s\\a.aya"}, false, "", 0,
+      {"one source, wildcard",
+       {"C:\\s\\a.aya"},
+       false,
+       "",
+       0,
        {true, "D:\\d", "", true},
        {"ayac C:\\s\\a.aya", "", "copy C:\\s\\*.exa D:\\d"}},
-      {"a source listed twice", {"C:\\s\\a.aya", "C:\\s\\a.aya"}, false, "", 0,
+      {"a source listed twice",
+       {"C:\\s\\a.aya", "C:\\s\\a.aya"},
+       false,
+       "",
+       0,
        {true, "D:\\d", "E:\\e", false},
        {"ayac C:\\s\\a.aya", "ayac C:\\s\\a.aya", "", "copy C:\\s\\a.exa D:\\d",
         "copy C:\\s\\a.exa D:\\d", "", "copy C:\\s\\a.exa E:\\e",
         "copy C:\\s\\a.exa E:\\e"}},
-      {"the same source twice, wildcard", {"C:\\s\\a.aya", "C:\\s\\a.aya"},
-       false, "", 0, {true, "D:\\d", "", true},
-       {"ayac C:\\s\\a.aya", "ayac C:\\s\\a.aya", "", "copy C:\\s\\*.exa D:\\d"}},
+      {"the same source twice, wildcard",
+       {"C:\\s\\a.aya", "C:\\s\\a.aya"},
+       false,
+       "",
+       0,
+       {true, "D:\\d", "", true},
+       {"ayac C:\\s\\a.aya", "ayac C:\\s\\a.aya", "",
+        "copy C:\\s\\*.exa D:\\d"}},
       {"sub-folder splits the parent's run",
-       {"C:\\a\\b.aya", "C:\\a\\c\\d.aya", "C:\\a\\e.aya"}, false, "", 0,
+       {"C:\\a\\b.aya", "C:\\a\\c\\d.aya", "C:\\a\\e.aya"},
+       false,
+       "",
+       0,
        {true, "", "E:\\e", true},
        {"ayac C:\\a\\b.aya", "ayac C:\\a\\c\\d.aya", "ayac C:\\a\\e.aya", "",
         "copy C:\\a\\*.exa E:\\e", "copy C:\\a\\c\\*.exa E:\\e",
         "copy C:\\a\\*.exa E:\\e"}},
-      {"no delimiter, wildcard", {"a.aya"}, false, "", 0,
-       {true, "D:\\d", "", true}, {"ayac a.aya", "", "copy *.exa D:\\d"}},
-      {"pause each, copy on with no destinations", {"a", "b", "c"}, false, "",
-       1, {true, "", "", true},
+      {"no delimiter, wildcard",
+       {"a.aya"},
+       false,
+       "",
+       0,
+       {true, "D:\\d", "", true},
+       {"ayac a.aya", "", "copy *.exa D:\\d"}},
+      {"pause each, copy on with no destinations",
+       {"a", "b", "c"},
+       false,
+       "",
+       1,
+       {true, "", "", true},
        {"ayac a", "pause", "ayac b", "pause", "ayac c", "pause"}},
-      {"copy off", {"a"}, false, "", 10, {false, "D:\\d", "E:\\e", true},
+      {"copy off",
+       {"a"},
+       false,
+       "",
+       10,
+       {false, "D:\\d", "E:\\e", true},
        {"ayac a"}},
-      {"wildcard to both in the same order", {"C:\\z\\a", "C:\\b\\c"}, false,
-       "", 0, {true, "D:\\d", "E:\\e", true},
+      {"wildcard to both in the same order",
+       {"C:\\z\\a", "C:\\b\\c"},
+       false,
+       "",
+       0,
+       {true, "D:\\d", "E:\\e", true},
        {"ayac C:\\z\\a", "ayac C:\\b\\c", "", "copy C:\\b\\*.exa D:\\d",
         "copy C:\\z\\*.exa D:\\d", "", "copy C:\\b\\*.exa E:\\e",
         "copy C:\\z\\*.exa E:\\e"}},
@@ -155,13 +194,14 @@ TEST(ExaJobTest, DoubleByteNamesAndDelimiters) {
   job.Sources = {Sjis("C:\\src\\a.綾織"), Sjis("C:\\表\\b.aya")};
   job.Copy = {true, Sjis("D:\\配布"), "", false};
   EXPECT_EQ(BuildExaScript(job).Render(),
-            FileOf({"cd C:\\綾織", "", "ayac C:\\src\\a.綾織", "ayac C:\\表\\b.aya",
-                    "", "copy C:\\src\\a..exa D:\\配布",
+            FileOf({"cd C:\\綾織", "", "ayac C:\\src\\a.綾織",
+                    "ayac C:\\表\\b.aya", "", "copy C:\\src\\a..exa D:\\配布",
                     "copy C:\\表\\b.exa D:\\配布"}));
   job.Copy.AllFiles = true;
   EXPECT_EQ(BuildExaScript(job).Render(),
-            FileOf({"cd C:\\綾織", "", "ayac C:\\src\\a.綾織", "ayac C:\\表\\b.aya",
-                    "", "copy C:\\src\\*.exa D:\\配布", "copy C:\\表\\*.exa D:\\配布"}));
+            FileOf({"cd C:\\綾織", "", "ayac C:\\src\\a.綾織",
+                    "ayac C:\\表\\b.aya", "", "copy C:\\src\\*.exa D:\\配布",
+                    "copy C:\\表\\*.exa D:\\配布"}));
 }
 
 }  // namespace

@@ -40,7 +40,8 @@ TEST(OutJobTest, WorkedExampleByteForByte) {
 }
 
 TEST(OutJobTest, ValidationMessagesInRuleOrder) {
-  const std::string dir = Sjis("ayacが置いてあるディレクトリを指定してください");
+  const std::string dir =
+      Sjis("ayacが置いてあるディレクトリを指定してください");
   const std::string none = Sjis("*.outのファイルが一つも作成されていません");
   const std::string nosrc =
       Sjis("コンパイルするファイルが追加されていないアウトファイルがあります");
@@ -75,23 +76,43 @@ TEST(OutJobTest, PauseAndCopySections) {
   };
   const std::vector<Case> cases = {
       {"one entry, nothing else", 1, 0, {}, {"ayac -oa0.out s0"}},
-      {"pause after each", 3, 1, {},
+      {"pause after each",
+       3,
+       1,
+       {},
        {"ayac -oa0.out s0", "pause", "ayac -oa1.out s1", "pause",
         "ayac -oa2.out s2", "pause"}},
-      {"interval beyond the count", 4, 10, {},
+      {"interval beyond the count",
+       4,
+       10,
+       {},
        {"ayac -oa0.out s0", "ayac -oa1.out s1", "ayac -oa2.out s2",
         "ayac -oa3.out s3"}},
-      {"copy on, no destinations", 1, 1, {true, "", "", false},
+      {"copy on, no destinations",
+       1,
+       1,
+       {true, "", "", false},
        {"ayac -oa0.out s0", "pause"}},
-      {"copy off with destinations", 1, 0, {false, "D:\\x", "E:\\y", false},
+      {"copy off with destinations",
+       1,
+       0,
+       {false, "D:\\x", "E:\\y", false},
        {"ayac -oa0.out s0"}},
-      {"second destination only", 2, 0, {true, "", "E:\\y", false},
+      {"second destination only",
+       2,
+       0,
+       {true, "", "E:\\y", false},
        {"ayac -oa0.out s0", "ayac -oa1.out s1", "", "copy a0.out E:\\y",
         "copy a1.out E:\\y"}},
-      {"wildcard to both", 2, 0, {true, "D:\\x", "E:\\y", true},
+      {"wildcard to both",
+       2,
+       0,
+       {true, "D:\\x", "E:\\y", true},
        {"ayac -oa0.out s0", "ayac -oa1.out s1", "", "copy aya??.out D:\\x", "",
         "copy aya??.out E:\\y"}},
-      {"names to both, blanks unquoted", 2, 0,
+      {"names to both, blanks unquoted",
+       2,
+       0,
        {true, "D:\\my dir", "E:\\y ", false},
        {"ayac -oa0.out s0", "ayac -oa1.out s1", "", "copy a0.out D:\\my dir",
         "copy a1.out D:\\my dir", "", "copy a0.out E:\\y ",
@@ -117,8 +138,9 @@ TEST(OutJobTest, TextsAreUsedUnchanged) {
   job.Entries = {{Sjis("出力 表.out"), Sjis("C:\\ソース\\a.綾織")}};
   job.Copy = {true, Sjis("E:\\表"), "", false};
   EXPECT_EQ(BuildOutScript(job).Render(),
-            FileOf({"cd D:\\綾織 ツール\\", "", "ayac -o出力 表.out C:\\ソース\\a.綾織",
-                    "", "copy 出力 表.out E:\\表"}));
+            FileOf({"cd D:\\綾織 ツール\\", "",
+                    "ayac -o出力 表.out C:\\ソース\\a.綾織", "",
+                    "copy 出力 表.out E:\\表"}));
 }
 
 }  // namespace

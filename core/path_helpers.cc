@@ -149,11 +149,10 @@ std::vector<std::string> UniqueDirectories(
   const Item* last_path = nullptr;  // the last path examined
   const Item* last_kept = nullptr;  // the last path whose folder was kept
   for (const Item& it : items) {
-    const bool same_path =
-        last_path != nullptr &&
-        std::equal(std::begin(it.head), std::end(it.head),
-                   std::begin(last_path->head)) &&
-        key(it.index) == key(last_path->index);
+    const bool same_path = last_path != nullptr &&
+                           std::equal(std::begin(it.head), std::end(it.head),
+                                      std::begin(last_path->head)) &&
+                           key(it.index) == key(last_path->index);
     if (same_path) continue;
     last_path = &it;
     if (last_kept != nullptr && it.folder == last_kept->folder) continue;

@@ -40,7 +40,8 @@ int ComparePaths(std::string_view a, std::string_view b);
 // kept path, in order. So a folder comes once per run in path order, and can
 // come twice when a sub-folder's path sorts between two of its paths.
 // O(n log n) in the number of paths.
-std::vector<std::string> UniqueDirectories(const std::vector<std::string>& paths);
+std::vector<std::string> UniqueDirectories(
+    const std::vector<std::string>& paths);
 
 // The .exa file the compiler writes beside `source`: its last four bytes,
 // whatever they are, replaced by ".exa" (a source shorter than four bytes

@@ -19,11 +19,11 @@ TEST(PathHelpersTest, TrailBytesFollowOddRunsOfLeadBytes) {
   const std::vector<Case> cases = {
       {"a\\", 1, false},
       {"\x95\x5c", 1, true},
-      {"\x95\x95\x5c", 2, false},      // 0x95 0x95 is one character
-      {"\x95\x95\x95\x5c", 3, true},   // lead, trail, then 表's lead
-      {"\x83\x5c\x5c", 2, false},      // ソ then a real "\"
+      {"\x95\x95\x5c", 2, false},     // 0x95 0x95 is one character
+      {"\x95\x95\x95\x5c", 3, true},  // lead, trail, then 表's lead
+      {"\x83\x5c\x5c", 2, false},     // ソ then a real "\"
       {"\xe0\x40\x81\x5c", 3, true},
-      {"\xa0\x5c", 1, false},          // 0xA0 is no lead byte
+      {"\xa0\x5c", 1, false},  // 0xA0 is no lead byte
       {"\xfd\x5c", 1, false},
       {"\x5c", 0, false},
   };

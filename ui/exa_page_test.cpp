@@ -283,8 +283,9 @@ TEST_F(ExaPageTest, UnconvertiblePassphraseIsRefusedOnlyWithEncryptionOn) {
     script.Then(Press(QMessageBox::Ok));
     Click(sakusei97);
     // The field is named but the masked passphrase's character is not shown.
-    EXPECT_EQ(script.Seen(), QStringList({WarningSeen(
-                                 UnconvertibleSecretMessage(u"パスフレーズ"_s))}));
+    EXPECT_EQ(script.Seen(),
+              QStringList({WarningSeen(
+                  UnconvertibleSecretMessage(u"パスフレーズ"_s))}));
     EXPECT_FALSE(script.Seen().front().contains(u"😀"_s));
   }
   Click(keychk);

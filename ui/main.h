@@ -10,6 +10,7 @@
 #ifndef DOVRIN_UI_MAIN_H_
 #define DOVRIN_UI_MAIN_H_
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFont>
@@ -19,7 +20,6 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
-#include <QCheckBox>
 #include <QString>
 #include <QTabWidget>
 #include <QWidget>

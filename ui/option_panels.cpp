@@ -5,9 +5,8 @@
 
 #include "ui/browse_folder.h"
 #include "ui/main.h"
-
-#include "ui/text_boundary.h"
 #include "ui/message_boxes.h"
+#include "ui/text_boundary.h"
 
 namespace dovrin {
 
