@@ -1,5 +1,6 @@
 // Rendering and writing a large script against one raw write of the same
-// bytes to the same folder.
+// bytes to the same folder, with and without a flush to disk: the script's
+// write always flushes before it renames the file into place.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -27,7 +28,7 @@ dovrin::TBatchScript BigScript() {
                        std::to_string(i % 2000) + "\\source" +
                        std::to_string(i) + ".aya";
     bytes += line.size() + 2;
-    script.AppendLine(std::move(line));
+    script.AppendLine(line);
   }
   return script;
 }
@@ -77,11 +78,11 @@ void BM_RenderAndWriteToFile(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderAndWriteToFile)->Unit(benchmark::kMillisecond);
 
-void BM_Render(benchmark::State& state) {
-  const dovrin::TBatchScript script = BigScript();
-  for (auto _ : state) benchmark::DoNotOptimize(script.Render());
+// Appending the lines; the script is kept rendered as it grows.
+void BM_BuildBigScript(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(BigScript().Render().size());
 }
-BENCHMARK(BM_Render)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildBigScript)->Unit(benchmark::kMillisecond);
 
 // UniqueDirectories over n sources spread over n / 100 folders.
 void BM_UniqueDirectories(benchmark::State& state) {

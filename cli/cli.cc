@@ -560,7 +560,7 @@ class Runner {
 
   int Write(const TBatchScript& script, const std::string& output) {
     if (output == "-") {
-      const std::string bytes = script.Render();
+      const std::string& bytes = script.Render();
       out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
       out_.flush();
       if (!out_) {

@@ -1,6 +1,5 @@
 #include "core/batch_script.h"
 
-#include <cstring>
 
 #include "core/env.h"
 
@@ -22,24 +21,30 @@ EFCreateError::EFCreateError(const std::string& path)
 EWriteError::EWriteError(const std::string& path)
     : EFileWriteError(Kind::kWrite, path, kWriteErrorMessage) {}
 
-void TBatchScript::AppendLine(std::string line) {
-  lines_.push_back(std::move(line));
+void TBatchScript::AppendLine(std::string_view line) {
+  AppendLine({line});
 }
 
-std::string TBatchScript::Render() const {
-  std::size_t size = 0;
-  for (const std::string& line : lines_) size += line.size() + 2;
-  // One buffer of the final size, filled in place: rendering stays one pass
-  // over the bytes even for scripts of many megabytes.
-  std::string out(size, '\0');
-  char* p = out.data();
-  for (const std::string& line : lines_) {
-    if (!line.empty()) std::memcpy(p, line.data(), line.size());
-    p += line.size();
-    *p++ = '\r';
-    *p++ = '\n';
+void TBatchScript::AppendLine(std::initializer_list<std::string_view> pieces) {
+  starts_.push_back(text_.size());
+  for (std::string_view p : pieces) text_.append(p);
+  text_.append("\r\n");
+}
+
+void TBatchScript::Reserve(std::size_t lines, std::size_t bytes) {
+  starts_.reserve(lines);
+  text_.reserve(bytes + 2 * lines);
+}
+
+std::vector<std::string> TBatchScript::Lines() const {
+  std::vector<std::string> lines;
+  lines.reserve(starts_.size());
+  for (std::size_t i = 0; i < starts_.size(); ++i) {
+    const std::size_t end =
+        (i + 1 < starts_.size() ? starts_[i + 1] : text_.size()) - 2;
+    lines.emplace_back(text_, starts_[i], end - starts_[i]);
   }
-  return out;
+  return lines;
 }
 
 void TBatchScript::WriteToFile(const std::string& path, Env* env) const {
@@ -66,14 +71,5 @@ std::string SeparatorLine() { return std::string(); }
 std::string PauseLine() { return "pause"; }
 
 bool PauseFollows(int k, int n) { return n >= 1 && k % n == 0; }
-
-std::string JoinLine(std::initializer_list<std::string_view> pieces) {
-  std::size_t size = 0;
-  for (std::string_view p : pieces) size += p.size();
-  std::string line;
-  line.reserve(size);
-  for (std::string_view p : pieces) line.append(p);
-  return line;
-}
 
 }  // namespace dovrin

@@ -51,16 +51,21 @@ class TBatchScript {
  public:
   // Appends `line` unchanged as the new last line. A line may contain
   // CR LF; it stays one line and its bytes reach the file as they are.
-  void AppendLine(std::string line);
+  void AppendLine(std::string_view line);
+  // Appends one line made of `pieces`, joined with nothing between them.
+  void AppendLine(std::initializer_list<std::string_view> pieces);
 
-  // Makes room for `lines` lines in all; a hint, it changes no content.
-  void Reserve(std::size_t lines) { lines_.reserve(lines); }
+  // Makes room for `lines` lines of `bytes` bytes in all, CR LF excluded;
+  // a hint, it changes no content.
+  void Reserve(std::size_t lines, std::size_t bytes);
 
-  const std::vector<std::string>& Lines() const { return lines_; }
+  std::size_t LineCount() const { return starts_.size(); }
+  // The lines in order, each without the CR LF that rendering adds.
+  std::vector<std::string> Lines() const;
 
   // The bytes of the file: every line followed by CR LF, the last one too.
   // No byte-order mark, no end-of-file mark. No lines render to nothing.
-  std::string Render() const;
+  const std::string& Render() const { return text_; }
 
   // Writes Render() to `path` through `env` (the platform's by default).
   // Throws EFCreateError or EWriteError; a file already at `path` is then
@@ -68,7 +73,10 @@ class TBatchScript {
   void WriteToFile(const std::string& path, Env* env = nullptr) const;
 
  private:
-  std::vector<std::string> lines_;
+  // The script is kept rendered as it grows: one buffer instead of one
+  // allocation per line, and writing needs no second copy.
+  std::string text_;
+  std::vector<std::size_t> starts_;  // where each line begins in text_
 };
 
 // "cd " + folder + CR LF. The folder is used unchanged; rendered, the
@@ -82,9 +90,6 @@ std::string PauseLine();
 // whose pause interval is n (0 to 10): true exactly when n >= 1 and k is a
 // multiple of n.
 bool PauseFollows(int k, int n);
-
-// The pieces joined into one line, built with a single allocation.
-std::string JoinLine(std::initializer_list<std::string_view> pieces);
 
 }  // namespace dovrin
 

@@ -21,11 +21,11 @@ void AppendCopyBlock(const TOutJob& job, const std::string& dest,
   script->AppendLine(SeparatorLine());
   if (job.Copy.AllFiles) {
     // The pattern is fixed, whatever names the table holds.
-    script->AppendLine(JoinLine({"copy aya??.out ", dest}));
+    script->AppendLine({"copy aya??.out ", dest});
     return;
   }
   for (const TOutEntry& e : job.Entries)
-    script->AppendLine(JoinLine({"copy ", e.OutputName, " ", dest}));
+    script->AppendLine({"copy ", e.OutputName, " ", dest});
 }
 
 }  // namespace
@@ -35,7 +35,7 @@ TBatchScript BuildOutScript(const TOutJob& job) {
   script.AppendLine(PreambleLine(job.CompilerDir));
   int k = 0;
   for (const TOutEntry& e : job.Entries) {
-    script.AppendLine(JoinLine({"ayac -o", e.OutputName, " ", e.SourcePath}));
+    script.AppendLine({"ayac -o", e.OutputName, " ", e.SourcePath});
     if (PauseFollows(++k, job.StopEvery)) script.AppendLine(PauseLine());
   }
   if (job.Copy.Enabled) {
