@@ -31,6 +31,7 @@
 #include "text/cp932.h"
 #include "ui/message_boxes.h"
 #include "ui/text_boundary.h"
+#include "ui/widget_test_helpers.h"
 
 static void PrintTo(const QString& s, std::ostream* os) {
   *os << '"' << s.toStdString() << '"';
@@ -38,6 +39,10 @@ static void PrintTo(const QString& s, std::ostream* os) {
 
 namespace dovrin::window_test {
 namespace {
+
+using widget_test::PressAccept;
+using widget_test::TypeName;
+using widget_test::TypeText;
 
 // Runs `act` once on the first visible modal widget of kind T, polling the
 // event loop; a modal widget of another kind is closed so the test fails
@@ -61,36 +66,6 @@ void WhenModal(std::function<void(T*)> act) {
     }
   });
   timer->start();
-}
-
-// Types `name` into the dialog's file name field.
-void TypeName(QFileDialog* dialog, const QString& name) {
-  auto* field = dialog->findChild<QLineEdit*>("fileNameEdit");
-  ASSERT_NE(field, nullptr);
-  field->setText(name);
-}
-
-// Presses the dialog's accept button ("Open", "Save", "Choose").
-void PressAccept(QFileDialog* dialog) {
-  auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
-  ASSERT_NE(buttons, nullptr);
-  for (QAbstractButton* b : buttons->buttons()) {
-    if (buttons->buttonRole(b) == QDialogButtonBox::AcceptRole) {
-      ASSERT_TRUE(b->isEnabled());
-      QTest::mouseClick(b, Qt::LeftButton);
-      return;
-    }
-  }
-  ADD_FAILURE() << "no accept button";
-}
-
-// Types `text` into `w` key by key, as a keyboard (or an input method
-// committing each character) would.
-void TypeText(QWidget* w, const QString& text) {
-  for (const QChar c : text) {
-    QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c),
-                        Qt::NoModifier);
-  }
 }
 
 struct SeenBox {

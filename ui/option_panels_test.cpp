@@ -18,6 +18,7 @@
 
 #include "ui/browse_folder.h"
 #include "ui/main.h"
+#include "ui/widget_test_helpers.h"
 
 static void PrintTo(const QString& s, std::ostream* os) {
   *os << '"' << s.toStdString() << '"';
@@ -26,28 +27,8 @@ static void PrintTo(const QString& s, std::ostream* os) {
 namespace dovrin::panel_test {
 namespace {
 
-// Presses the dialog's accept button ("Open", "Save", "Choose").
-void PressAccept(QFileDialog* dialog) {
-  auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
-  ASSERT_NE(buttons, nullptr);
-  for (QAbstractButton* b : buttons->buttons()) {
-    if (buttons->buttonRole(b) == QDialogButtonBox::AcceptRole) {
-      ASSERT_TRUE(b->isEnabled());
-      QTest::mouseClick(b, Qt::LeftButton);
-      return;
-    }
-  }
-  ADD_FAILURE() << "no accept button";
-}
-
-// Types `text` into `w` key by key, as a keyboard (or an input method
-// committing each character) would.
-void TypeText(QWidget* w, const QString& text) {
-  for (const QChar c : text) {
-    QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c),
-                        Qt::NoModifier);
-  }
-}
+using widget_test::PressAccept;
+using widget_test::TypeText;
 
 // The visible folder choosers: dialogs of their own, owned by no window.
 QList<QFileDialog*> OpenChoosers() {
