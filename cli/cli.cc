@@ -102,39 +102,6 @@ enum class Opt {
   kPassphraseFile,
 };
 
-struct OptionSpec {
-  std::string_view name;
-  Opt id;
-  bool takes_value;
-  bool for_out;
-  bool for_exa;
-};
-
-constexpr OptionSpec kOptions[] = {
-    {"--help", Opt::kHelp, false, true, true},
-    {"-h", Opt::kHelp, false, true, true},
-    {"--compiler-dir", Opt::kCompilerDir, true, true, true},
-    {"--stop-every", Opt::kStopEvery, true, true, true},
-    {"--copy", Opt::kCopy, false, true, true},
-    {"--dest1", Opt::kDest1, true, true, true},
-    {"--dest2", Opt::kDest2, true, true, true},
-    {"--copy-method", Opt::kCopyMethod, true, true, true},
-    {"--output", Opt::kOutput, true, true, true},
-    {"--entry", Opt::kEntry, true, true, false},
-    {"--entries-from", Opt::kEntriesFrom, true, true, false},
-    {"--source", Opt::kSource, true, false, true},
-    {"--sources-from", Opt::kSourcesFrom, true, false, true},
-    {"--encrypt", Opt::kEncrypt, false, false, true},
-    {"--passphrase-file", Opt::kPassphraseFile, true, false, true},
-};
-
-const OptionSpec* FindOption(std::string_view name) {
-  for (const OptionSpec& spec : kOptions) {
-    if (spec.name == name) return &spec;
-  }
-  return nullptr;
-}
-
 // An entry or source, or a list file of them, in command-line order.
 struct Item {
   bool from_file = false;
@@ -156,6 +123,45 @@ struct Arguments {
   std::vector<Item> items;
 };
 
+using Slot = std::optional<std::string> Arguments::*;
+
+struct OptionInfo {
+  std::string_view name;
+  Opt id;
+  bool takes_value;
+  bool for_out;
+  bool for_exa;
+  Slot once = nullptr;  // where a value given at most once goes
+};
+
+constexpr OptionInfo kOptions[] = {
+    {"--help", Opt::kHelp, false, true, true},
+    {"-h", Opt::kHelp, false, true, true},
+    {"--compiler-dir", Opt::kCompilerDir, true, true, true,
+     &Arguments::compiler_dir},
+    {"--stop-every", Opt::kStopEvery, true, true, true, &Arguments::stop_every},
+    {"--copy", Opt::kCopy, false, true, true},
+    {"--dest1", Opt::kDest1, true, true, true, &Arguments::dest1},
+    {"--dest2", Opt::kDest2, true, true, true, &Arguments::dest2},
+    {"--copy-method", Opt::kCopyMethod, true, true, true,
+     &Arguments::copy_method},
+    {"--output", Opt::kOutput, true, true, true, &Arguments::output},
+    {"--entry", Opt::kEntry, true, true, false},
+    {"--entries-from", Opt::kEntriesFrom, true, true, false},
+    {"--source", Opt::kSource, true, false, true},
+    {"--sources-from", Opt::kSourcesFrom, true, false, true},
+    {"--encrypt", Opt::kEncrypt, false, false, true},
+    {"--passphrase-file", Opt::kPassphraseFile, true, false, true,
+     &Arguments::passphrase_file},
+};
+
+const OptionInfo* FindOption(std::string_view name) {
+  for (const OptionInfo& option : kOptions) {
+    if (option.name == name) return &option;
+  }
+  return nullptr;
+}
+
 void SetOnce(std::optional<std::string>* slot, std::string_view option,
              const std::string& value) {
   if (slot->has_value()) {
@@ -169,7 +175,7 @@ Arguments ParseArguments(const std::vector<std::string>& args) {
   if (args.empty()) {
     throw UsageError("no mode given: the first argument is \"out\" or \"exa\"");
   }
-  const OptionSpec* first = FindOption(args[0]);
+  const OptionInfo* first = FindOption(args[0]);
   if (first != nullptr && first->id == Opt::kHelp) {
     a.help = true;
     return a;
@@ -186,24 +192,24 @@ Arguments ParseArguments(const std::vector<std::string>& args) {
 
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    const OptionSpec* spec = FindOption(arg);
-    if (spec == nullptr) {
+    const OptionInfo* option = FindOption(arg);
+    if (option == nullptr) {
       if (arg.size() > 1 && arg[0] == '-') {
         throw UsageError("unknown option " + arg);
       }
       throw UsageError("unexpected argument \"" + arg + "\"");
     }
-    if (spec->id == Opt::kHelp) {
+    if (option->id == Opt::kHelp) {
       a.help = true;
       return a;
     }
-    if (!(a.mode == Mode::kOut ? spec->for_out : spec->for_exa)) {
+    if (!(a.mode == Mode::kOut ? option->for_out : option->for_exa)) {
       throw UsageError(arg + " cannot be used with " + mode_name +
-                       " (it is for " + (spec->for_out ? "out" : "exa") +
+                       " (it is for " + (option->for_out ? "out" : "exa") +
                        " only)");
     }
     std::string value;
-    if (spec->takes_value) {
+    if (option->takes_value) {
       // A following option means the value was left out; "-" alone is a
       // value (standard input or output).
       if (i + 1 >= args.size() || args[i + 1].starts_with("--")) {
@@ -211,29 +217,13 @@ Arguments ParseArguments(const std::vector<std::string>& args) {
       }
       value = args[++i];
     }
-    switch (spec->id) {
-      case Opt::kHelp:
-        break;
-      case Opt::kCompilerDir:
-        SetOnce(&a.compiler_dir, arg, value);
-        break;
-      case Opt::kStopEvery:
-        SetOnce(&a.stop_every, arg, value);
-        break;
+    if (option->once != nullptr) {
+      SetOnce(&(a.*option->once), arg, value);
+      continue;
+    }
+    switch (option->id) {
       case Opt::kCopy:
         a.copy = true;
-        break;
-      case Opt::kDest1:
-        SetOnce(&a.dest1, arg, value);
-        break;
-      case Opt::kDest2:
-        SetOnce(&a.dest2, arg, value);
-        break;
-      case Opt::kCopyMethod:
-        SetOnce(&a.copy_method, arg, value);
-        break;
-      case Opt::kOutput:
-        SetOnce(&a.output, arg, value);
         break;
       case Opt::kEntry:
       case Opt::kSource:
@@ -246,8 +236,7 @@ Arguments ParseArguments(const std::vector<std::string>& args) {
       case Opt::kEncrypt:
         a.encrypt = true;
         break;
-      case Opt::kPassphraseFile:
-        SetOnce(&a.passphrase_file, arg, value);
+      default:  // help returned above; the rest have a slot
         break;
     }
   }
