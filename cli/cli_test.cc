@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "core/worked_examples.h"
+
 namespace dovrin {
 namespace {
 
@@ -36,25 +38,8 @@ constexpr char kShortPassphrase[] =
 constexpr char kWriteError[] = "ストリームへの書き込みエラー\n";
 
 // The worked examples' scripts, byte for byte.
-constexpr char kOutExample[] =
-    "cd C:\\ayac\r\n\r\n"
-    "ayac -oaya00.out C:\\work\\title.aya\r\n"
-    "ayac -oaya01.out C:\\work\\main.aya\r\n"
-    "pause\r\n"
-    "ayac -oaya02.out C:\\work\\ending.aya\r\n"
-    "\r\n"
-    "copy aya00.out D:\\game\\data\r\n"
-    "copy aya01.out D:\\game\\data\r\n"
-    "copy aya02.out D:\\game\\data\r\n";
-constexpr char kExaExample[] =
-    "cd C:\\ayac\r\n\r\n"
-    "ayac -p\"abcdefghijklmnop\" C:\\work\\game\\title.aya\r\n"
-    "ayac -p\"abcdefghijklmnop\" C:\\work\\lib\\util.aya\r\n"
-    "pause\r\n"
-    "ayac -p\"abcdefghijklmnop\" C:\\work\\game\\main.aya\r\n"
-    "\r\n"
-    "copy C:\\work\\game\\*.exa D:\\dist\r\n"
-    "copy C:\\work\\lib\\*.exa D:\\dist\r\n";
+constexpr const char* kOutExample = dovrin::test::kOutWorkedExample;
+constexpr const char* kExaExample = dovrin::test::kExaWorkedExample;
 
 // Option and value pairs kept on one line each.
 // clang-format off

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/test_util.h"
+#include "core/worked_examples.h"
 
 namespace dovrin {
 namespace {
@@ -16,7 +17,7 @@ TExaJob WorkedExample() {
   job.Sources = {"C:\\work\\game\\title.aya", "C:\\work\\lib\\util.aya",
                  "C:\\work\\game\\main.aya"};
   job.Encrypt = true;
-  job.Passphrase = "0123456789abcdef";
+  job.Passphrase = test::kExaWorkedExamplePassphrase;
   job.StopEvery = 2;
   job.Copy = {true, "D:\\dist", "", true};
   return job;
@@ -25,16 +26,7 @@ TExaJob WorkedExample() {
 TEST(ExaJobTest, WorkedExampleByteForByte) {
   const TExaJob job = WorkedExample();
   ASSERT_TRUE(ValidateExaJob(job).empty());
-  EXPECT_EQ(BuildExaScript(job).Render(),
-            "cd C:\\ayac\r\n"
-            "\r\n"
-            "ayac -p\"0123456789abcdef\" C:\\work\\game\\title.aya\r\n"
-            "ayac -p\"0123456789abcdef\" C:\\work\\lib\\util.aya\r\n"
-            "pause\r\n"
-            "ayac -p\"0123456789abcdef\" C:\\work\\game\\main.aya\r\n"
-            "\r\n"
-            "copy C:\\work\\game\\*.exa D:\\dist\r\n"
-            "copy C:\\work\\lib\\*.exa D:\\dist\r\n");
+  EXPECT_EQ(BuildExaScript(job).Render(), test::kExaWorkedExample);
 }
 
 TEST(ExaJobTest, WorkedExampleVariants) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/test_util.h"
+#include "core/worked_examples.h"
 
 namespace dovrin {
 namespace {
@@ -26,17 +27,7 @@ TOutJob ThreeEntryJob() {
 TEST(OutJobTest, WorkedExampleByteForByte) {
   const TOutJob job = ThreeEntryJob();
   ASSERT_TRUE(ValidateOutJob(job).empty());
-  EXPECT_EQ(BuildOutScript(job).Render(),
-            "cd C:\\ayac\r\n"
-            "\r\n"
-            "ayac -oaya00.out C:\\work\\title.aya\r\n"
-            "ayac -oaya01.out C:\\work\\main.aya\r\n"
-            "pause\r\n"
-            "ayac -oaya02.out C:\\work\\ending.aya\r\n"
-            "\r\n"
-            "copy aya00.out D:\\game\\data\r\n"
-            "copy aya01.out D:\\game\\data\r\n"
-            "copy aya02.out D:\\game\\data\r\n");
+  EXPECT_EQ(BuildOutScript(job).Render(), test::kOutWorkedExample);
 }
 
 TEST(OutJobTest, ValidationMessagesInRuleOrder) {

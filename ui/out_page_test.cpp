@@ -13,6 +13,7 @@
 #include <QTest>
 #include <functional>
 
+#include "core/worked_examples.h"
 #include "text/cp932.h"
 #include "ui/main.h"
 #include "ui/page_test_helpers.h"
@@ -444,18 +445,7 @@ class OutPageExampleTest : public OutPageTest {
     return state;
   }
 
-  static QByteArray Expected() {
-    return "cd C:\\ayac\r\n"
-           "\r\n"
-           "ayac -oaya00.out C:\\work\\title.aya\r\n"
-           "ayac -oaya01.out C:\\work\\main.aya\r\n"
-           "pause\r\n"
-           "ayac -oaya02.out C:\\work\\ending.aya\r\n"
-           "\r\n"
-           "copy aya00.out D:\\game\\data\r\n"
-           "copy aya01.out D:\\game\\data\r\n"
-           "copy aya02.out D:\\game\\data\r\n";
-  }
+  static QByteArray Expected() { return dovrin::test::kOutWorkedExample; }
 };
 
 TEST_F(OutPageExampleTest, WritesTheWorkedExampleAndCanWriteItAgainAtOnce) {
