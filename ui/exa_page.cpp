@@ -14,11 +14,6 @@ namespace {
 const QString kSourceField = QStringLiteral(u"コンパイルするファイル");
 const QString kPassphraseField = QStringLiteral(u"パスフレーズ");
 
-int SelectedRow(const QListWidget* list) {
-  const QList<QListWidgetItem*> items = list->selectedItems();
-  return items.isEmpty() ? -1 : list->row(items.first());
-}
-
 // The length of `text` in code page 932 bytes. A character that code page
 // 932 cannot hold counts nothing: it never reaches a batch file, since
 // "作成" refuses it with a warning that names it.
@@ -42,33 +37,17 @@ qsizetype Cp932Length(const QString& text) {
 }  // namespace
 
 void TForm1::WireExaPage() {
-  const auto guarded = [this](void (TForm1::*handler)()) {
-    return [this, handler] {
-      RunGuarded([this, handler] { (this->*handler)(); });
-    };
-  };
-  connect(add97, &QPushButton::clicked, this, guarded(&TForm1::add97Click));
+  connect(add97, &QPushButton::clicked, this, Guarded(&TForm1::add97Click));
   // Every row is one line of text in the one font: the list then lays out a
   // pick of many thousand files without measuring each row.
   CL97->setUniformItemSizes(true);
-  // As on the other page, the user cannot end a selection (Ctrl+Space) but
-  // by removing its row.
-  connect(CL97, &QListWidget::itemSelectionChanged, this, [this] {
-    RunGuarded([this] {
-      if (SelectedRow(CL97) < 0 && dell97->isEnabled() &&
-          CL97->currentRow() >= 0) {
-        CL97->setCurrentRow(CL97->currentRow(), QItemSelectionModel::Select);
-        return;
-      }
-      CL97Click();
-    });
-  });
-  connect(dell97, &QPushButton::clicked, this, guarded(&TForm1::dell97Click));
-  connect(keychk, &QCheckBox::toggled, this, guarded(&TForm1::keychkClick));
+  WireSelection(CL97, dell97, &TForm1::CL97Click);
+  connect(dell97, &QPushButton::clicked, this, Guarded(&TForm1::dell97Click));
+  connect(keychk, &QCheckBox::toggled, this, Guarded(&TForm1::keychkClick));
   connect(keyedit, &QLineEdit::textChanged, this,
-          guarded(&TForm1::keyeditChange));
+          Guarded(&TForm1::keyeditChange));
   connect(sakusei97, &QPushButton::clicked, this,
-          guarded(&TForm1::sakusei97Click));
+          Guarded(&TForm1::sakusei97Click));
 }
 
 void TForm1::add97Click() {

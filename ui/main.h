@@ -23,6 +23,7 @@
 #include <QString>
 #include <QTabWidget>
 #include <QWidget>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -216,6 +217,14 @@ class TForm1 : public QWidget {
   // Browses for a folder into `target`, which is filled only when that
   // dialog closes with a choice.
   void BrowseInto(QWidget* target);
+  // `handler` run through RunGuarded, for a signal to call.
+  std::function<void()> Guarded(void (TForm1::*handler)());
+  // Runs `onSelect` whenever the selection of `list` changes. A selection
+  // ends only when its row is removed: Ctrl+Space on the selected row would
+  // otherwise leave `removeButton` enabled with nothing selected, so the
+  // row is selected again.
+  void WireSelection(QListWidget* list, QPushButton* removeButton,
+                     void (TForm1::*onSelect)());
 
   // What each file dialog offers again when it reopens.
   struct DialogMemory {

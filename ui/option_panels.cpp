@@ -10,11 +10,30 @@
 
 namespace dovrin {
 
+std::function<void()> TForm1::Guarded(void (TForm1::*handler)()) {
+  return
+      [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); };
+}
+
+void TForm1::WireSelection(QListWidget* list, QPushButton* removeButton,
+                           void (TForm1::*onSelect)()) {
+  connect(list, &QListWidget::itemSelectionChanged, this,
+          [this, list, removeButton, onSelect] {
+            RunGuarded([&] {
+              if (SelectedRow(list) < 0 && removeButton->isEnabled() &&
+                  list->currentRow() >= 0) {
+                list->setCurrentRow(list->currentRow(),
+                                    QItemSelectionModel::Select);
+                return;
+              }
+              (this->*onSelect)();
+            });
+          });
+}
+
 void TForm1::WireOptionPanels() {
   const auto on = [this](QAbstractButton* control, void (TForm1::*handler)()) {
-    connect(control, &QAbstractButton::clicked, this, [this, handler] {
-      RunGuarded([this, handler] { (this->*handler)(); });
-    });
+    connect(control, &QAbstractButton::clicked, this, Guarded(handler));
   };
   on(stopchk, &TForm1::stopchkClick);
   on(stopchk97, &TForm1::stopchk97Click);

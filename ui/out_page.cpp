@@ -29,48 +29,25 @@ QString CounterName(int n) { return QString::asprintf("aya%02d.out", n); }
 
 bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
-// The row that is selected in `list`, or -1. The current row is not enough:
-// after a removal the list has a current row but no selection.
-int SelectedRow(const QListWidget* list) {
-  const QList<QListWidgetItem*> items = list->selectedItems();
-  return items.isEmpty() ? -1 : list->row(items.first());
-}
-
 }  // namespace
 
 void TForm1::WireOutPage() {
-  const auto guarded = [this](void (TForm1::*handler)()) {
-    return [this, handler] {
-      RunGuarded([this, handler] { (this->*handler)(); });
-    };
-  };
-  connect(add, &QPushButton::clicked, this, guarded(&TForm1::addClick));
+  connect(add, &QPushButton::clicked, this, Guarded(&TForm1::addClick));
   connect(OE, &TOneLineMemo::keyDown, this,
           [this](int key, Qt::KeyboardModifiers shift) {
             RunGuarded([&] { OEKeyDown(key, shift); });
           });
-  // A list box selection ends only when its row is removed: Ctrl+Space on
-  // the selected row would otherwise leave the buttons enabled with nothing
-  // selected, so the row is selected again.
-  connect(OL, &QListWidget::itemSelectionChanged, this, [this] {
-    RunGuarded([this] {
-      if (SelectedRow(OL) < 0 && dell1->isEnabled() && OL->currentRow() >= 0) {
-        OL->setCurrentRow(OL->currentRow(), QItemSelectionModel::Select);
-        return;
-      }
-      OLClick();
-    });
-  });
+  WireSelection(OL, dell1, &TForm1::OLClick);
   OL->installEventFilter(this);
   OL->viewport()->installEventFilter(this);
-  connect(hiraku, &QPushButton::clicked, this, guarded(&TForm1::hirakuClick));
+  connect(hiraku, &QPushButton::clicked, this, Guarded(&TForm1::hirakuClick));
   // Every change the user makes (typing, pasting, dropping, cutting,
   // deleting, undoing) stores the text; setText by the program does not.
-  connect(CL, &QLineEdit::textEdited, this, guarded(&TForm1::CLKeyUp));
-  connect(dell2, &QPushButton::clicked, this, guarded(&TForm1::dell2Click));
-  connect(dell1, &QPushButton::clicked, this, guarded(&TForm1::dell1Click));
+  connect(CL, &QLineEdit::textEdited, this, Guarded(&TForm1::CLKeyUp));
+  connect(dell2, &QPushButton::clicked, this, Guarded(&TForm1::dell2Click));
+  connect(dell1, &QPushButton::clicked, this, Guarded(&TForm1::dell1Click));
   connect(sakusei1, &QPushButton::clicked, this,
-          guarded(&TForm1::sakusei1Click));
+          Guarded(&TForm1::sakusei1Click));
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {

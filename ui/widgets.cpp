@@ -68,6 +68,11 @@ QString MemoText(const TOneLineMemo* memo) {
   return memo->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
 }
 
+int SelectedRow(const QListWidget* list) {
+  const QList<QListWidgetItem*> items = list->selectedItems();
+  return items.isEmpty() ? -1 : list->row(items.first());
+}
+
 void SetFieldEnabled(QWidget* field, bool enabled) {
   field->setEnabled(enabled);
   const QPalette standard = QApplication::palette(field);

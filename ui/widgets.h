@@ -4,6 +4,7 @@
 #define DOVRIN_UI_WIDGETS_H_
 
 #include <QGroupBox>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QStringList>
@@ -50,6 +51,10 @@ QString MemoText(const TOneLineMemo* memo);
 // background with it: the palette's window (base) colour while enabled, the
 // button-face colour while disabled.
 void SetFieldEnabled(QWidget* field, bool enabled);
+
+// The row that is selected in `list`, or -1. The current row is not enough:
+// after a removal the list has a current row but no selection.
+int SelectedRow(const QListWidget* list);
 
 }  // namespace dovrin
 
