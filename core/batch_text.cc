@@ -24,6 +24,13 @@ std::size_t FindUncarriableByte(std::string_view text) {
                           : static_cast<std::size_t>(it - text.begin());
 }
 
+EUncarriableText::EUncarriableText()
+    : std::invalid_argument(kUncarriableTextMessage) {}
+
+void RequireCarriable(std::string_view text) {
+  if (!IsCarriable(text)) throw EUncarriableText();
+}
+
 std::string DoublePercents(std::string_view text) {
   std::string out;
   out.reserve(text.size() + static_cast<std::size_t>(

@@ -12,6 +12,7 @@
 #define DOVRIN_CORE_BATCH_TEXT_H_
 
 #include <cstddef>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,21 @@ std::size_t FindUncarriableByte(std::string_view text);
 inline bool IsCarriable(std::string_view text) {
   return FindUncarriableByte(text) == std::string_view::npos;
 }
+
+// A script builder was handed a text that is not carriable. Front ends
+// refuse such texts first, naming the field; this only keeps a missed
+// check from writing a line the user never typed. what() is a message in
+// code page 932.
+class EUncarriableText : public std::invalid_argument {
+ public:
+  EUncarriableText();
+};
+
+// Throws EUncarriableText unless IsCarriable(text).
+void RequireCarriable(std::string_view text);
+
+// "バッチファイルに書けない文字があります" in code page 932.
+extern const char kUncarriableTextMessage[];
 
 // `text` with every "%" doubled, so that cmd.exe expands none of them.
 std::string DoublePercents(std::string_view text);
