@@ -61,6 +61,11 @@ std::string BatchWord(std::string_view text);
 void AppendBatchWord(std::string_view text, std::string* out);
 // The size of BatchWord(text) in bytes.
 std::size_t BatchWordSize(std::string_view text);
+// Whether BatchWord(text) is `text` itself: no "%" and no need of quotes.
+bool IsPlainWord(std::string_view text);
+// BatchWord(text) without a copy for a plain word: `text` itself, or the
+// word built in `storage` (overwritten; the view lives as long as it).
+std::string_view BatchWordView(std::string_view text, std::string* storage);
 
 }  // namespace dovrin
 

@@ -22,19 +22,33 @@ std::string_view ExaStemOf(std::string_view s) {
   return s.substr(0, s.size() >= 4 ? s.size() - 4 : s.size());
 }
 
-// What a copy line names: the .exa file beside `source`, or with the
-// wildcard every .exa file of `folder`; as one word each.
-std::string ExaCopyWord(std::string_view stem_or_folder, bool wildcard) {
-  std::string name(stem_or_folder);
-  name.append(wildcard ? "*.exa" : ".exa");
-  return BatchWord(name);
+// "copy " + BatchWord(head + tail) + " " + dest. The tails ".exa" and
+// "*.exa" hold no "%" and no sign, and begin with a byte no double-byte
+// character ends in, so head + tail is plain exactly when head is.
+void AppendCopyLine(std::string_view head, std::string_view tail,
+                    std::string_view dest, std::string* buf,
+                    TBatchScript* script) {
+  if (IsPlainWord(head)) {
+    script->AppendLine({"copy ", head, tail, " ", dest});
+    return;
+  }
+  std::string name(head);
+  name.append(tail);
+  script->AppendLine({"copy ", BatchWordView(name, buf), " ", dest});
 }
 
-void AppendCopyBlock(const std::vector<std::string>& words,
+void AppendCopyBlock(const TExaJob& job,
+                     const std::vector<std::string>& folders,
                      std::string_view dest, TBatchScript* script) {
   script->AppendLine(SeparatorLine());
-  for (const std::string& w : words)
-    script->AppendLine({"copy ", w, " ", dest});
+  std::string buf;
+  if (job.Copy.AllFiles) {
+    for (const std::string& x : folders)
+      AppendCopyLine(x, "*.exa", dest, &buf, script);
+    return;
+  }
+  for (const std::string& s : job.Sources)
+    AppendCopyLine(ExaStemOf(s), ".exa", dest, &buf, script);
 }
 
 }  // namespace
@@ -49,21 +63,10 @@ TBatchScript BuildExaScript(const TExaJob& job) {
   if (dest1) RequireCarriable(job.Copy.Dest1);
   if (dest2) RequireCarriable(job.Copy.Dest2);
 
-  // What the copy lines name, the same for both destinations, built once:
-  // every folder with the wildcard, or every source's .exa file.
-  std::vector<std::string> copy_words;
-  if (dest1 || dest2) {
-    if (job.Copy.AllFiles) {
-      const std::vector<std::string> folders = UniqueDirectories(job.Sources);
-      copy_words.reserve(folders.size());
-      for (const std::string& x : folders)
-        copy_words.push_back(ExaCopyWord(x, true));
-    } else {
-      copy_words.reserve(job.Sources.size());
-      for (const std::string& s : job.Sources)
-        copy_words.push_back(ExaCopyWord(ExaStemOf(s), false));
-    }
-  }
+  // Both destinations copy the same folders, computed once.
+  std::vector<std::string> folders;
+  if ((dest1 || dest2) && job.Copy.AllFiles)
+    folders = UniqueDirectories(job.Sources);
 
   // The passphrase already sits between quotes, which keep blanks and
   // & | < > ^ as they are; only "%" would still be expanded.
@@ -80,12 +83,22 @@ TBatchScript BuildExaScript(const TExaJob& job) {
   std::size_t lines = 1 + n + pauses;
   std::size_t bytes =
       folder_line.size() + n * prefix.size() + pauses * PauseLine().size();
-  for (const std::string& s : job.Sources) bytes += BatchWordSize(s);
   std::size_t copy_bytes = 0;  // one destination's, without its name
-  for (const std::string& w : copy_words) copy_bytes += 5 + w.size() + 1;
+  for (const std::string& s : job.Sources) {
+    const std::size_t word = BatchWordSize(s);
+    bytes += word;
+    // The .exa name's word: the source's, four bytes of it replaced.
+    if (!job.Copy.AllFiles)
+      copy_bytes += 5 + word - s.size() + ExaStemOf(s).size() + 4 + 1;
+  }
+  if (job.Copy.AllFiles) {
+    for (const std::string& x : folders)
+      copy_bytes += 5 + BatchWordSize(x) + 5 + 1;
+  }
+  const std::size_t copy_lines = job.Copy.AllFiles ? folders.size() : n;
   const auto add_block = [&](const std::string& dest) {
-    lines += 1 + copy_words.size();
-    bytes += copy_bytes + copy_words.size() * dest.size();
+    lines += 1 + copy_lines;
+    bytes += copy_bytes + copy_lines * dest.size();
   };
   if (dest1) add_block(dest1_word);
   if (dest2) add_block(dest2_word);
@@ -94,15 +107,13 @@ TBatchScript BuildExaScript(const TExaJob& job) {
   script.Reserve(lines, bytes);
   script.AppendLine(folder_line);
   int k = 0;
-  std::string line;
+  std::string buf;
   for (const std::string& s : job.Sources) {
-    line = prefix;
-    AppendBatchWord(s, &line);
-    script.AppendLine(line);
+    script.AppendLine({prefix, BatchWordView(s, &buf)});
     if (PauseFollows(++k, job.StopEvery)) script.AppendLine(PauseLine());
   }
-  if (dest1) AppendCopyBlock(copy_words, dest1_word, &script);
-  if (dest2) AppendCopyBlock(copy_words, dest2_word, &script);
+  if (dest1) AppendCopyBlock(job, folders, dest1_word, &script);
+  if (dest2) AppendCopyBlock(job, folders, dest2_word, &script);
   return script;
 }
 

@@ -26,14 +26,9 @@ void AppendCopyBlock(const TOutJob& job, std::string_view dest,
     script->AppendLine({"copy aya??.out ", dest});
     return;
   }
-  std::string line;
-  for (const TOutEntry& e : job.Entries) {
-    line = "copy ";
-    AppendBatchWord(e.OutputName, &line);
-    line.push_back(' ');
-    line.append(dest);
-    script->AppendLine(line);
-  }
+  std::string buf;
+  for (const TOutEntry& e : job.Entries)
+    script->AppendLine({"copy ", BatchWordView(e.OutputName, &buf), " ", dest});
 }
 
 }  // namespace
@@ -53,13 +48,10 @@ TBatchScript BuildOutScript(const TOutJob& job) {
   TBatchScript script;
   script.AppendLine(PreambleLine(job.CompilerDir));
   int k = 0;
-  std::string line;
+  std::string name, source;
   for (const TOutEntry& e : job.Entries) {
-    line = "ayac -o";
-    AppendBatchWord(e.OutputName, &line);
-    line.push_back(' ');
-    AppendBatchWord(e.SourcePath, &line);
-    script.AppendLine(line);
+    script.AppendLine({"ayac -o", BatchWordView(e.OutputName, &name), " ",
+                       BatchWordView(e.SourcePath, &source)});
     if (PauseFollows(++k, job.StopEvery)) script.AppendLine(PauseLine());
   }
   if (dest1) AppendCopyBlock(job, BatchWord(job.Copy.Dest1), &script);

@@ -83,6 +83,33 @@ Outcome Convert(iconv_t cd, std::string_view in, std::size_t initial_out,
   }
 }
 
+// Whether `cp932` converts back with `cd` to exactly `utf8`. Compares in
+// pieces as they come, so that no second copy of a large text is made.
+bool ReadsBackAs(iconv_t cd, std::string_view cp932, std::string_view utf8) {
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  char buf[16384];
+  char* in_ptr = const_cast<char*>(cp932.data());
+  std::size_t in_left = cp932.size();
+  std::size_t done = 0;
+  bool last = false;
+  while (!last) {
+    char* out_ptr = buf;
+    std::size_t out_left = sizeof buf;
+    std::size_t r = iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left);
+    const int err = errno;
+    if (r != static_cast<std::size_t>(-1)) {
+      r = iconv(cd, nullptr, nullptr, &out_ptr, &out_left);
+      last = r != static_cast<std::size_t>(-1);
+    }
+    if (r == static_cast<std::size_t>(-1) && err != E2BIG) return false;
+    const auto n = static_cast<std::size_t>(out_ptr - buf);
+    if (n > utf8.size() - done || std::memcmp(buf, utf8.data() + done, n) != 0)
+      return false;
+    done += n;
+  }
+  return done == utf8.size();
+}
+
 iconv_t OpenOrThrow(const char* to, const char* from) {
   iconv_t cd = iconv_open(to, from);
   if (cd == kNoHandle) {
@@ -157,16 +184,14 @@ bool Cp932Codec::FromUtf8(std::string_view utf8, std::string* out,
   // The part that converted, read back; on a failure it ends where the
   // failure is, so a character earlier that did not come back wins.
   const std::string_view head = utf8.substr(0, stop);
-  std::string back;
-  std::size_t unused = 0;
-  const bool same = Convert(rep_->to_utf8, *out, out->size() * 3, &back,
-                            &unused) == Outcome::kOk &&
-                    back == head;
+  const bool same = ReadsBackAs(rep_->to_utf8, *out, head);
   if (same && outcome == Outcome::kOk) return true;
   if (!same) {
     // Find the character: the table maps each on its own, so the first
     // one that does not come back by itself is the first that fails.
     std::string one;
+    std::string back;
+    std::size_t unused = 0;
     std::size_t at = 0;
     while (at < head.size()) {
       const std::size_t len = Utf8CharLength(head.substr(at));
