@@ -16,6 +16,7 @@ enum : std::uint8_t {
   kPercent = 4,    // doubled
   kLead = 8,       // can open a double-byte character
   kTrail = 16,     // can end one: 0x40-0x7E, 0x80-0xFC
+  kBad = 32,       // cannot be carried; never a trail byte either
 };
 
 constexpr std::array<std::uint8_t, 256> kClass = [] {
@@ -29,21 +30,19 @@ constexpr std::array<std::uint8_t, 256> kClass = [] {
     c[b] |= kSign;
   for (unsigned char b : {'|', '^'}) c[b] |= kTrailSign;
   c['%'] |= kPercent;
+  for (int b = 0; b < 0x20; ++b) c[b] |= kBad;
+  c[0x7F] |= kBad;
+  c['"'] |= kBad;
   return c;
 }();
-
-struct Shape {
-  bool quote = false;
-  std::size_t percents = 0;
-};
 
 // One pass forwards: a lead byte takes the next byte with it, which is what
 // IsTrailByte decides for that byte, without its quadratic cost on long
 // double-byte runs. A byte that no double-byte character can end in is
 // looked at even after a lead byte: a broken pair is quoted rather than
 // left to cmd.exe's guess.
-Shape ShapeOf(std::string_view text) {
-  Shape shape;
+TWordShape ShapeOf(std::string_view text) {
+  TWordShape shape;
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
   for (std::size_t i = 0; i < n; ++i) {
@@ -55,11 +54,14 @@ Shape ShapeOf(std::string_view text) {
     }
     if (c & (kSign | kTrailSign)) shape.quote = true;
     if (c & kPercent) ++shape.percents;
+    if (c & kBad) shape.carriable = false;
   }
   return shape;
 }
 
-void AppendWord(std::string_view text, Shape shape, std::string* out) {
+void AppendWord(std::string_view text, const TWordShape& shape,
+                std::string* out) {
+  if (!shape.carriable) throw EUncarriableText();
   if (shape.quote) out->push_back('"');
   if (shape.percents == 0) {
     out->append(text);
@@ -94,37 +96,45 @@ std::string DoublePercents(std::string_view text) {
   std::string out;
   out.reserve(text.size() + static_cast<std::size_t>(
                                 std::count(text.begin(), text.end(), '%')));
-  AppendWord(text, Shape{false, 1}, &out);
+  for (char c : text) {
+    out.push_back(c);
+    if (c == '%') out.push_back('%');
+  }
   return out;
 }
 
+TWordShape WordShapeOf(std::string_view text) { return ShapeOf(text); }
+
 bool NeedsQuotes(std::string_view text) { return ShapeOf(text).quote; }
 
-bool IsPlainWord(std::string_view text) {
-  const Shape shape = ShapeOf(text);
-  return !shape.quote && shape.percents == 0;
-}
+bool IsPlainWord(std::string_view text) { return ShapeOf(text).Plain(); }
 
 std::size_t BatchWordSize(std::string_view text) {
-  const Shape shape = ShapeOf(text);
-  return text.size() + shape.percents + (shape.quote ? 2 : 0);
+  const TWordShape shape = ShapeOf(text);
+  if (!shape.carriable) throw EUncarriableText();
+  return text.size() + shape.Extra();
 }
 
 void AppendBatchWord(std::string_view text, std::string* out) {
   AppendWord(text, ShapeOf(text), out);
 }
 
+void AppendBatchWord(std::string_view text, const TWordShape& shape,
+                     std::string* out) {
+  AppendWord(text, shape, out);
+}
+
 std::string BatchWord(std::string_view text) {
-  const Shape shape = ShapeOf(text);
+  const TWordShape shape = ShapeOf(text);
   std::string out;
-  out.reserve(text.size() + shape.percents + 2);
+  out.reserve(text.size() + shape.Extra());
   AppendWord(text, shape, &out);
   return out;
 }
 
 std::string_view BatchWordView(std::string_view text, std::string* storage) {
-  const Shape shape = ShapeOf(text);
-  if (!shape.quote && shape.percents == 0) return text;
+  const TWordShape shape = ShapeOf(text);
+  if (shape.carriable && shape.Plain()) return text;
   storage->clear();
   AppendWord(text, shape, storage);
   return *storage;

@@ -53,12 +53,29 @@ std::string DoublePercents(std::string_view text);
 // & | < > ^ ( ) , ; =.
 bool NeedsQuotes(std::string_view text);
 
+// What BatchWord does to a text, found in one pass over it.
+struct TWordShape {
+  bool carriable = true;     // IsCarriable
+  bool quote = false;        // NeedsQuotes
+  std::size_t percents = 0;  // the number of "%"
+  // BatchWord leaves the text as it is.
+  bool Plain() const { return !quote && percents == 0; }
+  // The bytes BatchWord adds.
+  std::size_t Extra() const { return percents + (quote ? 2 : 0); }
+};
+TWordShape WordShapeOf(std::string_view text);
+
 // `text` as one word of a batch line: every "%" doubled and, when
 // NeedsQuotes(text), the whole in double quotes. A text that needs neither
-// comes back byte for byte. `text` must be carriable.
+// comes back byte for byte. Each of these throws EUncarriableText, and
+// writes nothing, when `text` is not carriable: no builder of a line can
+// pass such a text on.
 std::string BatchWord(std::string_view text);
-// Appends BatchWord(text) to `out` without building it apart.
+// Appends BatchWord(text) to `out` without building it apart; with the
+// text's shape when it is known already.
 void AppendBatchWord(std::string_view text, std::string* out);
+void AppendBatchWord(std::string_view text, const TWordShape& shape,
+                     std::string* out);
 // The size of BatchWord(text) in bytes.
 std::size_t BatchWordSize(std::string_view text);
 // Whether BatchWord(text) is `text` itself: no "%" and no need of quotes.

@@ -1,5 +1,7 @@
 #include "core/exa_job.h"
 
+#include <algorithm>
+
 #include "core/batch_text.h"
 #include "core/out_job.h"
 #include "core/path_helpers.h"
@@ -22,33 +24,39 @@ std::string_view ExaStemOf(std::string_view s) {
   return s.substr(0, s.size() >= 4 ? s.size() - 4 : s.size());
 }
 
+// The shape of ExaStemOf(s), from the shape of `s` when the four bytes cut
+// off can have changed nothing: none of them is a lead byte, "%", sign or
+// uncarriable byte, and the first cannot end a double-byte character, so
+// no byte before it pairs with it (".aya" is such an ending).
+TWordShape StemShapeOf(std::string_view s, const TWordShape& whole) {
+  const std::string_view cut = s.substr(ExaStemOf(s).size());
+  const auto plain = [](unsigned char b) {
+    return b >= 0x20 && b < 0x7F && b != '"' && b != '%' && b != ' ' &&
+           b != '&' && b != '|' && b != '<' && b != '>' && b != '^' &&
+           b != '(' && b != ')' && b != ',' && b != ';' && b != '=';
+  };
+  const bool harmless =
+      !cut.empty() && static_cast<unsigned char>(cut[0]) < 0x40 &&
+      std::all_of(cut.begin(), cut.end(),
+                  [&](char c) { return plain(static_cast<unsigned char>(c)); });
+  return harmless ? whole : WordShapeOf(ExaStemOf(s));
+}
+
 // "copy " + BatchWord(head + tail) + " " + dest. The tails ".exa" and
 // "*.exa" hold no "%" and no sign, and begin with a byte no double-byte
-// character ends in, so head + tail is plain exactly when head is.
-void AppendCopyLine(std::string_view head, std::string_view tail,
-                    std::string_view dest, std::string* buf,
-                    TBatchScript* script) {
-  if (IsPlainWord(head)) {
+// character ends in, so head + tail has the shape of head.
+void AppendCopyLine(std::string_view head, const TWordShape& shape,
+                    std::string_view tail, std::string_view dest,
+                    std::string* buf, TBatchScript* script) {
+  if (shape.carriable && shape.Plain()) {
     script->AppendLine({"copy ", head, tail, " ", dest});
     return;
   }
   std::string name(head);
   name.append(tail);
-  script->AppendLine({"copy ", BatchWordView(name, buf), " ", dest});
-}
-
-void AppendCopyBlock(const TExaJob& job,
-                     const std::vector<std::string>& folders,
-                     std::string_view dest, TBatchScript* script) {
-  script->AppendLine(SeparatorLine());
-  std::string buf;
-  if (job.Copy.AllFiles) {
-    for (const std::string& x : folders)
-      AppendCopyLine(x, "*.exa", dest, &buf, script);
-    return;
-  }
-  for (const std::string& s : job.Sources)
-    AppendCopyLine(ExaStemOf(s), ".exa", dest, &buf, script);
+  buf->clear();
+  AppendBatchWord(name, shape, buf);
+  script->AppendLine({"copy ", *buf, " ", dest});
 }
 
 }  // namespace
@@ -56,20 +64,31 @@ void AppendCopyBlock(const TExaJob& job,
 TBatchScript BuildExaScript(const TExaJob& job) {
   const bool dest1 = job.Copy.Enabled && !job.Copy.Dest1.empty();
   const bool dest2 = job.Copy.Enabled && !job.Copy.Dest2.empty();
-  // Every text is checked before a line is built: nothing is half done.
-  RequireCarriable(job.CompilerDir);
-  for (const std::string& s : job.Sources) RequireCarriable(s);
-  if (job.Encrypt) RequireCarriable(job.Passphrase);
-  if (dest1) RequireCarriable(job.Copy.Dest1);
-  if (dest2) RequireCarriable(job.Copy.Dest2);
+  const bool made = (dest1 || dest2) && !job.Copy.AllFiles;
 
+  // Each source is looked at once: its shape serves the size, the compile
+  // line and its copy lines, and refuses an uncarriable source.
+  const std::size_t n = job.Sources.size();
+  std::vector<TWordShape> shapes(n);
+  std::vector<TWordShape> stem_shapes(made ? n : 0);
+  for (std::size_t i = 0; i < n; ++i) {
+    shapes[i] = WordShapeOf(job.Sources[i]);
+    if (!shapes[i].carriable) throw EUncarriableText();
+    if (made) stem_shapes[i] = StemShapeOf(job.Sources[i], shapes[i]);
+  }
   // Both destinations copy the same folders, computed once.
   std::vector<std::string> folders;
-  if ((dest1 || dest2) && job.Copy.AllFiles)
+  std::vector<TWordShape> folder_shapes;
+  if ((dest1 || dest2) && job.Copy.AllFiles) {
     folders = UniqueDirectories(job.Sources);
+    folder_shapes.reserve(folders.size());
+    for (const std::string& x : folders)
+      folder_shapes.push_back(WordShapeOf(x));
+  }
 
   // The passphrase already sits between quotes, which keep blanks and
   // & | < > ^ as they are; only "%" would still be expanded.
+  if (job.Encrypt) RequireCarriable(job.Passphrase);
   const std::string prefix =
       job.Encrypt ? "ayac -p\"" + DoublePercents(job.Passphrase) + "\" "
                   : std::string("ayac ");
@@ -78,23 +97,19 @@ TBatchScript BuildExaScript(const TExaJob& job) {
   const std::string folder_line = PreambleLine(job.CompilerDir);
 
   // The script's exact size, so that its buffer is allocated once.
-  const std::size_t n = job.Sources.size();
   const std::size_t pauses = job.StopEvery > 0 ? n / job.StopEvery : 0;
   std::size_t lines = 1 + n + pauses;
   std::size_t bytes =
       folder_line.size() + n * prefix.size() + pauses * PauseLine().size();
   std::size_t copy_bytes = 0;  // one destination's, without its name
-  for (const std::string& s : job.Sources) {
-    const std::size_t word = BatchWordSize(s);
-    bytes += word;
-    // The .exa name's word: the source's, four bytes of it replaced.
-    if (!job.Copy.AllFiles)
-      copy_bytes += 5 + word - s.size() + ExaStemOf(s).size() + 4 + 1;
+  for (std::size_t i = 0; i < n; ++i) {
+    bytes += job.Sources[i].size() + shapes[i].Extra();
+    if (made)
+      copy_bytes +=
+          5 + ExaStemOf(job.Sources[i]).size() + 4 + stem_shapes[i].Extra() + 1;
   }
-  if (job.Copy.AllFiles) {
-    for (const std::string& x : folders)
-      copy_bytes += 5 + BatchWordSize(x) + 5 + 1;
-  }
+  for (std::size_t i = 0; i < folders.size(); ++i)
+    copy_bytes += 5 + folders[i].size() + 5 + folder_shapes[i].Extra() + 1;
   const std::size_t copy_lines = job.Copy.AllFiles ? folders.size() : n;
   const auto add_block = [&](const std::string& dest) {
     lines += 1 + copy_lines;
@@ -108,12 +123,30 @@ TBatchScript BuildExaScript(const TExaJob& job) {
   script.AppendLine(folder_line);
   int k = 0;
   std::string buf;
-  for (const std::string& s : job.Sources) {
-    script.AppendLine({prefix, BatchWordView(s, &buf)});
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::string& s = job.Sources[i];
+    if (shapes[i].Plain()) {
+      script.AppendLine({prefix, s});
+    } else {
+      buf.clear();
+      AppendBatchWord(s, shapes[i], &buf);
+      script.AppendLine({prefix, buf});
+    }
     if (PauseFollows(++k, job.StopEvery)) script.AppendLine(PauseLine());
   }
-  if (dest1) AppendCopyBlock(job, folders, dest1_word, &script);
-  if (dest2) AppendCopyBlock(job, folders, dest2_word, &script);
+  for (const std::string* dest : {&dest1_word, &dest2_word}) {
+    if (dest->empty()) continue;
+    script.AppendLine(SeparatorLine());
+    if (job.Copy.AllFiles) {
+      for (std::size_t i = 0; i < folders.size(); ++i)
+        AppendCopyLine(folders[i], folder_shapes[i], "*.exa", *dest, &buf,
+                       &script);
+    } else {
+      for (std::size_t i = 0; i < n; ++i)
+        AppendCopyLine(ExaStemOf(job.Sources[i]), stem_shapes[i], ".exa", *dest,
+                       &buf, &script);
+    }
+  }
   return script;
 }
 

@@ -36,15 +36,8 @@ void AppendCopyBlock(const TOutJob& job, std::string_view dest,
 TBatchScript BuildOutScript(const TOutJob& job) {
   const bool dest1 = job.Copy.Enabled && !job.Copy.Dest1.empty();
   const bool dest2 = job.Copy.Enabled && !job.Copy.Dest2.empty();
-  // Every text is checked before a line is built: nothing is half done.
-  RequireCarriable(job.CompilerDir);
-  for (const TOutEntry& e : job.Entries) {
-    RequireCarriable(e.OutputName);
-    RequireCarriable(e.SourcePath);
-  }
-  if (dest1) RequireCarriable(job.Copy.Dest1);
-  if (dest2) RequireCarriable(job.Copy.Dest2);
-
+  // Every text goes in as a word, which refuses an uncarriable one; the
+  // script then goes nowhere.
   TBatchScript script;
   script.AppendLine(PreambleLine(job.CompilerDir));
   int k = 0;

@@ -4,6 +4,7 @@
 #include <errno.h>
 #include <iconv.h>
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -83,33 +84,6 @@ Outcome Convert(iconv_t cd, std::string_view in, std::size_t initial_out,
   }
 }
 
-// Whether `cp932` converts back with `cd` to exactly `utf8`. Compares in
-// pieces as they come, so that no second copy of a large text is made.
-bool ReadsBackAs(iconv_t cd, std::string_view cp932, std::string_view utf8) {
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  char buf[16384];
-  char* in_ptr = const_cast<char*>(cp932.data());
-  std::size_t in_left = cp932.size();
-  std::size_t done = 0;
-  bool last = false;
-  while (!last) {
-    char* out_ptr = buf;
-    std::size_t out_left = sizeof buf;
-    std::size_t r = iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left);
-    const int err = errno;
-    if (r != static_cast<std::size_t>(-1)) {
-      r = iconv(cd, nullptr, nullptr, &out_ptr, &out_left);
-      last = r != static_cast<std::size_t>(-1);
-    }
-    if (r == static_cast<std::size_t>(-1) && err != E2BIG) return false;
-    const auto n = static_cast<std::size_t>(out_ptr - buf);
-    if (n > utf8.size() - done || std::memcmp(buf, utf8.data() + done, n) != 0)
-      return false;
-    done += n;
-  }
-  return done == utf8.size();
-}
-
 iconv_t OpenOrThrow(const char* to, const char* from) {
   iconv_t cd = iconv_open(to, from);
   if (cd == kNoHandle) {
@@ -120,18 +94,6 @@ iconv_t OpenOrThrow(const char* to, const char* from) {
 }
 
 }  // namespace
-
-struct Cp932Codec::Rep {
-  iconv_t to_cp932 = kNoHandle;
-  iconv_t to_utf8 = kNoHandle;
-  ~Rep() {
-    if (to_cp932 != kNoHandle) iconv_close(to_cp932);
-    if (to_utf8 != kNoHandle) iconv_close(to_utf8);
-  }
-};
-
-Cp932Codec::Cp932Codec() : rep_(std::make_unique<Rep>()) {}
-Cp932Codec::~Cp932Codec() = default;
 
 namespace {
 
@@ -163,6 +125,131 @@ std::size_t Utf8CharCount(std::string_view utf8) {
 
 }  // namespace
 
+namespace {
+
+// The code point of the well-formed UTF-8 character of `len` bytes at `p`.
+char32_t CodePointAt(const unsigned char* p, std::size_t len) {
+  switch (len) {
+    case 1:
+      return p[0];
+    case 2:
+      return (char32_t{p[0] & 0x1Fu} << 6) | (p[1] & 0x3Fu);
+    case 3:
+      return (char32_t{p[0] & 0x0Fu} << 12) | (char32_t{p[1] & 0x3Fu} << 6) |
+             (p[2] & 0x3Fu);
+    default:
+      return (char32_t{p[0] & 0x07u} << 18) | (char32_t{p[1] & 0x3Fu} << 12) |
+             (char32_t{p[2] & 0x3Fu} << 6) | (p[3] & 0x3Fu);
+  }
+}
+
+// No character: the code is not one, or does not read back as exactly one.
+constexpr char32_t kNone = 0xFFFFFFFF;
+
+}  // namespace
+
+struct Cp932Codec::Rep {
+  iconv_t to_cp932 = kNoHandle;
+  iconv_t to_utf8 = kNoHandle;
+  // What glibc's table reads each code page 932 character back as, asked
+  // of iconv once per code and kept: single bytes, and the pairs of a lead
+  // byte's row, built the first time a text needs that row.
+  std::unique_ptr<std::array<char32_t, 256>> singles;
+  std::array<std::unique_ptr<std::array<char32_t, 256>>, 256> rows;
+  std::string scratch;
+  int ascii_same = -1;  // whether every ASCII byte reads back as itself
+
+  ~Rep() {
+    if (to_cp932 != kNoHandle) iconv_close(to_cp932);
+    if (to_utf8 != kNoHandle) iconv_close(to_utf8);
+  }
+
+  char32_t ReadBack(std::string_view code) {
+    std::size_t stop = 0;
+    if (Convert(to_utf8, code, 8, &scratch, &stop) != Outcome::kOk)
+      return kNone;
+    const std::size_t len = Utf8CharLength(scratch);
+    if (len == 0 || len != scratch.size()) return kNone;
+    return CodePointAt(reinterpret_cast<const unsigned char*>(scratch.data()),
+                       len);
+  }
+
+  std::array<char32_t, 256>& Singles() {
+    if (!singles) {
+      singles = std::make_unique<std::array<char32_t, 256>>();
+      for (int b = 0; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        (*singles)[b] = ReadBack(std::string_view(&c, 1));
+      }
+    }
+    return *singles;
+  }
+
+  std::array<char32_t, 256>& Row(unsigned char lead) {
+    if (!rows[lead]) {
+      rows[lead] = std::make_unique<std::array<char32_t, 256>>();
+      for (int t = 0; t < 256; ++t) {
+        const char pair[2] = {static_cast<char>(lead), static_cast<char>(t)};
+        (*rows[lead])[t] = ReadBack(std::string_view(pair, 2));
+      }
+    }
+    return *rows[lead];
+  }
+
+  // Reads `cp932` back character by character and compares it with
+  // `utf8`, the text it was converted from: the offset in `utf8` of the
+  // first character that does not come back as it was, or npos.
+  std::size_t FirstNotReadBack(std::string_view cp932, std::string_view utf8) {
+    const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
+    const auto* out = reinterpret_cast<const unsigned char*>(cp932.data());
+    const std::array<char32_t, 256>& single = Singles();
+    if (ascii_same < 0) {
+      ascii_same = 1;
+      for (int b = 0; b < 0x80; ++b)
+        if (single[b] != static_cast<char32_t>(b)) ascii_same = 0;
+    }
+    const std::size_t n_out = cp932.size();
+    const std::size_t n_in = utf8.size();
+    const std::array<char32_t, 256>* row = nullptr;
+    unsigned char row_lead = 0;  // never a lead byte
+    std::size_t i = 0;           // in cp932
+    std::size_t j = 0;           // in utf8
+    while (i < n_out) {
+      if (j == n_in) return j;  // more came out than went in
+      const unsigned char b = out[i];
+      if (b < 0x80 && ascii_same == 1) {
+        // ASCII reads back as itself: the bytes must be the same.
+        if (in[j] != b) return j;
+        ++i;
+        ++j;
+        continue;
+      }
+      char32_t back;
+      if (IsCp932Lead(static_cast<char>(b)) && i + 1 < n_out) {
+        if (b != row_lead) {
+          row = &Row(b);
+          row_lead = b;
+        }
+        back = (*row)[out[i + 1]];
+        i += 2;
+      } else {
+        back = single[b];
+        i += 1;
+      }
+      // The text converted, so it is well-formed UTF-8 up to here: its
+      // lead byte gives the length.
+      const unsigned char c = in[j];
+      const std::size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+      if (j + len > n_in || back != CodePointAt(in + j, len)) return j;
+      j += len;
+    }
+    return j == n_in ? std::string_view::npos : j;
+  }
+};
+
+Cp932Codec::Cp932Codec() : rep_(std::make_unique<Rep>()) {}
+Cp932Codec::~Cp932Codec() = default;
+
 // Every conversion is checked by converting back: glibc's table maps some
 // characters one way only, to codes that read back as other characters
 // (U+00A5 YEN SIGN would become the path delimiter 0x5C, U+301C WAVE DASH
@@ -184,30 +271,10 @@ bool Cp932Codec::FromUtf8(std::string_view utf8, std::string* out,
   // The part that converted, read back; on a failure it ends where the
   // failure is, so a character earlier that did not come back wins.
   const std::string_view head = utf8.substr(0, stop);
-  const bool same = ReadsBackAs(rep_->to_utf8, *out, head);
-  if (same && outcome == Outcome::kOk) return true;
-  if (!same) {
-    // Find the character: the table maps each on its own, so the first
-    // one that does not come back by itself is the first that fails.
-    std::string one;
-    std::string back;
-    std::size_t unused = 0;
-    std::size_t at = 0;
-    while (at < head.size()) {
-      const std::size_t len = Utf8CharLength(head.substr(at));
-      const std::string_view c = head.substr(at, len);
-      if (len == 0 ||
-          Convert(rep_->to_cp932, c, 16, &one, &unused) != Outcome::kOk ||
-          Convert(rep_->to_utf8, one, 16, &back, &unused) != Outcome::kOk ||
-          back != c) {
-        break;
-      }
-      at += len;
-    }
-    // Should no single character show it, the whole text is refused at
-    // its start rather than let through.
-    stop = at < head.size() ? at : 0;
-  }
+  const std::size_t not_back = rep_->FirstNotReadBack(*out, head);
+  if (not_back == std::string_view::npos && outcome == Outcome::kOk)
+    return true;
+  if (not_back != std::string_view::npos) stop = not_back;
   if (error != nullptr) {
     const std::size_t len = Utf8CharLength(utf8.substr(stop));
     error->offset = stop;
