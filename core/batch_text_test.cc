@@ -137,6 +137,20 @@ TEST(BatchTextTest, AViewIsTheTextItselfWhenNothingChanges) {
   EXPECT_EQ(storage, "\"C:\\a b\\%%x\"");
 }
 
+TEST(BatchTextTest, NoWordIsMadeOfAnUncarriableText) {
+  for (const std::string text : {"C:\\x.aya\r\ndel", "a\tb", "a\"b"}) {
+    std::string out = "kept";
+    std::string storage;
+    EXPECT_THROW(BatchWord(text), EUncarriableText);
+    EXPECT_THROW(AppendBatchWord(text, &out), EUncarriableText);
+    EXPECT_THROW(BatchWordSize(text), EUncarriableText);
+    EXPECT_THROW(BatchWordView(text, &storage), EUncarriableText);
+    EXPECT_EQ(out, "kept");
+    EXPECT_FALSE(WordShapeOf(text).carriable);
+  }
+  EXPECT_TRUE(WordShapeOf("C:\\a b\\%").carriable);
+}
+
 TEST(BatchTextTest, ABrokenPairIsQuotedRatherThanGuessed) {
   // 0x20 can end no double-byte character: the blank is a blank.
   EXPECT_TRUE(NeedsQuotes("\x83 a"));
