@@ -123,10 +123,6 @@ std::size_t Utf8CharCount(std::string_view utf8) {
   return count;
 }
 
-}  // namespace
-
-namespace {
-
 // The code point of the well-formed UTF-8 character of `len` bytes at `p`.
 char32_t CodePointAt(const unsigned char* p, std::size_t len) {
   switch (len) {
