@@ -475,7 +475,7 @@ std::string DescribeFailure(std::string_view text, const ConversionError& e,
 
 // Why `text` cannot go into a batch line; `at` is the offending byte.
 std::string DescribeUncarriable(std::string_view text, std::size_t at,
-                                bool secret) {
+                                bool secret, bool list_line = false) {
   std::string what;
   if (secret) {
     what = "holds a control character or a double quote";
@@ -489,7 +489,9 @@ std::string DescribeUncarriable(std::string_view text, std::size_t at,
   }
   what +=
       ", which a batch line cannot carry (" + PlaceOf(text, at, secret) + ")";
-  if (!secret && text[at] == '\r') what += "; do its lines end in CR alone?";
+  if (list_line && text[at] == '\r') {
+    what += "; do the file's lines end in CR alone?";
+  }
   return what;
 }
 
@@ -786,8 +788,9 @@ class Runner {
       if (l.size() > kMaxLine) throw UsageError(LineTooLong(where, number));
       const std::size_t bad = FindUncarriableByte(l);
       if (bad != std::string_view::npos) {
-        throw UsageError(where + ", line " + std::to_string(number) +
-                         ": the line " + DescribeUncarriable(l, bad, false));
+        throw UsageError(
+            where + ", line " + std::to_string(number) + ": the line " +
+            DescribeUncarriable(l, bad, false, /*list_line=*/true));
       }
     });
     std::string out;

@@ -570,7 +570,7 @@ INSTANTIATE_TEST_SUITE_P(
                    2,
                    "l, line 1: the line holds the control character U+000D, "
                    "which a batch line cannot carry (byte 6, after \"a.aya\"); "
-                   "do its lines end in CR alone?",
+                   "do the file's lines end in CR alone?",
                    false,
                    {{"l", "a.aya\rb.aya\rc.aya\r"}}},
         RejectCase{"EntriesFromLineQuote",
