@@ -18,6 +18,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <new>
 #include <set>
 #include <sstream>
 #include <string>
@@ -823,6 +824,23 @@ TEST(RunDovrinBatch, EndlessPassphraseOnStandardInput) {
             "dovrin-batch: --passphrase-file -: the first line is longer "
             "than 32768 bytes\n");
   EXPECT_LT(in.tellg(), 40000);  // it stopped reading soon after the limit
+}
+
+// Running out of memory is not a failed write (3): nothing was put in place.
+TEST(RunDovrinBatch, OutOfMemoryIsNotAWriteFailure) {
+  struct Exhausted : std::streambuf {
+    int_type underflow() override { throw std::bad_alloc(); }
+  } exhausted;
+  std::istream in(&exhausted);
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(
+      RunDovrinBatch(Concat(kExaExampleArgs, {"--output", "-"}), in, out, err),
+      kExitUsage);
+  EXPECT_EQ(err.str(),
+            "dovrin-batch: not enough memory for this job; nothing was "
+            "written\n");
+  EXPECT_EQ(out.str(), "");
 }
 
 // --- The usage and the manual page ------------------------------------------

@@ -73,6 +73,22 @@ TEST_F(PosixEnvTest, ReplaceKeepsPermissionsAndWritesThroughLinks) {
   EXPECT_EQ(Entries(), (std::vector<std::string>{"link.bat", "real.bat"}));
 }
 
+// A file replaced by root keeps its owner, as writing it in place would.
+TEST_F(PosixEnvTest, ReplaceKeepsOwnerWhereAllowed) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can give a file away";
+  for (Env* env : {Env::Default(), PosixEnvWithNamedTemporaryFiles()}) {
+    const fs::path p = dir_ / "owned.bat";
+    Write(p, "old");
+    ASSERT_EQ(chown(p.c_str(), 4321, 4322), 0);
+    ASSERT_EQ(env->ReplaceFile(p.string(), "new"), WriteStatus::kOk);
+    struct stat st;
+    ASSERT_EQ(stat(p.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 4321u);
+    EXPECT_EQ(st.st_gid, 4322u);
+    EXPECT_EQ(Read(p), "new");
+  }
+}
+
 // Permission bits do not stop root, so these cases only run for other users.
 TEST_F(PosixEnvTest, ReadOnlyFileOrFolderCannotBeCreated) {
   if (geteuid() == 0) GTEST_SKIP() << "permission bits do not bind root";
