@@ -361,17 +361,23 @@ TEST_F(PosixEnvTest, KillDuringWriteLeavesOldOrNewFileOnly) {
 
   std::mt19937 random(12345);
   // The late part of a write is mostly the flush; a kill there proves
-  // least, so the kills fall in the first four fifths.
-  std::uniform_int_distribution<long> at(0, span.count() * 4 / 5);
+  // least, so the kills fall in the first four fifths. When a write beats
+  // its kill (a faster moment of a loaded machine), the span shrinks.
+  long bound = span.count() * 4 / 5;
   int killed_early = 0;
   for (int round = 0; round < 40; ++round) {
     Write(p, old_bytes);
     const pid_t pid = write_in_child();
     ASSERT_GT(pid, 0);
-    std::this_thread::sleep_for(std::chrono::microseconds(at(random)));
+    std::this_thread::sleep_for(std::chrono::microseconds(
+        std::uniform_int_distribution<long>(0, bound)(random)));
     kill(pid, SIGKILL);
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    killed_early += WIFSIGNALED(status) ? 1 : 0;
+    if (WIFSIGNALED(status)) {
+      ++killed_early;
+    } else {
+      bound = bound * 3 / 4;
+    }
     ASSERT_EQ(Entries(), std::vector<std::string>{"big.bat"})
         << "round " << round;
     const std::string now = Read(p);
