@@ -12,6 +12,7 @@
 #define DOVRIN_CORE_BATCH_TEXT_H_
 
 #include <cstddef>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,21 @@ inline bool IsCarriable(std::string_view text) {
   return FindUncarriableByte(text) == std::string_view::npos;
 }
 
+// A script builder was handed a text that is not carriable. Front ends
+// refuse such texts first, naming the field; this only keeps a missed
+// check from writing a line the user never typed. what() is a message in
+// code page 932.
+class EUncarriableText : public std::invalid_argument {
+ public:
+  EUncarriableText();
+};
+
+// Throws EUncarriableText unless IsCarriable(text).
+void RequireCarriable(std::string_view text);
+
+// "バッチファイルに書けない文字があります" in code page 932.
+extern const char kUncarriableTextMessage[];
+
 // `text` with every "%" doubled, so that cmd.exe expands none of them.
 std::string DoublePercents(std::string_view text);
 
@@ -45,6 +61,11 @@ std::string BatchWord(std::string_view text);
 void AppendBatchWord(std::string_view text, std::string* out);
 // The size of BatchWord(text) in bytes.
 std::size_t BatchWordSize(std::string_view text);
+// Whether BatchWord(text) is `text` itself: no "%" and no need of quotes.
+bool IsPlainWord(std::string_view text);
+// BatchWord(text) without a copy for a plain word: `text` itself, or the
+// word built in `storage` (overwritten; the view lives as long as it).
+std::string_view BatchWordView(std::string_view text, std::string* storage);
 
 }  // namespace dovrin
 

@@ -116,6 +116,27 @@ TEST(BatchTextTest, TrailBytesAreFoundAsIsTrailByteFindsThem) {
   EXPECT_TRUE(NeedsQuotes("^\x83"));
 }
 
+TEST(BatchTextTest, OnlyALeadByteMakesACaretOrPipeATrailByte) {
+  for (int b = 0x80; b <= 0xFF; ++b) {
+    const auto lead = static_cast<unsigned char>(b);
+    for (char sign : {'|', '^'}) {
+      const std::string text = {static_cast<char>(lead), sign};
+      EXPECT_EQ(NeedsQuotes(text), !IsLeadByte(lead)) << b;
+      EXPECT_EQ(IsPlainWord(text), IsLeadByte(lead)) << b;
+    }
+  }
+}
+
+TEST(BatchTextTest, AViewIsTheTextItselfWhenNothingChanges) {
+  std::string storage = "old";
+  const std::string plain = Sjis("C:\\タポ\\a.aya");
+  const std::string_view same = BatchWordView(plain, &storage);
+  EXPECT_EQ(same.data(), plain.data());
+  EXPECT_EQ(storage, "old");
+  EXPECT_EQ(BatchWordView("C:\\a b\\%x", &storage), "\"C:\\a b\\%%x\"");
+  EXPECT_EQ(storage, "\"C:\\a b\\%%x\"");
+}
+
 TEST(BatchTextTest, ABrokenPairIsQuotedRatherThanGuessed) {
   // 0x20 can end no double-byte character: the blank is a blank.
   EXPECT_TRUE(NeedsQuotes("\x83 a"));
