@@ -241,8 +241,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "--dest2", "E:\\出力", "--copy-method", "all"},
                    {},
                    "",
-                   // 表 and ソ end in 0x5C, which is no delimiter there.
-                   "cd C:\\\x88\xbb\x90\x44 \x87\x40\r\n\r\n"
+                   // 表 and ソ end in 0x5C, which is no delimiter there; the
+                   // blank puts the folder in quotes.
+                   "cd \"C:\\\x88\xbb\x90\x44 \x87\x40\"\r\n\r\n"
                    "ayac C:\\\x95\x5c\\\x83\x5c.aya\r\n"
                    "ayac D:\xb1.aya\r\n\r\n"
                    "copy C:\\\x95\x5c\\*.exa E:\\\x8f\x6f\x97\xcd\r\n"
@@ -255,6 +256,16 @@ INSTANTIATE_TEST_SUITE_P(
                    "cd C:\\ayac\r\n\r\n"
                    "ayac -p\"\x88\xbb\x90\x44\x88\xbb\x90\x44\x88\xbb\x90\x44"
                    "\x88\xbb\x90\x44\" a.aya\r\n"},
+        // The generator's quoting reaches the file unchanged.
+        ScriptCase{
+            "TextsWrittenAsCmdReadsThem",
+            {"exa", "--compiler-dir", "C:\\Program Files\\ayac", "--source",
+             "C:\\R&D\\100%\\x.aya", "--copy", "--dest1", "D:\\out dir"},
+            {},
+            "",
+            "cd \"C:\\Program Files\\ayac\"\r\n\r\n"
+            "ayac \"C:\\R&D\\100%%\\x.aya\"\r\n\r\n"
+            "copy \"C:\\R&D\\100%%\\*.exa\" \"D:\\out dir\"\r\n"},
         ScriptCase{"StopEveryTenWithOneEntry",
                    {"out", "--compiler-dir", "C", "--entry", "a=1",
                     "--stop-every", "10"},
@@ -264,7 +275,8 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName<ScriptCase>);
 
 // Entries from options and a file in command-line order; SOURCE is all
-// after the first "=", blanks included.
+// after the first "=", blanks included (so it is quoted, as is a source
+// holding "=").
 TEST_F(DovrinBatch, EntriesKeepOrderAndSourceAfterFirstEquals) {
   WriteFile(Path("e"), "\r\na.out=C:\\a.aya\r\n\nb.out= C:\\b.aya");
   const RunResult r =
@@ -276,8 +288,8 @@ TEST_F(DovrinBatch, EntriesKeepOrderAndSourceAfterFirstEquals) {
             "cd C:\\ayac\r\n\r\n"
             "ayac -oz.out C:\\z.aya\r\n"
             "ayac -oa.out C:\\a.aya\r\n"
-            "ayac -ob.out  C:\\b.aya\r\n"
-            "ayac -oc.out C:\\c=d.aya\r\n\r\n"
+            "ayac -ob.out \" C:\\b.aya\"\r\n"
+            "ayac -oc.out \"C:\\c=d.aya\"\r\n\r\n"
             "copy z.out D:\\x\r\ncopy a.out D:\\x\r\n"
             "copy b.out D:\\x\r\ncopy c.out D:\\x\r\n");
 }
