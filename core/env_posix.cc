@@ -121,6 +121,22 @@ std::string TemporaryName(const std::string& folder) {
   return name;
 }
 
+// The file that `path` names once symbolic links are followed, also when
+// that file does not exist yet (a dangling link is written through, as
+// shell redirection does); empty for a loop of links.
+std::string ThroughLinks(std::string path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat lst;
+    if (lstat(path.c_str(), &lst) != 0 || !S_ISLNK(lst.st_mode)) return path;
+    std::vector<char> target(static_cast<std::size_t>(PATH_MAX) + 1);
+    const ssize_t n = readlink(path.c_str(), target.data(), target.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= target.size()) return path;
+    const std::string to(target.data(), static_cast<std::size_t>(n));
+    path = to.starts_with('/') ? to : FolderOf(path) + "/" + to;
+  }
+  return std::string();
+}
+
 // Writes a character device or a FIFO as it is: it cannot be replaced.
 WriteStatus WriteInPlace(const std::string& path, std::string_view data) {
   const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
@@ -223,7 +239,16 @@ class PosixEnv : public Env {
     struct stat lst;
     if (lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
       char resolved[PATH_MAX];
-      if (realpath(path.c_str(), resolved) != nullptr) path = resolved;
+      struct stat st;
+      if (realpath(path.c_str(), resolved) != nullptr) {
+        path = resolved;
+      } else if (stat(path.c_str(), &st) != 0) {
+        // A loop, or a link to a file that does not exist yet. (A link the
+        // kernel can follow but no path names, such as /dev/stdout on a
+        // pipe, is used as it is.)
+        path = ThroughLinks(path);
+        if (path.empty()) return WriteStatus::kCannotCreate;
+      }
     }
 
     const FileSizeSignalHold hold;

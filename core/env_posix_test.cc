@@ -166,6 +166,25 @@ const TargetCase kTargets[] = {
      WriteStatus::kOk,
      {"rel.bat"},
      "new"},
+    // A link whose file does not exist yet is written through, and stays.
+    {"DanglingLinkWrittenThrough",
+     [](const fs::path& d) {
+       fs::create_directory(d / "sub");
+       fs::create_symlink("sub/target.bat", d / "link.bat");
+       return d / "link.bat";
+     },
+     WriteStatus::kOk,
+     {"link.bat", "sub"},
+     "new"},
+    {"LinkLoop",
+     [](const fs::path& d) {
+       fs::create_symlink("b.bat", d / "a.bat");
+       fs::create_symlink("a.bat", d / "b.bat");
+       return d / "a.bat";
+     },
+     WriteStatus::kCannotCreate,
+     {"a.bat", "b.bat"},
+     nullptr},
     {"MissingFolder",
      [](const fs::path& d) { return d / "no" / "a.bat"; },
      WriteStatus::kCannotCreate,
@@ -230,8 +249,9 @@ TEST_P(PosixEnvTargetTest, WritesOrFailsAndLeavesNothingElse) {
   }
   if (p.string().starts_with("/dev/")) {
     EXPECT_TRUE(fs::is_character_file(p));
-  } else if (fs::is_symlink(p)) {
-    EXPECT_TRUE(fs::is_character_file(fs::canonical(p)));
+  } else if (std::error_code ec; fs::is_symlink(p) && fs::exists(p, ec)) {
+    EXPECT_TRUE(fs::is_character_file(fs::canonical(p)) ||
+                fs::is_regular_file(fs::canonical(p)));
   }
 }
 
@@ -272,6 +292,23 @@ TEST_P(PosixEnvRouteTest, FifoIsWrittenDirectly) {
   EXPECT_EQ(got, "cd C:\\ayac\r\n");
   EXPECT_TRUE(fs::is_fifo(p));
   EXPECT_EQ(Entries(), std::vector<std::string>{"pipe.bat"});
+}
+
+// A link that only the kernel can follow (/proc/self/fd/N, /dev/stdout on a
+// pipe) reaches the pipe.
+TEST_P(PosixEnvRouteTest, PipeBehindProcLinkIsWrittenDirectly) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const std::string path = "/proc/self/fd/" + std::to_string(fds[1]);
+  if (!fs::exists("/proc/self/fd")) GTEST_SKIP() << "no /proc";
+  EXPECT_EQ(GetParam().env()->ReplaceFile(path, "cd C:\\ayac\r\n"),
+            WriteStatus::kOk);
+  close(fds[1]);
+  char buf[64];
+  const ssize_t n = read(fds[0], buf, sizeof buf);
+  close(fds[0]);
+  EXPECT_EQ(std::string(buf, n > 0 ? static_cast<std::size_t>(n) : 0),
+            "cd C:\\ayac\r\n");
 }
 
 // The size limit cuts the write short whether SIGXFSZ is ignored (as
