@@ -9,6 +9,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic fontconfig
   xvfb xauth xdotool x11-utils twm xfonts-base
+  # the end-to-end tests paste Japanese text through the clipboard
+  xclip
 )
 
 missing=()
