@@ -11,6 +11,10 @@ packages=(
   xvfb xauth xdotool x11-utils twm xfonts-base
   # the end-to-end tests paste Japanese text through the clipboard
   xclip
+  # make package: the Debian package, its dependencies read by dpkg-shlibdeps
+  dpkg-dev file
+  # the install test validates the desktop entry
+  desktop-file-utils
 )
 
 missing=()
