@@ -15,6 +15,8 @@ packages=(
   dpkg-dev file
   # the install test validates the desktop entry
   desktop-file-utils
+  # man renders dovrin-batch.1 in the manual page test
+  man-db groff-base
 )
 
 missing=()
