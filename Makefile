@@ -2,14 +2,19 @@
 #   make run    set up what is missing, build a release build, start the window
 #   make test   set up what is missing, build with sanitizers, run every test
 #   make bench  build the benchmarks in release mode and run them
+#   make install    install the release build under $(PREFIX), staged under
+#                   $(DESTDIR) when given
+#   make package    build the Debian package of the release build
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RELEASE_DIR := build/release
 TEST_DIR := build/test
 BENCH_DIR := build/bench
 CMAKE_GEN := -G "Unix Makefiles"
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: all deps release run test bench format clean
+.PHONY: all deps release run test bench install package format clean
 
 all: release
 
@@ -38,6 +43,12 @@ $(BENCH_DIR)/CMakeCache.txt: | deps
 bench: deps $(BENCH_DIR)/CMakeCache.txt
 	cmake --build $(BENCH_DIR) -j $(JOBS)
 	bash bench/run.sh $(BENCH_DIR)
+
+install: release
+	DESTDIR="$(DESTDIR)" cmake --install $(RELEASE_DIR) --prefix "$(PREFIX)"
+
+package: release
+	cd $(RELEASE_DIR) && cpack
 
 format:
 	clang-format -i $$(git ls-files '*.h' '*.cc' '*.cpp')

@@ -19,6 +19,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   dovrin::TApplication app(argc, argv);
+  // Wayland desktops map the window to the installed entry dovrin.desktop
+  // by this name (on X11 the window's class "dovrin" does it).
+  app.setDesktopFileName(QStringLiteral("dovrin"));
   try {
     app.setWindowIcon(QIcon(QStringLiteral(":/dovrin.png")));
     app.setFont(dovrin::WindowFont());

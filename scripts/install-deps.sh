@@ -9,6 +9,12 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic fontconfig
   xvfb xauth xdotool x11-utils twm xfonts-base
+  # the end-to-end tests paste Japanese text through the clipboard
+  xclip
+  # make package: the Debian package, its dependencies read by dpkg-shlibdeps
+  dpkg-dev file
+  # the install test validates the desktop entry
+  desktop-file-utils
   # man renders dovrin-batch.1 in the manual page test
   man-db groff-base
   # the cmd.exe end-to-end test: Wine, mingw-w64, and glibc's locale sources

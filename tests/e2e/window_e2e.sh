@@ -10,7 +10,9 @@
 # Qt handles as the close button. The test runs twm with a two-line setup
 # (tests/e2e/twmrc) and presses Alt+F4 through XTEST (xdotool key), as a
 # user would. Destroying or killing the window instead would end the
-# program with an X error, not as a user closes it.
+# program with an X error, not as a user closes it. The key goes out only
+# once twm manages the window (it has set WM_STATE on it), since twm binds
+# Alt+F4 on the windows it manages; a key sent earlier is lost.
 set -euo pipefail
 
 app=${1:?usage: window_e2e.sh PATH-TO-DOVRIN}
@@ -35,8 +37,6 @@ display=$DISPLAY
 LC_ALL=C twm -display "$display" -f "$here/twmrc" >/dev/null 2>&1 &
 twm_pid=$!
 pids+=($twm_pid)
-sleep 0.5
-kill -0 "$twm_pid" 2>/dev/null || { echo "FAIL: twm did not start"; exit 1; }
 
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 "$app" &
@@ -48,6 +48,19 @@ wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Dovrin$' | head -n
   exit 1
 }
 echo "window $wid"
+
+# twm adopts the window whether it started before or after the window
+# appeared.
+managed=0
+for _ in $(seq 200); do
+  kill -0 "$twm_pid" 2>/dev/null || { echo "FAIL: twm ended"; exit 1; }
+  if xprop -id "$wid" WM_STATE 2>/dev/null | grep -q "window state: Normal"; then
+    managed=1
+    break
+  fi
+  sleep 0.1
+done
+[ "$managed" -eq 1 ] || { echo "FAIL: twm did not manage the window"; exit 1; }
 
 # The client area, without the manager's frame.
 eval "$(xdotool getwindowgeometry --shell "$wid")"
@@ -73,11 +86,10 @@ xprop -id "$wid" _NET_WM_ICON | grep -q "Icon (32 x 32)" || {
 
 # Alt+F4 with the pointer over the window, as a user closes it.
 xdotool mousemove --window "$wid" 200 200
-sleep 0.2
 xdotool key alt+F4
 
 status=0
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   kill -0 "$app_pid" 2>/dev/null || break
   sleep 0.1
 done
