@@ -402,6 +402,7 @@ TEST_F(PosixEnvTest, KillDuringWriteLeavesOldOrNewFileOnly) {
   // its kill (a faster moment of a loaded machine), the span shrinks.
   long bound = span.count() * 4 / 5;
   int killed_early = 0;
+  int linked_not_renamed = 0;
   for (int round = 0; round < 40; ++round) {
     Write(p, old_bytes);
     const pid_t pid = write_in_child();
@@ -415,14 +416,26 @@ TEST_F(PosixEnvTest, KillDuringWriteLeavesOldOrNewFileOnly) {
     } else {
       bound = bound * 3 / 4;
     }
-    ASSERT_EQ(Entries(), std::vector<std::string>{"big.bat"})
-        << "round " << round;
+    // No call links a file over an existing name, so the new file gets a
+    // name of its own just before the rename: a kill between the two leaves
+    // that complete file and nothing half-written.
+    for (const std::string& name : Entries()) {
+      if (name == "big.bat") continue;
+      ASSERT_EQ(name.rfind(".dovrin-", 0), 0u)
+          << "round " << round << ": " << name;
+      ASSERT_EQ(Read(dir_ / name), new_bytes)
+          << "round " << round << ": " << name;
+      fs::remove(dir_ / name);
+      ++linked_not_renamed;
+    }
     const std::string now = Read(p);
     ASSERT_TRUE(now == old_bytes || now == new_bytes)
         << "round " << round << ": " << now.size() << " bytes";
   }
   // Most kills must have hit a write in progress, or this proved nothing.
   EXPECT_GT(killed_early, 10);
+  // That gap lasts microseconds; a kill should fall in it very rarely.
+  EXPECT_LE(linked_not_renamed, 2);
 }
 
 }  // namespace
