@@ -157,8 +157,8 @@ QString QtTranslationsFolder() {
 bool InstallQtJapanese(QCoreApplication* app, const QString& folder) {
   // Installed first, so asked last: it answers only what Qt's own
   // translation leaves open.
-  static TJapaneseGaps* gaps = nullptr;
-  if (gaps == nullptr) {
+  static QPointer<TJapaneseGaps> gaps;
+  if (gaps.isNull()) {
     gaps = new TJapaneseGaps(app);
     QCoreApplication::installTranslator(gaps);
   }

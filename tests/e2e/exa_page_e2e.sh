@@ -65,6 +65,19 @@ wait_window() {
   return 1
 }
 
+# Waits up to $2 seconds until window $1 has the keyboard focus: keys typed
+# before that go to the window that still has it and are lost. A window
+# that shows late (a sanitizer build under load) would otherwise miss the
+# first characters of a path.
+wait_focus() {
+  local deadline=$((SECONDS + $2))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
 # Waits up to $2 seconds for window $1 to be gone.
 wait_gone() {
   local deadline=$((SECONDS + $2))
@@ -112,6 +125,7 @@ xdotool type --delay 20 'C:\ayac'
 
 click $add97
 od=$(wait_window . 10) || fail "OD97 did not open"
+wait_focus "$od" 10 || fail "OD97 did not take the focus"
 xdotool type --delay 20 "$src"
 xdotool key Return
 wait_gone "$od" 10 || fail "OD97 did not close"
@@ -124,6 +138,7 @@ xdotool type --delay 30 'key綾織のパスワード"x"'
 
 click $sakusei97
 gd=$(wait_window . 10) || fail "GD did not open"
+wait_focus "$gd" 10 || fail "GD did not take the focus"
 xdotool type --delay 20 "$out"
 xdotool key Return
 wait_gone "$gd" 10 || fail "GD did not close"
