@@ -6,13 +6,16 @@
 #include <QDateTime>
 #include <QEvent>
 #include <QFileSystemModel>
+#include <QFontMetrics>
 #include <QHash>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTreeView>
 #include <utility>
 
 #include "ui/main.h"
@@ -38,6 +41,7 @@ const QHash<std::pair<QString, QString>, QString>& GapTexts() {
     add("QAbstractFileIconProvider", "%1 File", "%1 ファイル");
     add("QAbstractFileIconProvider", "Shortcut", "ショートカット");
     add("QAbstractFileIconProvider", "Alias", "エイリアス");
+    add("QAbstractFileIconProvider", "Unknown", "不明");
     // Renaming a file in the open dialog to a name that cannot be used.
     add("QFileSystemModel",
         "<b>The name \"%1\" cannot be used.</b><p>Try "
@@ -195,6 +199,17 @@ void UseJapanese(QCoreApplication* app) {
 
 void MakeJapanese(QFileDialog* dialog) {
   dialog->setProxyModel(new TJapaneseFileColumns(dialog));
+  // Wide enough for the longest date, "2026/12/31 23:59".
+  if (auto* details = dialog->findChild<QTreeView*>("treeView")) {
+    const int wide =
+        QFontMetrics(WindowFont())
+            .horizontalAdvance(QStringLiteral("0000/00/00 00:00")) +
+        16;
+    QHeaderView* header = details->header();
+    if (header->count() > 3 && header->sectionSize(3) < wide) {
+      header->resizeSection(3, wide);
+    }
+  }
   if (auto* field = dialog->findChild<QLineEdit*>("fileNameEdit")) {
     new TFileDialogHabits(dialog, field);
   }
