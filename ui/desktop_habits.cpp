@@ -124,6 +124,23 @@ void NameFields(TForm1* f) {
   Name(f->stopcombo97->lineEdit(), f->stopchk97->text());
   Name(f->diredit97, QStringLiteral("コピー先ディレクトリ1"));
   Name(f->diredit297, QStringLiteral("コピー先ディレクトリ2"));
+  // Buttons keep their captions as names ("参照", "削除" several times over);
+  // their descriptions say which field they act on.
+  const auto acts = [](QPushButton* button, QWidget* field) {
+    button->setAccessibleDescription(field->accessibleName());
+  };
+  acts(f->ayaopen, f->ayaedit);
+  acts(f->add, f->OE);
+  acts(f->dell1, f->OL);
+  acts(f->hiraku, f->CL);
+  acts(f->dell2, f->CL);
+  acts(f->diropen, f->diredit);
+  acts(f->diropen2, f->diredit2);
+  acts(f->ayaopen97, f->ayaedit97);
+  acts(f->add97, f->CL97);
+  acts(f->dell97, f->CL97);
+  acts(f->diropen97, f->diredit97);
+  acts(f->diropen297, f->diredit297);
   // The copy destinations are explained by their page's copy check box.
   for (TOneLineMemo* memo : {f->diredit, f->diredit2}) {
     memo->setAccessibleDescription(f->dirchk->text());

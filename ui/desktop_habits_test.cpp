@@ -390,6 +390,22 @@ TEST_F(HabitsTest, EveryInputControlHasTheNameOfWhatExplainsIt) {
       EXPECT_EQ(row.label->buddy(), row.field);
     }
   }
+  // Buttons of the same caption tell apart by the field they act on.
+  const struct {
+    QPushButton* button;
+    QWidget* field;
+  } buttons[] = {{f.ayaopen, f.ayaedit},   {f.dell1, f.OL},
+                 {f.dell2, f.CL},          {f.diropen, f.diredit},
+                 {f.diropen2, f.diredit2}, {f.ayaopen97, f.ayaedit97},
+                 {f.dell97, f.CL97},       {f.diropen297, f.diredit297}};
+  for (const auto& b : buttons) {
+    SCOPED_TRACE(b.button->objectName().toStdString());
+    QAccessibleInterface* face =
+        QAccessible::queryAccessibleInterface(b.button);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->text(QAccessible::Name), b.button->text());
+    EXPECT_EQ(face->text(QAccessible::Description), b.field->accessibleName());
+  }
   // Which copy check box the destinations belong to.
   EXPECT_EQ(f.diredit2->accessibleDescription(), f.dirchk->text());
   EXPECT_EQ(f.diredit297->accessibleDescription(), f.dirchk97->text());
