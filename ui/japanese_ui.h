@@ -13,9 +13,8 @@
 namespace dovrin {
 
 // Qt's texts that its own Japanese translation leaves in English, in
-// Japanese. Installed below Qt's translation, so it answers only what that
-// one does not; without it (the file missing) these few texts are still
-// Japanese and the rest stays English.
+// Japanese. Installed below Qt's translation, it answers only what that one
+// leaves open; with Qt's file missing it still answers these few.
 class TJapaneseGaps : public QTranslator {
   Q_OBJECT
  public:
