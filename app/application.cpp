@@ -2,11 +2,15 @@
 
 #include <exception>
 
+#include "ui/japanese_ui.h"
 #include "ui/message_boxes.h"
 
 namespace dovrin {
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  // The window is Japanese; so is everything Qt shows around it.
+  UseJapanese(this);
+}
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
   try {

@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic fontconfig
+  qt6-translations-l10n  # Qt's own dialogs and menus in Japanese
   xvfb xauth xdotool x11-utils twm xfonts-base
   # the end-to-end tests paste Japanese text through the clipboard
   xclip

@@ -4,6 +4,8 @@
 #include <QEventLoop>
 #include <QToolButton>
 
+#include "ui/japanese_ui.h"
+
 namespace dovrin {
 
 TBrowseFolder::TBrowseFolder(QObject* owner) : QObject(owner) {}
@@ -24,6 +26,7 @@ QFileDialog* TBrowseFolder::Open() {
   if (auto* make = dialog_->findChild<QToolButton*>("newFolderButton")) {
     make->hide();
   }
+  MakeJapanese(dialog_);
   if (!Title.isEmpty()) dialog_->setLabelText(QFileDialog::LookIn, Title);
   return dialog_;
 }

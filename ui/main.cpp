@@ -8,6 +8,8 @@
 #include <QMessageBox>
 
 #include "ui/browse_folder.h"
+#include "ui/desktop_habits.h"
+#include "ui/japanese_ui.h"
 #include "ui/message_boxes.h"
 
 namespace dovrin {
@@ -78,6 +80,7 @@ QFileDialog* MakeSourceDialog(QWidget* parent, const char* name,
   dialog->setNameFilter(kSourceFilter);
   dialog->setDefaultSuffix(QStringLiteral("aya"));
   ApplySourceMasks(dialog);
+  MakeJapanese(dialog);
   return dialog;
 }
 
@@ -105,6 +108,7 @@ TForm1::TForm1(QWidget* parent)
   WireOptionPanels();
   WireOutPage();
   WireExaPage();
+  FollowDesktopHabits(this);
 }
 
 TForm1::~TForm1() {
@@ -319,6 +323,7 @@ QFileDialog* TForm1::GD() {
     gd_->setFileMode(QFileDialog::AnyFile);
     gd_->setNameFilters(kBatchFilters);
     gd_->setDefaultSuffix(QStringLiteral("bat"));
+    MakeJapanese(gd_);
   }
   return gd_;
 }

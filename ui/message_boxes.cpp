@@ -7,16 +7,18 @@
 #include <string>
 
 #include "core/batch_script.h"
+#include "ui/japanese_ui.h"
 #include "ui/text_boundary.h"
 
 namespace dovrin {
 
 namespace {
 
-// A box owned by the application, not by a window, that disables every
-// window of the program until it is dismissed.
+// A box that disables every window of the program until it is dismissed,
+// centred on the window in front.
 void ShowCriticalBox(const QString& title, const QString& text) {
-  QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok);
+  QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok,
+                  BoxOwner());
   box.setWindowModality(Qt::ApplicationModal);
   box.setDefaultButton(QMessageBox::Ok);
   box.setEscapeButton(QMessageBox::Ok);

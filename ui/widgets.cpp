@@ -1,12 +1,15 @@
 #include "ui/widgets.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPalette>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QTextDocument>
 #include <QTextOption>
-#include <QVBoxLayout>
+#include <algorithm>
 
 namespace dovrin {
 
@@ -34,14 +37,79 @@ void TOneLineMemo::keyPressEvent(QKeyEvent* e) {
 TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items,
                          QWidget* parent)
     : QGroupBox(caption, parent) {
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(8, 0, 4, 0);
-  column->setSpacing(0);
   for (const QString& item : items) {
     auto* button = new QRadioButton(item, this);
-    column->addWidget(button);
+    button->installEventFilter(this);
     buttons_.append(button);
   }
+  LayOutItems();
+}
+
+// The items share the height under the caption evenly, one slot each: a box
+// layout would keep its margin under the caption and squeeze two items into
+// what is left until their circles touch.
+void TRadioGroup::LayOutItems() {
+  if (buttons_.isEmpty()) return;
+  QStyleOptionGroupBox option;
+  initStyleOption(&option);
+  const QRect label = style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                              QStyle::SC_GroupBoxLabel, this);
+  const QRect inside = style()->subControlRect(
+      QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxContents, this);
+  const int top = std::min(label.bottom() + 1, inside.top());
+  const int left = inside.left() + 8;
+  const int width = std::max(0, inside.width() - 12);
+  const int count = static_cast<int>(buttons_.size());
+  const int slot = std::max(1, (inside.bottom() + 1 - top) / count);
+  for (int i = 0; i < count; ++i) {
+    buttons_[i]->setGeometry(left, top + i * slot, width, slot);
+  }
+}
+
+void TRadioGroup::resizeEvent(QResizeEvent* e) {
+  QGroupBox::resizeEvent(e);
+  LayOutItems();
+}
+
+void TRadioGroup::changeEvent(QEvent* e) {
+  QGroupBox::changeEvent(e);
+  if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) {
+    LayOutItems();
+  }
+}
+
+QRadioButton* TRadioGroup::tabStop() const {
+  const int index = itemIndex();
+  return buttons_.value(index < 0 ? 0 : index);
+}
+
+// Tab comes into the group on its selected item, as on Windows; the arrow
+// keys move between the items.
+bool TRadioGroup::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::FocusIn && !leaving_) {
+    const auto* focus = static_cast<QFocusEvent*>(e);
+    QRadioButton* stop = tabStop();
+    if ((focus->reason() == Qt::TabFocusReason ||
+         focus->reason() == Qt::BacktabFocusReason) &&
+        stop != nullptr && watched != stop && stop->isEnabled()) {
+      stop->setFocus(focus->reason());
+      return true;
+    }
+  }
+  return QGroupBox::eventFilter(watched, e);
+}
+
+// Tab on an item leaves the group, past its other items.
+bool TRadioGroup::focusNextPrevChild(bool next) {
+  leaving_ = true;
+  bool moved = QGroupBox::focusNextPrevChild(next);
+  for (qsizetype i = 0; moved && i < buttons_.size(); ++i) {
+    QWidget* focus = window()->focusWidget();
+    if (focus == nullptr || !isAncestorOf(focus)) break;
+    moved = QGroupBox::focusNextPrevChild(next);
+  }
+  leaving_ = false;
+  return moved;
 }
 
 int TRadioGroup::itemIndex() const {

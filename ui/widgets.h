@@ -29,7 +29,9 @@ class TOneLineMemo : public QPlainTextEdit {
 };
 
 // A framed group of radio buttons, one per item in one column, with the
-// index of the selected item (-1 when none).
+// index of the selected item (-1 when none). The items share the height
+// under the caption evenly; Tab enters the group on its selected item (the
+// first when none is) and leaves it from there.
 class TRadioGroup : public QGroupBox {
   Q_OBJECT
  public:
@@ -40,8 +42,18 @@ class TRadioGroup : public QGroupBox {
   QRadioButton* button(int index) const { return buttons_.value(index); }
   int count() const { return static_cast<int>(buttons_.size()); }
 
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+  void changeEvent(QEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+  bool focusNextPrevChild(bool next) override;
+
  private:
+  void LayOutItems();
+  QRadioButton* tabStop() const;
+
   QVector<QRadioButton*> buttons_;
+  bool leaving_ = false;
 };
 
 // The whole text of `memo`, each line break as CR LF.

@@ -1,0 +1,415 @@
+// The desktop habits of the window: Enter on a button, Tab into a radio
+// group, the completion list of a file dialog, files dropped from a file
+// manager and the names screen readers read.
+
+#include "ui/desktop_habits.h"
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
+#include <QCompleter>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "ui/main.h"
+#include "ui/page_test_helpers.h"
+
+namespace dovrin::habits_test {
+namespace {
+
+using page_test::ChooseFile;
+using page_test::ChooseFiles;
+using page_test::ClickRow;
+using page_test::ModalScript;
+using page_test::Rows;
+using page_test::WarningSeen;
+
+class HabitsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form_ = std::make_unique<TForm1>();
+    form_->show();
+    form_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    ASSERT_TRUE(dir_.isValid());
+  }
+
+  // A file of `bytes` bytes in the test's folder; its path as given.
+  QString MakeFile(const QString& name, int bytes = 0) const {
+    const QString path = dir_.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(bytes, 'a'));
+    return path;
+  }
+
+  QString Native(const QString& name) const {
+    return QDir::toNativeSeparators(dir_.filePath(name));
+  }
+
+  std::unique_ptr<TForm1> form_;
+  QTemporaryDir dir_;
+};
+
+// --- Enter on a button.
+
+class EnterTest : public HabitsTest,
+                  public ::testing::WithParamInterface<Qt::Key> {};
+
+TEST_P(EnterTest, PressesTheFocusedButton) {
+  form_->add->setFocus();
+  QTest::keyClick(form_->add, GetParam());
+  EXPECT_EQ(Rows(form_->OL), QStringList{"aya00.out"});
+}
+
+TEST_P(EnterTest, OnMakeReachedByTabRunsItsAction) {
+  form_->dirchk->setFocus();
+  QTest::keyClick(form_->dirchk, Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), form_->sakusei1);
+  ModalScript script;
+  script.Then(page_test::Press(QMessageBox::Ok))
+      .Then(page_test::Press(QMessageBox::Ok));
+  QTest::keyClick(form_->sakusei1, GetParam());
+  ASSERT_FALSE(script.Seen().isEmpty());
+  EXPECT_EQ(script.Seen().front(),
+            WarningSeen(QStringLiteral(
+                u"ayacが置いてあるディレクトリを指定してください")));
+}
+
+TEST_P(EnterTest, InAFieldPressesNoButton) {
+  // The window has no default button, also after a button had the focus.
+  form_->sakusei1->setFocus();
+  form_->ayaedit->setFocus();
+  ModalScript script;
+  QTest::keyClick(form_->ayaedit, GetParam());
+  QTest::qWait(20);
+  EXPECT_TRUE(script.Seen().isEmpty());
+  EXPECT_EQ(form_->OL->count(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, EnterTest,
+                         ::testing::Values(Qt::Key_Return, Qt::Key_Enter));
+
+// --- Tab into a radio group.
+
+struct RadioRow {
+  const char* group;
+  int selected;
+};
+
+void PrintTo(const RadioRow& row, std::ostream* os) {
+  *os << row.group << " item " << row.selected;
+}
+
+class RadioTabTest : public HabitsTest,
+                     public ::testing::WithParamInterface<RadioRow> {};
+
+TEST_P(RadioTabTest, TabLandsOnTheSelectedItemAndLeavesFromIt) {
+  const bool exa = QByteArray(GetParam().group) == "dirgr97";
+  if (exa) form_->PC->setCurrentWidget(form_->TabSheet1);
+  QCheckBox* check = exa ? form_->dirchk97 : form_->dirchk;
+  TRadioGroup* group = exa ? form_->dirgr97 : form_->dirgr;
+  QPushButton* after = exa ? form_->diropen97 : form_->diropen;
+  QTest::mouseClick(check, Qt::LeftButton);  // copying on: the group enabled
+  group->setItemIndex(GetParam().selected);
+  QRadioButton* selected = group->button(GetParam().selected);
+
+  check->setFocus();
+  QTest::keyClick(check, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), selected);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), after);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+  EXPECT_EQ(QApplication::focusWidget(), selected);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+  EXPECT_EQ(QApplication::focusWidget(), check);
+  // Tabbing selects nothing.
+  EXPECT_EQ(group->itemIndex(), GetParam().selected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Groups, RadioTabTest,
+                         ::testing::Values(RadioRow{"dirgr", 0},
+                                           RadioRow{"dirgr", 1},
+                                           RadioRow{"dirgr97", 0},
+                                           RadioRow{"dirgr97", 1}));
+
+TEST_F(HabitsTest, ArrowKeysStillMoveBetweenTheItems) {
+  QTest::mouseClick(form_->dirchk, Qt::LeftButton);
+  form_->dirgr->button(1)->setFocus();
+  QTest::keyClick(form_->dirgr->button(1), Qt::Key_Up);
+  EXPECT_EQ(QApplication::focusWidget(), form_->dirgr->button(0));
+  EXPECT_EQ(form_->dirgr->itemIndex(), 0);
+}
+
+// What an item draws, in its group's coordinates: its circle and its text.
+QRect DrawnArea(QRadioButton* button) {
+  QStyleOptionButton option;
+  option.initFrom(button);
+  option.text = button->text();
+  QStyle* style = button->style();
+  const QRect circle =
+      style->subElementRect(QStyle::SE_RadioButtonIndicator, &option, button);
+  const QRect contents =
+      style->subElementRect(QStyle::SE_RadioButtonContents, &option, button);
+  const QRect text = style->itemTextRect(
+      button->fontMetrics(), contents,
+      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, true,
+      button->text());
+  return (circle | text).translated(button->pos());
+}
+
+TEST_F(HabitsTest, RadioItemsNeitherTouchNorOverlapNorLeaveTheirFrame) {
+  for (TRadioGroup* group : {form_->dirgr, form_->dirgr97}) {
+    SCOPED_TRACE(group->objectName().toStdString());
+    form_->PC->setCurrentWidget(group == form_->dirgr ? form_->P1
+                                                      : form_->TabSheet1);
+    QApplication::processEvents();
+    EXPECT_EQ(group->size(), QSize(153, 49));
+    ASSERT_EQ(group->count(), 2);
+    QRadioButton* first = group->button(0);
+    QRadioButton* second = group->button(1);
+    EXPECT_FALSE(first->geometry().intersects(second->geometry()));
+    const QRect a = DrawnArea(first);
+    const QRect b = DrawnArea(second);
+    // At least one free pixel row between the two.
+    EXPECT_LT(a.bottom() + 1, b.top()) << a.bottom() << " " << b.top();
+    // Nothing drawn is cut off by the item's own bounds or leaves the box.
+    for (QRadioButton* item : {first, second}) {
+      EXPECT_TRUE(item->geometry().contains(DrawnArea(item)));
+      EXPECT_TRUE(
+          group->rect().adjusted(1, 1, -1, -1).contains(item->geometry()));
+    }
+  }
+}
+
+// --- The file dialog's completion list.
+
+TEST_F(HabitsTest, NothingOfAFileDialogStaysAfterEnterOnATypedPath) {
+  // A whole path typed (or sent by a paste tool) key by key: the completion
+  // list is open when Enter closes the dialog.
+  QDir(dir_.path()).mkdir("src");
+  for (int i = 0; i < 30; ++i) MakeFile(QStringLiteral("src/f%1.aya").arg(i));
+  const QString path = dir_.filePath("src/f1");
+  auto script = std::make_unique<ModalScript>();
+  script->Then([&](QWidget* w) {
+    auto* field = w->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(field, nullptr);
+    field->setFocus();
+    QTest::keyClicks(field, path);
+    ASSERT_TRUE(field->completer()->popup()->isVisible());
+    QTest::keyClick(field, Qt::Key_Return);
+  });
+  QTest::mouseClick(form_->add, Qt::LeftButton);  // hiraku needs an entry
+  ClickRow(form_->OL, 0);
+  form_->hirakuClick();
+  QTest::qWait(400);  // the folder is read meanwhile
+  ASSERT_TRUE(script->AllAnswered());
+  script.reset();
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w != form_.get() && w->isVisible()) {
+      ADD_FAILURE() << "still shown: " << w->metaObject()->className();
+    }
+  }
+  // The next click reaches the window.
+  QSignalSpy clicks(form_->add, &QPushButton::clicked);
+  QTest::mouseClick(form_->add, Qt::LeftButton);
+  EXPECT_EQ(clicks.count(), 1);
+  // Typing in the dialog the next time still completes.
+  ModalScript again;
+  again.Then([&](QWidget* w) {
+    auto* field = w->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(field, nullptr);
+    ASSERT_NE(field->completer(), nullptr);
+    EXPECT_EQ(field->completer()->widget(), field);
+    static_cast<QDialog*>(w)->reject();
+  });
+  form_->hirakuClick();
+  EXPECT_TRUE(again.AllAnswered());
+}
+
+// --- Files dropped from a file manager.
+
+// Drags `data` over `target` and drops it, as a file manager does; whether
+// the drop was taken.
+bool DragAndDrop(QWidget* target, const QMimeData& data,
+                 Qt::DropAction action = Qt::CopyAction) {
+  const QPointF at(target->rect().center());
+  QDragEnterEvent enter(at.toPoint(), Qt::CopyAction | Qt::MoveAction, &data,
+                        Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &enter);
+  if (!enter.isAccepted()) return false;
+  QDragMoveEvent move(at.toPoint(), Qt::CopyAction | Qt::MoveAction, &data,
+                      Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &move);
+  QDropEvent drop(at, action, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &drop);
+  return drop.isAccepted();
+}
+
+std::unique_ptr<QMimeData> Urls(const QList<QUrl>& urls) {
+  auto data = std::make_unique<QMimeData>();
+  data->setUrls(urls);  // file managers also give the paths as text
+  QStringList text;
+  for (const QUrl& url : urls) text << url.toString();
+  data->setText(text.join('\n'));
+  return data;
+}
+
+TEST_F(HabitsTest, FilesDroppedOnTheExaListAreAppendedAsAPickAppendsThem) {
+  MakeFile("b.aya");
+  MakeFile("a.綾織");
+  MakeFile("c.txt");
+  QDir(dir_.path()).mkdir("folder.aya");
+  // The same files picked in OD97 first, in the order the drop gives them.
+  ModalScript script;
+  script.Then(ChooseFiles(dir_.path(), {"b.aya", "a.綾織", "c.txt"}));
+  form_->add97Click();
+  ASSERT_EQ(form_->CL97->count(), 3);
+  const QStringList picked = Rows(form_->CL97);
+  ClickRow(form_->CL97, 1);
+
+  const auto data = Urls({QUrl::fromLocalFile(dir_.filePath("b.aya")),
+                          QUrl::fromLocalFile(dir_.filePath("folder.aya")),
+                          QUrl(QStringLiteral("https://example.com/x.aya")),
+                          QUrl::fromLocalFile(dir_.filePath("a.綾織")),
+                          QUrl::fromLocalFile(dir_.filePath("missing.aya")),
+                          QUrl::fromLocalFile(dir_.filePath("c.txt"))});
+  EXPECT_TRUE(DragAndDrop(form_->CL97->viewport(), *data));
+  EXPECT_EQ(Rows(form_->CL97), picked + picked);
+  EXPECT_EQ(form_->ExaSources(), picked + picked);
+  EXPECT_EQ(picked.front(), Native("b.aya"));
+  // The selection stays as it was, as after a pick.
+  EXPECT_EQ(page_test::Selected(form_->CL97), 1);
+  EXPECT_TRUE(form_->dell97->isEnabled());
+}
+
+TEST_F(HabitsTest, ADropOfOnlyFoldersOrRemoteItemsChangesNothing) {
+  QDir(dir_.path()).mkdir("sub");
+  const auto data = Urls({QUrl::fromLocalFile(dir_.filePath("sub")),
+                          QUrl(QStringLiteral("https://example.com/a.aya"))});
+  EXPECT_FALSE(DragAndDrop(form_->CL97->viewport(), *data));
+  EXPECT_EQ(form_->CL97->count(), 0);
+  EXPECT_TRUE(form_->ExaSources().isEmpty());
+}
+
+TEST_F(HabitsTest, AFileDroppedOnTheSourceFieldBecomesTheSelectedSource) {
+  MakeFile("picked.aya");
+  MakeFile("dropped.aya");
+  QDir(dir_.path()).mkdir("sub");
+  QTest::mouseClick(form_->add, Qt::LeftButton);
+  form_->OE->setText(QStringLiteral("aya01.out"));
+  QTest::mouseClick(form_->add, Qt::LeftButton);
+  // A pick in OD for the first entry, a drop for the second.
+  ClickRow(form_->OL, 0);
+  ModalScript script;
+  script.Then(ChooseFile(dir_.filePath("picked.aya")));
+  form_->hirakuClick();
+  ClickRow(form_->OL, 1);
+  const auto data = Urls({QUrl::fromLocalFile(dir_.filePath("sub")),
+                          QUrl::fromLocalFile(dir_.filePath("dropped.aya")),
+                          QUrl::fromLocalFile(dir_.filePath("picked.aya"))});
+  EXPECT_TRUE(DragAndDrop(form_->CL, *data));
+  EXPECT_EQ(form_->CL->text(), Native("dropped.aya"));
+  ASSERT_EQ(form_->OutTable().size(), 2u);
+  EXPECT_EQ(form_->OutTable()[1].SourcePath, Native("dropped.aya"));
+  EXPECT_EQ(form_->OutTable()[0].SourcePath, Native("picked.aya"));
+  // The same form as a pick gives.
+  ClickRow(form_->OL, 0);
+  EXPECT_EQ(form_->CL->text(), Native("picked.aya"));
+}
+
+TEST_F(HabitsTest, AFileDroppedOnTheSourceFieldWithNoEntrySelectedDoesNothing) {
+  MakeFile("a.aya");
+  QTest::mouseClick(form_->add, Qt::LeftButton);
+  form_->CL->setText(QStringLiteral("typed"));
+  const auto data = Urls({QUrl::fromLocalFile(dir_.filePath("a.aya"))});
+  EXPECT_FALSE(DragAndDrop(form_->CL, *data));
+  EXPECT_EQ(form_->CL->text(), "typed");
+  EXPECT_TRUE(form_->OutTable()[0].SourcePath.isEmpty());
+}
+
+TEST_F(HabitsTest, TextDroppedOnAFieldIsInsertedAsBefore) {
+  QTest::mouseClick(form_->add, Qt::LeftButton);
+  ClickRow(form_->OL, 0);
+  QMimeData text;
+  text.setText(QStringLiteral(u"C:\\作業\\a.aya"));
+  EXPECT_TRUE(DragAndDrop(form_->CL, text));
+  EXPECT_EQ(form_->CL->text(), "C:\\作業\\a.aya");
+  // Stored as typing stores it.
+  EXPECT_EQ(form_->OutTable()[0].SourcePath, "C:\\作業\\a.aya");
+  EXPECT_TRUE(DragAndDrop(form_->ayaedit, text));
+  EXPECT_EQ(form_->ayaedit->text(), "C:\\作業\\a.aya");
+}
+
+// --- Names for screen readers.
+
+TEST_F(HabitsTest, EveryInputControlHasTheNameOfWhatExplainsIt) {
+  TForm1& f = *form_;
+  const struct {
+    QWidget* field;
+    QString name;
+    QLabel* label;  // the label that explains it alone, or none
+  } rows[] = {
+      {f.ayaedit, "ayacがあるディレクトリ", f.Label4},
+      {f.OE, "出力するファイル (*.out)", f.Label2},
+      {f.OL, "出力するファイルの一覧", nullptr},
+      {f.CL, "コンパイルするファイル", f.Label1},
+      {f.stopcombo, "一つのファイルをコンパイル後にストップする", nullptr},
+      {f.diredit, "コピー先ディレクトリ1", nullptr},
+      {f.diredit2, "コピー先ディレクトリ2", nullptr},
+      {f.ayaedit97, "ayacがあるディレクトリ", f.Label5},
+      {f.CL97, "コンパイルするファイル (*.aya;綾織)", f.Label3},
+      {f.keyedit, "パスフレーズ最低16バイト", f.path16label},
+      {f.keylen, "パスフレーズのバイト数", f.blabel},
+      {f.stopcombo97, "一つのファイルをコンパイル後にストップする", nullptr},
+      {f.diredit97, "コピー先ディレクトリ1", nullptr},
+      {f.diredit297, "コピー先ディレクトリ2", nullptr},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.field->objectName().toStdString());
+    EXPECT_EQ(row.field->accessibleName(), row.name);
+    // What a screen reader is told; a combo box's field speaks for it.
+    QWidget* focused = row.field;
+    if (auto* combo = qobject_cast<QComboBox*>(row.field)) {
+      focused = combo->lineEdit();
+    }
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(focused);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->text(QAccessible::Name), row.name);
+    if (row.label != nullptr) {
+      EXPECT_EQ(row.label->buddy(), row.field);
+    }
+  }
+  // Buttons of the same caption tell apart by the field they act on.
+  const struct {
+    QPushButton* button;
+    QWidget* field;
+  } buttons[] = {{f.ayaopen, f.ayaedit},   {f.dell1, f.OL},
+                 {f.dell2, f.CL},          {f.diropen, f.diredit},
+                 {f.diropen2, f.diredit2}, {f.ayaopen97, f.ayaedit97},
+                 {f.dell97, f.CL97},       {f.diropen297, f.diredit297}};
+  for (const auto& b : buttons) {
+    SCOPED_TRACE(b.button->objectName().toStdString());
+    QAccessibleInterface* face =
+        QAccessible::queryAccessibleInterface(b.button);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->text(QAccessible::Name), b.button->text());
+    EXPECT_EQ(face->text(QAccessible::Description), b.field->accessibleName());
+  }
+  // Which copy check box the destinations belong to.
+  EXPECT_EQ(f.diredit2->accessibleDescription(), f.dirchk->text());
+  EXPECT_EQ(f.diredit297->accessibleDescription(), f.dirchk97->text());
+}
+
+}  // namespace
+}  // namespace dovrin::habits_test

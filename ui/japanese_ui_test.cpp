@@ -1,0 +1,378 @@
+// Everything Qt shows around the window speaks Japanese, in the window's
+// font: the file dialogs, the folder chooser, the boxes and the menus of the
+// fields, each opened here as the user opens it.
+
+#include "ui/japanese_ui.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QFontInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+#include <functional>
+#include <memory>
+
+#include "ui/browse_folder.h"
+#include "ui/main.h"
+#include "ui/message_boxes.h"
+#include "ui/page_test_helpers.h"
+
+namespace dovrin::japanese_test {
+namespace {
+
+using page_test::ModalScript;
+
+// English words of Qt's own texts in these dialogs, boxes and menus. None
+// may be seen; "OK" may, as Japanese Windows shows it too.
+const QSet<QString>& EnglishWords() {
+  static const QSet<QString> words = {
+      "Open",     "Save",      "As",          "Cancel",   "Look",    "in",
+      "File",     "Files",     "name",        "of",       "type",    "Name",
+      "Size",     "Type",      "Date",        "Modified", "Rename",  "Delete",
+      "New",      "Folder",    "Show",        "hidden",   "Yes",     "No",
+      "Find",     "Directory", "Directories", "Choose",   "Undo",    "Redo",
+      "Cut",      "Copy",      "Paste",       "Select",   "All",     "Back",
+      "Forward",  "Parent",    "Create",      "List",     "View",    "Detail",
+      "Computer", "Drive",     "Recent",      "Places",   "already", "exists",
+      "replace",  "Do",        "yo",          "want",     "it",      "KiB",
+      "MiB",      "bytes",     "Sidebar",     "Close",    "Help",    "Apply",
+      "Warning",  "Error",     "Details",     "Hide",     "Unknown", "Shortcut",
+      "Jan",      "Feb",       "Mar",         "Apr",      "May",     "Jun",
+      "Jul",      "Aug",       "Sep",         "Oct",      "Nov",     "Dec",
+      "AM",       "PM",
+  };
+  return words;
+}
+
+// The English words in `text`: runs of ASCII letters.
+QStringList EnglishIn(const QString& text) {
+  QStringList found;
+  static const QRegularExpression word(QStringLiteral("[A-Za-z]+"));
+  for (auto m = word.globalMatch(text); m.hasNext();) {
+    const QString w = m.next().captured();
+    if (EnglishWords().contains(w)) found << w;
+  }
+  return found;
+}
+
+struct Seen {
+  QStringList texts;
+  QStringList wrongFonts;
+};
+
+void CheckFont(QWidget* w, Seen* seen) {
+  const QFontInfo info(w->font());
+  if ((info.family() != "ＭＳ Ｐゴシック" && info.family() != "IPAPGothic") ||
+      info.pixelSize() != 12) {
+    seen->wrongFonts << QStringLiteral("%1 %2 %3px")
+                            .arg(QString::fromLatin1(
+                                     w->metaObject()->className()),
+                                 info.family(),
+                                 QString::number(info.pixelSize()));
+  }
+}
+
+void CollectMenu(QMenu* menu, Seen* seen) {
+  CheckFont(menu, seen);
+  seen->texts << menu->title();
+  for (QAction* a : menu->actions()) {
+    if (a->isSeparator() || !a->isVisible()) continue;
+    seen->texts << a->text();
+    if (a->menu() != nullptr) CollectMenu(a->menu(), seen);
+  }
+}
+
+// Every text that `top` shows: its title, labels, buttons and their tips,
+// header sections, combo box items, item views' rows and menus' actions.
+void Collect(QWidget* top, Seen* seen) {
+  seen->texts << top->windowTitle();
+  CheckFont(top, seen);
+  QList<QWidget*> widgets = top->findChildren<QWidget*>();
+  for (QWidget* w : widgets) {
+    if (!w->isVisibleTo(top)) continue;
+    CheckFont(w, seen);
+    if (auto* l = qobject_cast<QLabel*>(w)) seen->texts << l->text();
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+      seen->texts << b->text() << b->toolTip();
+    }
+    if (auto* c = qobject_cast<QComboBox*>(w)) {
+      for (int i = 0; i < c->count(); ++i) seen->texts << c->itemText(i);
+    }
+    if (auto* h = qobject_cast<QHeaderView*>(w)) {
+      for (int i = 0; i < h->count(); ++i) {
+        if (h->isSectionHidden(i) || h->model() == nullptr) continue;
+        seen->texts << h->model()->headerData(i, h->orientation()).toString();
+      }
+    } else if (auto* v = qobject_cast<QAbstractItemView*>(w)) {
+      QAbstractItemModel* m = v->model();
+      if (m == nullptr) continue;
+      const QModelIndex root = v->rootIndex();
+      for (int r = 0; r < std::min(m->rowCount(root), 50); ++r) {
+        for (int c = 0; c < m->columnCount(root); ++c) {
+          seen->texts << m->index(r, c, root).data().toString();
+        }
+      }
+    }
+  }
+  for (QMenu* menu : top->findChildren<QMenu*>()) CollectMenu(menu, seen);
+}
+
+void ExpectJapanese(const Seen& seen) {
+  for (const QString& text : seen.texts) {
+    EXPECT_TRUE(EnglishIn(text).isEmpty())
+        << "English in \"" << text.toStdString()
+        << "\": " << EnglishIn(text).join(' ').toStdString();
+  }
+  EXPECT_TRUE(seen.wrongFonts.isEmpty())
+      << seen.wrongFonts.join(", ").toStdString();
+}
+
+// Runs `open`, which shows a popup menu and waits in it; the menu is read
+// and closed from the event loop.
+Seen OpenMenu(const std::function<void()>& open) {
+  Seen seen;
+  bool read = false;
+  QTimer timer;
+  timer.setInterval(5);
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr || !menu->isVisible()) return;
+    CollectMenu(menu, &seen);
+    read = true;
+    menu->close();
+  });
+  timer.start();
+  open();
+  for (int i = 0; i < 100 && !read; ++i) QTest::qWait(5);
+  EXPECT_TRUE(read) << "no menu came up";
+  return seen;
+}
+
+// The right-click menu of `w` (a field, or a view's viewport).
+Seen RightClickMenu(QWidget* w) {
+  return OpenMenu([w] {
+    const QPoint at = w->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, w->mapToGlobal(at));
+    QApplication::sendEvent(w, &event);
+  });
+}
+
+// Runs `act` once on the next modal widget shown. Unlike a script of
+// answers, it is done with as soon as it acts, so `act` may wait in the
+// event loop meanwhile.
+void WhenModal(std::function<void(QWidget*)> act) {
+  auto* timer = new QTimer;
+  timer->setInterval(5);
+  QObject::connect(timer, &QTimer::timeout, [timer, act] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (w == nullptr || !w->isVisible()) return;
+    timer->stop();
+    timer->deleteLater();
+    act(w);
+    if (::testing::Test::HasFatalFailure() && w->isVisible()) w->close();
+  });
+  timer->start();
+}
+
+class JapaneseTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form_ = std::make_unique<TForm1>();
+    form_->show();
+    form_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    ASSERT_TRUE(dir_.isValid());
+    QDir(dir_.path()).mkdir("sub");
+    QFile file(dir_.filePath("a.aya"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(1500, 'a'));
+  }
+
+  // Shows `dialog` in `folder`, lets its folder be read, collects what it
+  // and the file list's menu show, then runs `then`.
+  std::function<void(QWidget*)> Read(
+      Seen* seen, std::function<void(QFileDialog*)> then = nullptr) {
+    return [this, seen, then](QWidget* w) {
+      auto* dialog = qobject_cast<QFileDialog*>(w);
+      ASSERT_NE(dialog, nullptr);
+      dialog->setDirectory(dir_.path());
+      dialog->setViewMode(QFileDialog::Detail);
+      QTest::qWait(300);
+      Collect(dialog, seen);
+      auto* list = dialog->findChild<QTreeView*>("treeView");
+      ASSERT_NE(list, nullptr);
+      const Seen menu = OpenMenu([list] {
+        emit list->customContextMenuRequested(
+            list->viewport()->rect().center());
+      });
+      seen->texts << menu.texts;
+      seen->wrongFonts << menu.wrongFonts;
+      const Seen field =
+          RightClickMenu(dialog->findChild<QLineEdit*>("fileNameEdit"));
+      seen->texts << field.texts;
+      seen->wrongFonts << field.wrongFonts;
+      if (then) {
+        then(dialog);
+      } else {
+        dialog->reject();
+      }
+    };
+  }
+
+  std::unique_ptr<TForm1> form_;
+  QTemporaryDir dir_;
+};
+
+TEST_F(JapaneseTest, QtsOwnTranslationIsInstalled) {
+  EXPECT_TRUE(QFile::exists(QtTranslationsFolder() + "/qtbase_ja.qm"));
+  EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Open"), "開く");
+  EXPECT_EQ(QLocale().language(), QLocale::Japanese);
+}
+
+TEST(JapaneseGaps, FillOnlyWhatQtLeavesEnglish) {
+  const TJapaneseGaps gaps;
+  EXPECT_EQ(gaps.translate("QAbstractFileIconProvider", "Folder",
+                           "All other platforms"),
+            "フォルダ");
+  EXPECT_TRUE(gaps.translate("QFileDialog", "Open").isEmpty());
+  EXPECT_TRUE(gaps.translate(nullptr, "Folder").isEmpty());
+}
+
+TEST(JapaneseGaps, AMissingTranslationFileDoesNotStopTheProgram) {
+  QTemporaryDir empty;
+  ASSERT_TRUE(empty.isValid());
+  EXPECT_FALSE(InstallQtJapanese(QCoreApplication::instance(), empty.path()));
+  // What was installed before still answers.
+  EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Open"), "開く");
+}
+
+TEST_F(JapaneseTest, OpenDialogsSpeakJapanese) {
+  for (const bool many : {false, true}) {
+    SCOPED_TRACE(many ? "OD97" : "OD");
+    Seen seen;
+    WhenModal(Read(&seen));
+    if (many) {
+      form_->RunOpenDialog97();
+    } else {
+      form_->RunOpenDialog();
+    }
+    ASSERT_FALSE(seen.texts.isEmpty());
+    ExpectJapanese(seen);
+    // Sizes and dates as a Japanese desktop shows them.
+    EXPECT_TRUE(seen.texts.contains("2 KB"))
+        << seen.texts.join('|').toStdString();
+    EXPECT_TRUE(seen.texts.contains(u"フォルダ"));
+    static const QRegularExpression date(
+        QStringLiteral("^\\d{4}/\\d{2}/\\d{2} \\d{1,2}:\\d{2}$"));
+    EXPECT_FALSE(seen.texts.filter(date).isEmpty());
+  }
+}
+
+TEST_F(JapaneseTest, SaveDialogAndItsReplaceQuestionSpeakJapanese) {
+  Seen seen;
+  Seen question;
+  QRect questionPlace;
+  WhenModal(Read(&seen, [&](QFileDialog* dialog) {
+    auto* field = dialog->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(field, nullptr);
+    field->setText(QStringLiteral("a.aya"));
+    WhenModal([&, dialog](QWidget* w) {
+      auto* box = qobject_cast<QMessageBox*>(w);
+      ASSERT_NE(box, nullptr);
+      Collect(box, &question);
+      questionPlace = box->frameGeometry();
+      box->button(QMessageBox::No)->click();
+      WhenModal([](QWidget* d) { static_cast<QDialog*>(d)->reject(); });
+    });
+    static_cast<QDialog*>(dialog)->accept();
+  }));
+  EXPECT_FALSE(form_->RunSaveDialog().has_value());
+  ASSERT_FALSE(question.texts.isEmpty());
+  ExpectJapanese(seen);
+  ExpectJapanese(question);
+  EXPECT_TRUE(question.texts.contains(u"はい(&Y)"));
+  EXPECT_TRUE(question.texts.contains(u"いいえ(&N)"));
+  // Over the middle of the window, as the save dialog is.
+  EXPECT_LE((questionPlace.center() - form_->frameGeometry().center())
+                .manhattanLength(),
+            4);
+}
+
+TEST_F(JapaneseTest, FolderChooserSpeaksJapanese) {
+  TBrowseFolder picker;
+  Seen seen;
+  bool done = false;
+  picker.ExecuteAsync([&](bool) { done = true; });
+  QFileDialog* dialog = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible())
+      dialog = d;
+  }
+  ASSERT_NE(dialog, nullptr);
+  dialog->setDirectory(dir_.path());
+  QTest::qWait(300);
+  Collect(dialog, &seen);
+  dialog->reject();
+  EXPECT_TRUE(done);
+  ExpectJapanese(seen);
+  EXPECT_TRUE(seen.texts.contains(u"ディレクトリの検索"));
+}
+
+TEST_F(JapaneseTest, BoxesSpeakJapaneseOverTheMiddleOfTheWindow) {
+  const std::function<void()> shows[] = {
+      [] {
+        ShowWarning(
+            QStringLiteral(u"コンパイルするファイルが追加されていません"));
+      },
+      [] { ShowErrorBox(QStringLiteral(u"ストリームへの書き込みエラー")); },
+  };
+  for (const auto& show : shows) {
+    Seen seen;
+    QRect place;
+    ModalScript script;
+    script.Then([&](QWidget* w) {
+      Collect(w, &seen);
+      place = w->frameGeometry();
+      page_test::Press(QMessageBox::Ok)(w);
+    });
+    show();
+    ASSERT_TRUE(script.AllAnswered());
+    ExpectJapanese(seen);
+    EXPECT_LE(
+        (place.center() - form_->frameGeometry().center()).manhattanLength(), 4)
+        << place.x() << "," << place.y();
+  }
+}
+
+TEST_F(JapaneseTest, RightClickMenusOfEveryFieldSpeakJapanese) {
+  TForm1& f = *form_;
+  QTest::mouseClick(f.dirchk, Qt::LeftButton);
+  QTest::mouseClick(f.stopchk, Qt::LeftButton);
+  f.ayaedit->setText("abc");
+  for (QWidget* field : std::initializer_list<QWidget*>{
+           f.ayaedit, f.CL, f.OE->viewport(), f.diredit->viewport(),
+           f.stopcombo->lineEdit()}) {
+    SCOPED_TRACE(field->objectName().toStdString());
+    const Seen seen = RightClickMenu(field);
+    ExpectJapanese(seen);
+    EXPECT_TRUE(seen.texts.contains("元に戻す(&U)\tCtrl+Z") ||
+                seen.texts.contains("元に戻す(&U)"))
+        << seen.texts.join('|').toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace dovrin::japanese_test
