@@ -285,9 +285,17 @@ TEST_F(HabitsTest, FilesDroppedOnTheExaListAreAppendedAsAPickAppendsThem) {
                           QUrl::fromLocalFile(dir_.filePath("missing.aya")),
                           QUrl::fromLocalFile(dir_.filePath("c.txt"))});
   EXPECT_TRUE(DragAndDrop(form_->CL97->viewport(), *data));
-  EXPECT_EQ(Rows(form_->CL97), picked + picked);
-  EXPECT_EQ(form_->ExaSources(), picked + picked);
-  EXPECT_EQ(picked.front(), Native("b.aya"));
+  // The dialog may hand back a pick of several files in its own list order;
+  // a drop keeps the drop order. Each path reads as the pick wrote it.
+  const QStringList dropped = {Native("b.aya"), Native("a.綾織"),
+                               Native("c.txt")};
+  QStringList sortedPick = picked;
+  QStringList sortedDrop = dropped;
+  sortedPick.sort();
+  sortedDrop.sort();
+  EXPECT_EQ(sortedPick, sortedDrop);
+  EXPECT_EQ(Rows(form_->CL97), picked + dropped);
+  EXPECT_EQ(form_->ExaSources(), picked + dropped);
   // The selection stays as it was, as after a pick.
   EXPECT_EQ(page_test::Selected(form_->CL97), 1);
   EXPECT_TRUE(form_->dell97->isEnabled());
