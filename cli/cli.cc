@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <istream>
+#include <new>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "core/batch_script.h"
+#include "core/batch_text.h"
 #include "core/exa_job.h"
 #include "core/out_job.h"
 #include "text/cp932.h"
@@ -23,65 +25,7 @@
 namespace dovrin {
 namespace {
 
-constexpr char kUsage[] =
-    "Usage:\n"
-    "  dovrin-batch out [options] --output FILE\n"
-    "  dovrin-batch exa [options] --output FILE\n"
-    "\n"
-    "Writes a batch file (code page 932, CR LF) that runs ayac, the compiler\n"
-    "of 綾織: \"out\" for output files named one by one (ayac -oNAME SOURCE),\n"
-    "\"exa\" for the 0.97 compiler that writes an .exa file beside each "
-    "source.\n"
-    "\n"
-    "Options:\n"
-    "  --compiler-dir DIR       the folder that holds ayac (default: empty)\n"
-    "  --stop-every N           pause after every N compilations, 0 to 10\n"
-    "                           (default 0: never)\n"
-    "  --copy                   copy the compiled files\n"
-    "  --dest1 DIR, --dest2 DIR the folders to copy into (default: empty)\n"
-    "  --copy-method made|all   copy only the files made here, or every file\n"
-    "                           of the kind (default all)\n"
-    "  --output FILE            where to write; \"-\" writes the bytes to "
-    "standard\n"
-    "                           output\n"
-    "  --help                   print this text\n"
-    " out only:\n"
-    "  --entry NAME=SOURCE      one entry, in order; NAME is everything "
-    "before\n"
-    "                           the first \"=\" and must not be empty; SOURCE "
-    "may\n"
-    "                           be empty\n"
-    "  --entries-from FILE      one NAME=SOURCE a line\n"
-    " exa only:\n"
-    "  --source PATH            one source, in order\n"
-    "  --sources-from FILE      one path a line\n"
-    "  --encrypt                encrypt the output with a passphrase\n"
-    "  --passphrase-file FILE   the passphrase: the file's first line without "
-    "its\n"
-    "                           line end; \"-\" reads standard input\n"
-    "\n"
-    "Every text on the command line and in the files is UTF-8 and is "
-    "converted\n"
-    "to code page 932. In list files a line ends with LF or CR LF and empty\n"
-    "lines are skipped. Items from options and files keep their order.\n"
-    "\n"
-    "Exit status: 0 written; 1 the job is invalid (its messages on standard\n"
-    "error); 2 bad usage or a text that cannot be converted; 3 the write\n"
-    "failed. Nothing is written unless the status is 0.\n";
-
-constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-
-// The write failure messages, in UTF-8 for standard error.
-std::string CreateErrorUtf8(const std::string& path) {
-  return "ファイル " + path + " を作成できません";
-}
-constexpr char kWriteErrorUtf8[] = "ストリームへの書き込みエラー";
-
-// A usage error or a text that does not convert: exit status 2.
-class UsageError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+// --- The option table and the texts built from it --------------------------
 
 enum class Mode { kOut, kExa };
 
@@ -125,39 +69,509 @@ struct Arguments {
 
 using Slot = std::optional<std::string> Arguments::*;
 
+// Which modes an option belongs to.
+enum class For { kBoth, kOut, kExa };
+
 struct OptionInfo {
   std::string_view name;
   Opt id;
-  bool takes_value;
-  bool for_out;
-  bool for_exa;
-  Slot once = nullptr;  // where a value given at most once goes
+  std::string_view value;  // the value's name in the texts; empty: none
+  For modes;
+  std::string_view help;  // one sentence or two, wrapped where shown
+  Slot once = nullptr;    // where a value given at most once goes
+  std::string_view short_name = {};
 };
 
+// Every option, in the order --help and the manual page list them (grouped
+// by For). The usage, the manual page and the parser all read this table.
 constexpr OptionInfo kOptions[] = {
-    {"--help", Opt::kHelp, false, true, true},
-    {"-h", Opt::kHelp, false, true, true},
-    {"--compiler-dir", Opt::kCompilerDir, true, true, true,
-     &Arguments::compiler_dir},
-    {"--stop-every", Opt::kStopEvery, true, true, true, &Arguments::stop_every},
-    {"--copy", Opt::kCopy, false, true, true},
-    {"--dest1", Opt::kDest1, true, true, true, &Arguments::dest1},
-    {"--dest2", Opt::kDest2, true, true, true, &Arguments::dest2},
-    {"--copy-method", Opt::kCopyMethod, true, true, true,
+    {"--compiler-dir", Opt::kCompilerDir, "DIR", For::kBoth,
+     "the folder that holds ayac (default: empty)", &Arguments::compiler_dir},
+    {"--stop-every", Opt::kStopEvery, "N", For::kBoth,
+     "pause after every N compilations, 0 to 10 (default 0: never)",
+     &Arguments::stop_every},
+    {"--copy", Opt::kCopy, "", For::kBoth, "copy the compiled files"},
+    {"--dest1", Opt::kDest1, "DIR", For::kBoth,
+     "the first folder to copy into (default: empty, no copy)",
+     &Arguments::dest1},
+    {"--dest2", Opt::kDest2, "DIR", For::kBoth,
+     "the second folder to copy into (default: empty, no copy)",
+     &Arguments::dest2},
+    {"--copy-method", Opt::kCopyMethod, "made|all", For::kBoth,
+     "copy only the files made here, or every file of the kind (default "
+     "all)",
      &Arguments::copy_method},
-    {"--output", Opt::kOutput, true, true, true, &Arguments::output},
-    {"--entry", Opt::kEntry, true, true, false},
-    {"--entries-from", Opt::kEntriesFrom, true, true, false},
-    {"--source", Opt::kSource, true, false, true},
-    {"--sources-from", Opt::kSourcesFrom, true, false, true},
-    {"--encrypt", Opt::kEncrypt, false, false, true},
-    {"--passphrase-file", Opt::kPassphraseFile, true, false, true,
+    {"--output", Opt::kOutput, "FILE", For::kBoth,
+     "where to write; \"-\" writes the bytes to standard output. An "
+     "existing character device or FIFO is written as it is",
+     &Arguments::output},
+    {"--help", Opt::kHelp, "", For::kBoth, "print this text", nullptr, "-h"},
+    {"--entry", Opt::kEntry, "NAME=SOURCE", For::kOut,
+     "one entry, in order; NAME is everything before the first \"=\" and "
+     "must not be empty; SOURCE may be empty"},
+    {"--entries-from", Opt::kEntriesFrom, "FILE", For::kOut,
+     "one NAME=SOURCE a line"},
+    {"--source", Opt::kSource, "PATH", For::kExa,
+     "one source, in order; not empty"},
+    {"--sources-from", Opt::kSourcesFrom, "FILE", For::kExa, "one path a line"},
+    {"--encrypt", Opt::kEncrypt, "", For::kExa,
+     "encrypt the output with a passphrase"},
+    {"--passphrase-file", Opt::kPassphraseFile, "FILE", For::kExa,
+     "the passphrase: the file's first line without its line end; \"-\" "
+     "reads standard input",
      &Arguments::passphrase_file},
 };
 
+// The longest line a list file or the passphrase file may hold, without
+// its line end: far beyond any Windows path or cmd.exe line, and a bound
+// on what an endless input (/dev/zero) can make the tool read.
+constexpr std::size_t kMaxLine = 32768;
+
+constexpr std::string_view kSynopsis[] = {
+    "out [options] --output FILE",
+    "exa [options] --output FILE",
+};
+
+constexpr std::string_view kDescription[] = {
+    "Writes a batch file (code page 932, CR LF) that runs ayac, the compiler "
+    "of 綾織: \"out\" for output files named one by one (ayac -oNAME SOURCE), "
+    "\"exa\" for the 0.97 compiler that writes an .exa file beside each "
+    "source. It builds the same files as the window of Dovrin and checks "
+    "them by the same rules.",
+};
+
+constexpr std::string_view kNotes[] = {
+    "A value can also be given as --option=VALUE, so a value may begin with "
+    "\"--\".",
+    "Every text on the command line and in the files is UTF-8 and is "
+    "converted to code page 932. In list files a line ends with LF or CR LF "
+    "and empty lines are skipped. Items from options and files keep their "
+    "order.",
+    "Texts are written so that cmd.exe reads them as given: every % is "
+    "doubled, and a text with a blank or one of & | < > ^ ( ) , ; = is put "
+    "in double quotes. A text "
+    "that a batch line cannot carry is refused: a control character (a tab, "
+    "or a line end inside a path) or a double quote. A line of a list file "
+    "or of the passphrase file may be at most 32768 bytes long.",
+};
+
+struct ExitInfo {
+  int status;
+  std::string_view meaning;
+};
+
+constexpr ExitInfo kExits[] = {
+    {kExitWritten, "the script was written (--help: the usage was printed)"},
+    {kExitInvalidJob, "the job is invalid (its messages on standard error)"},
+    {kExitUsage,
+     "bad usage, a text that cannot be converted or carried, a line over the "
+     "limit, or not enough memory for the job"},
+    {kExitWriteFailed,
+     "the write failed: \"ファイル FILE を作成できません\" or "
+     "\"ストリームへの書き込みエラー\""},
+};
+
+constexpr std::string_view kNothingWritten =
+    "Nothing is written unless the status is 0.";
+
+constexpr std::string_view kExampleIntro =
+    "Three sources, encrypted, a pause after every second compilation, and "
+    "every .exa file of each source folder copied to D:\\dist:";
+
+constexpr std::string_view kExample[] = {
+    "$ cat sources.txt",
+    "C:\\work\\game\\title.aya",
+    "C:\\work\\lib\\util.aya",
+    "C:\\work\\game\\main.aya",
+    "$ printf 'abcdefghijklmnop\\n' > pass.txt",
+    "$ dovrin-batch exa --compiler-dir 'C:\\ayac' --sources-from sources.txt "
+    "\\",
+    "    --encrypt --passphrase-file pass.txt --stop-every 2 \\",
+    "    --copy --dest1 'D:\\dist' --output build.bat",
+};
+
+constexpr std::string_view kModeHeading[] = {"", "out only", "exa only"};
+
+std::string_view ModeNameOf(For f) { return kModeHeading[static_cast<int>(f)]; }
+
+// Columns a text takes on a terminal: CJK characters (three bytes in
+// UTF-8 here) take two.
+std::size_t ColumnsOf(std::string_view utf8) {
+  std::size_t columns = 0;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto b = static_cast<unsigned char>(utf8[i]);
+    if ((b & 0xC0) == 0x80) continue;
+    columns += b >= 0xE0 ? 2 : 1;
+  }
+  return columns;
+}
+
+// `text` wrapped at blanks into lines of at most `width` columns, the first
+// one after `first` (already `first_columns` wide), the rest after `indent`.
+std::string Wrap(std::string_view text, const std::string& first,
+                 std::size_t first_columns, const std::string& indent,
+                 std::size_t width) {
+  std::string out = first;
+  std::size_t column = first_columns;
+  bool line_empty = true;
+  while (!text.empty()) {
+    const std::size_t blank = text.find(' ');
+    const std::string_view word = text.substr(0, blank);
+    text.remove_prefix(blank == std::string_view::npos ? text.size()
+                                                       : blank + 1);
+    const std::size_t w = ColumnsOf(word);
+    if (!line_empty && column + 1 + w > width) {
+      out += "\n" + indent;
+      column = indent.size();
+      line_empty = true;
+    }
+    if (!line_empty) {
+      out += ' ';
+      ++column;
+    }
+    out += word;
+    column += w;
+    line_empty = false;
+  }
+  return out + "\n";
+}
+
+std::string UsageText() {
+  constexpr std::size_t kWidth = 78;
+  constexpr std::size_t kHelpColumn = 27;
+  std::string out = "Usage:\n";
+  for (std::string_view s : kSynopsis) {
+    out += "  dovrin-batch " + std::string(s) + "\n";
+  }
+  for (std::string_view p : kDescription)
+    out += "\n" + Wrap(p, "", 0, "", kWidth);
+  out += "\nOptions:\n";
+  for (For f : {For::kBoth, For::kOut, For::kExa}) {
+    if (f != For::kBoth) out += " " + std::string(ModeNameOf(f)) + ":\n";
+    for (const OptionInfo& o : kOptions) {
+      if (o.modes != f) continue;
+      std::string head = "  " + std::string(o.name);
+      if (!o.value.empty()) head += " " + std::string(o.value);
+      if (!o.short_name.empty()) head += ", " + std::string(o.short_name);
+      const std::string indent(kHelpColumn, ' ');
+      if (head.size() + 1 >= kHelpColumn) {
+        out += head + "\n";
+        out += Wrap(o.help, indent, kHelpColumn, indent, kWidth);
+      } else {
+        head.resize(kHelpColumn, ' ');
+        out += Wrap(o.help, head, kHelpColumn, indent, kWidth);
+      }
+    }
+  }
+  for (std::string_view p : kNotes) out += "\n" + Wrap(p, "", 0, "", kWidth);
+  out += "\nExit status:\n";
+  for (const ExitInfo& e : kExits) {
+    const std::string head = "  " + std::to_string(e.status) + "  ";
+    out += Wrap(e.meaning, head, head.size(), std::string(head.size(), ' '),
+                kWidth);
+  }
+  out += Wrap(kNothingWritten, "", 0, "", kWidth);
+  return out;
+}
+
+// `text` for roff: backslashes and minus signs escaped, and a leading
+// control character made plain text.
+std::string Roff(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\\') {
+      out += "\\e";
+    } else if (c == '-') {
+      out += "\\-";
+    } else {
+      out += c;
+    }
+  }
+  if (out.starts_with('.') || out.starts_with('\'')) out.insert(0, "\\&");
+  return out;
+}
+
+std::string ManPageText() {
+  std::string out =
+      ".TH DOVRIN\\-BATCH 1 \"\" \"Dovrin\" \"User Commands\"\n"
+      ".SH NAME\n"
+      "dovrin\\-batch \\- write batch files that run the 綾織 compiler ayac\n"
+      ".SH SYNOPSIS\n";
+  for (std::size_t i = 0; i < std::size(kSynopsis); ++i) {
+    const std::string_view mode = kSynopsis[i].substr(0, 3);
+    out += std::string(i > 0 ? ".br\n" : "") + ".B dovrin\\-batch " +
+           std::string(mode) +
+           "\n[\\fIoptions\\fR]\n.B \\-\\-output\n.I FILE\n";
+  }
+  out += ".SH DESCRIPTION\n";
+  for (std::string_view p : kDescription) out += ".PP\n" + Roff(p) + "\n";
+  for (std::string_view p : kNotes) out += ".PP\n" + Roff(p) + "\n";
+  out += ".SH OPTIONS\n";
+  for (For f : {For::kBoth, For::kOut, For::kExa}) {
+    if (f != For::kBoth) out += ".SS \"" + std::string(ModeNameOf(f)) + "\"\n";
+    for (const OptionInfo& o : kOptions) {
+      if (o.modes != f) continue;
+      out += ".TP\n";
+      if (!o.short_name.empty()) {
+        out += "\\fB" + Roff(o.short_name) + "\\fR, ";
+      }
+      out += "\\fB" + Roff(o.name) + "\\fR";
+      if (!o.value.empty()) out += " \\fI" + Roff(o.value) + "\\fR";
+      out += "\n" + Roff(o.help) + "\n";
+    }
+  }
+  out += ".SH \"EXIT STATUS\"\n";
+  for (const ExitInfo& e : kExits) {
+    out +=
+        ".TP\n.B " + std::to_string(e.status) + "\n" + Roff(e.meaning) + "\n";
+  }
+  out += ".PP\n" + Roff(kNothingWritten) + "\n";
+  out += ".SH EXAMPLES\n.PP\n" + Roff(kExampleIntro) + "\n.PP\n.RS\n.nf\n";
+  for (std::string_view l : kExample) out += Roff(l) + "\n";
+  out += ".fi\n.RE\n";
+  return out;
+}
+
+// --- Messages ---------------------------------------------------------------
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+// The write failure messages, in UTF-8 for standard error.
+constexpr char kWriteErrorUtf8[] = "ストリームへの書き込みエラー";
+
+// A usage error or a text that does not convert: exit status 2.
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// One character of a text as a message shows it: a control character
+// (C0, DEL, C1) as <U+001B>, a byte that is not UTF-8 as <0xFF>, so that no
+// text of the user's can steer the terminal. Returns the bytes it used.
+std::size_t ShownCharacter(std::string_view text, std::string* out) {
+  const auto b = [&](std::size_t i) {
+    return static_cast<unsigned char>(text[i]);
+  };
+  const unsigned lead = b(0);
+  std::size_t size = 1;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    size = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    size = 3;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    size = 4;
+  } else if (lead >= 0x80) {
+    size = 0;
+  }
+  for (std::size_t i = 1; i < size; ++i) {
+    if (i >= text.size() || (b(i) & 0xC0) != 0x80) size = 0;
+  }
+  char buf[16];
+  if (size == 0) {
+    std::snprintf(buf, sizeof buf, "<0x%02X>", lead);
+    *out += buf;
+    return 1;
+  }
+  const unsigned c1 = size == 2 ? ((lead & 0x1Fu) << 6 | (b(1) & 0x3Fu)) : 0;
+  if (lead < 0x20 || lead == 0x7F || (size == 2 && c1 < 0xA0)) {
+    std::snprintf(buf, sizeof buf, "<U+%04X>", size == 1 ? lead : c1);
+    *out += buf;
+  } else {
+    out->append(text.substr(0, size));
+  }
+  return size;
+}
+
+// `text` as a message shows it: characters escaped as above and at most
+// `max_chars` of them; a cut is marked with "…" (at the start when
+// `keep_end`, showing the part that leads up to a fault).
+std::string Shown(std::string_view text, std::size_t max_chars = 64,
+                  bool keep_end = false) {
+  std::vector<std::string> chars;
+  while (!text.empty()) {
+    std::string c;
+    text.remove_prefix(ShownCharacter(text, &c));
+    chars.push_back(std::move(c));
+  }
+  std::size_t first = 0;
+  std::size_t last = chars.size();
+  if (chars.size() > max_chars) {
+    if (keep_end) {
+      first = last - max_chars;
+    } else {
+      last = max_chars;
+    }
+  }
+  std::string out = first > 0 ? "…" : "";
+  for (std::size_t i = first; i < last; ++i) out += chars[i];
+  if (last < chars.size()) out += "…";
+  return out;
+}
+
+std::string Quoted(std::string_view text, std::size_t max_chars = 64) {
+  return "\"" + Shown(text, max_chars) + "\"";
+}
+
+// The part of the text before the fault a message shows.
+constexpr std::size_t kShownBefore = 24;
+
+// `byte N, after "..."` for a fault at `offset` of `text`; a secret shows
+// only the place.
+std::string PlaceOf(std::string_view text, std::size_t offset, bool secret) {
+  std::string place = "byte " + std::to_string(offset + 1);
+  if (!secret && offset > 0) {
+    place += ", after \"" +
+             Shown(text.substr(0, offset), kShownBefore, /*keep_end=*/true) +
+             "\"";
+  }
+  return place;
+}
+
+std::string CodePointText(std::string_view c) {
+  unsigned cp = 0;
+  const auto b = [&](std::size_t i) {
+    return static_cast<unsigned char>(c[i]);
+  };
+  switch (c.size()) {
+    case 1:
+      cp = b(0);
+      break;
+    case 2:
+      cp = (b(0) & 0x1Fu) << 6 | (b(1) & 0x3Fu);
+      break;
+    case 3:
+      cp = (b(0) & 0x0Fu) << 12 | (b(1) & 0x3Fu) << 6 | (b(2) & 0x3Fu);
+      break;
+    default:
+      cp = (b(0) & 0x07u) << 18 | (b(1) & 0x3Fu) << 12 | (b(2) & 0x3Fu) << 6 |
+           (b(3) & 0x3Fu);
+      break;
+  }
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "U+%04X", cp);
+  return buf;
+}
+
+// Why `text` did not convert. The text before the failure is valid UTF-8
+// and a short piece of it is shown to help find the place, except for a
+// secret.
+std::string DescribeFailure(std::string_view text, const ConversionError& e,
+                            bool secret) {
+  std::string what;
+  if (e.invalid_input) {
+    what = "is not valid UTF-8";
+  } else if (secret) {
+    what = "holds a character that cannot be converted to CP932";
+  } else {
+    const std::string shown = Shown(e.character);
+    const std::string code = CodePointText(e.character);
+    what =
+        "holds " +
+        (shown.starts_with("<") ? code : "\"" + shown + "\" (" + code + ")") +
+        ", which cannot be converted to CP932";
+  }
+  return what + " (" + PlaceOf(text, e.offset, secret) + ")";
+}
+
+// Why `text` cannot go into a batch line; `at` is the offending byte.
+std::string DescribeUncarriable(std::string_view text, std::size_t at,
+                                bool secret, bool list_line = false) {
+  std::string what;
+  if (secret) {
+    what = "holds a control character or a double quote";
+  } else if (text[at] == '"') {
+    what = "holds a double quote (\")";
+  } else {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "U+%04X",
+                  static_cast<unsigned char>(text[at]));
+    what = std::string("holds the control character ") + buf;
+  }
+  what +=
+      ", which a batch line cannot carry (" + PlaceOf(text, at, secret) + ")";
+  if (list_line && text[at] == '\r') {
+    what += "; do the file's lines end in CR alone?";
+  }
+  return what;
+}
+
+std::string_view WithoutBom(std::string_view text) {
+  if (text.starts_with(kUtf8Bom)) text.remove_prefix(kUtf8Bom.size());
+  return text;
+}
+
+// Calls `line(text, number)` for each non-empty line of `text`, numbered
+// from 1 with the empty lines counted; lines end in LF or CR LF and the last
+// one may lack its end.
+template <class F>
+void ForEachLine(std::string_view text, F&& line) {
+  std::size_t number = 0;
+  while (!text.empty()) {
+    ++number;
+    const std::size_t end = text.find('\n');
+    std::string_view l = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    if (l.ends_with('\r')) l.remove_suffix(1);
+    if (!l.empty()) line(l, number);
+  }
+}
+
+std::string LineTooLong(const std::string& where, std::size_t number) {
+  return where + ", line " + std::to_string(number) +
+         ": the line is longer than " + std::to_string(kMaxLine) + " bytes";
+}
+
+// Reads the file at `path` whole. An endless or huge input stops as soon
+// as one line grows beyond the limit.
+void ReadListFile(const std::string& path, const std::string& where,
+                  std::string* data) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) {
+    throw UsageError(where + ": cannot read the file: " + std::strerror(errno));
+  }
+  // One buffer of the file's size (plus one byte to see the end) when it is
+  // a regular file; otherwise the buffer grows as the bytes come.
+  std::error_code ec;
+  std::size_t expected = 64 << 10;
+  if (std::filesystem::is_regular_file(path, ec)) {
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec) expected = static_cast<std::size_t>(size);
+  }
+  data->assign(expected + 1, '\0');
+  std::size_t used = 0;
+  std::size_t line_start = 0;  // where the line being read began
+  for (;;) {
+    if (used == data->size()) data->resize(data->size() * 2);
+    const std::size_t n =
+        std::fread(data->data() + used, 1, data->size() - used, f);
+    if (n == 0) break;
+    const std::size_t end =
+        std::string_view(data->data() + used, n).rfind('\n');
+    if (end != std::string_view::npos) line_start = used + end + 1;
+    used += n;
+    // Room for a byte-order mark and a CR; the exact length is checked
+    // line by line afterwards.
+    if (used - line_start > kMaxLine + kUtf8Bom.size() + 1) {
+      std::fclose(f);
+      throw UsageError(LineTooLong(
+          where, 1 + static_cast<std::size_t>(std::count(
+                         data->data(), data->data() + line_start, '\n'))));
+    }
+  }
+  const bool failed = std::ferror(f) != 0;
+  const int err = errno;
+  std::fclose(f);
+  data->resize(used);
+  if (failed) {
+    throw UsageError(where + ": cannot read the file: " + std::strerror(err));
+  }
+}
+
+// --- Parsing ----------------------------------------------------------------
+
 const OptionInfo* FindOption(std::string_view name) {
   for (const OptionInfo& option : kOptions) {
-    if (option.name == name) return &option;
+    if (option.name == name || option.short_name == name) return &option;
   }
   return nullptr;
 }
@@ -185,40 +599,51 @@ Arguments ParseArguments(const std::vector<std::string>& args) {
   } else if (args[0] == "exa") {
     a.mode = Mode::kExa;
   } else {
-    throw UsageError("unknown mode \"" + args[0] +
-                     "\": the first argument is \"out\" or \"exa\"");
+    throw UsageError("unknown mode " + Quoted(args[0]) +
+                     ": the first argument is \"out\" or \"exa\"");
   }
   const char* const mode_name = a.mode == Mode::kOut ? "out" : "exa";
 
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    const OptionInfo* option = FindOption(arg);
+    // --option=VALUE: the value is everything after the first "=".
+    const std::size_t eq = arg.starts_with("--") ? arg.find('=') : arg.npos;
+    const std::string name = arg.substr(0, eq);
+    const OptionInfo* option = FindOption(name);
     if (option == nullptr) {
       if (arg.size() > 1 && arg[0] == '-') {
-        throw UsageError("unknown option " + arg);
+        throw UsageError("unknown option " + Shown(name));
       }
-      throw UsageError("unexpected argument \"" + arg + "\"");
+      throw UsageError("unexpected argument " + Quoted(arg));
+    }
+    if (option->value.empty() && eq != arg.npos) {
+      throw UsageError(name + " takes no value");
     }
     if (option->id == Opt::kHelp) {
       a.help = true;
       return a;
     }
-    if (!(a.mode == Mode::kOut ? option->for_out : option->for_exa)) {
-      throw UsageError(arg + " cannot be used with " + mode_name +
-                       " (it is for " + (option->for_out ? "out" : "exa") +
-                       " only)");
+    const bool for_mode =
+        option->modes == For::kBoth ||
+        option->modes == (a.mode == Mode::kOut ? For::kOut : For::kExa);
+    if (!for_mode) {
+      throw UsageError(name + " cannot be used with " + mode_name +
+                       " (it is for " + std::string(ModeNameOf(option->modes)) +
+                       ")");
     }
     std::string value;
-    if (option->takes_value) {
+    if (eq != arg.npos) {
+      value = arg.substr(eq + 1);
+    } else if (!option->value.empty()) {
       // A following option means the value was left out; "-" alone is a
-      // value (standard input or output).
+      // value (standard input or output). --option=VALUE takes any value.
       if (i + 1 >= args.size() || args[i + 1].starts_with("--")) {
-        throw UsageError(arg + " needs a value");
+        throw UsageError(name + " needs a value");
       }
       value = args[++i];
     }
     if (option->once != nullptr) {
-      SetOnce(&(a.*option->once), arg, value);
+      SetOnce(&(a.*option->once), name, value);
       continue;
     }
     switch (option->id) {
@@ -254,8 +679,8 @@ int ParseStopEvery(const std::string& value) {
   if (value.empty() || value.size() > 2 ||
       value.find_first_not_of("0123456789") != std::string::npos ||
       std::stoi(value) > 10) {
-    throw UsageError("--stop-every must be an integer from 0 to 10, not \"" +
-                     value + "\"");
+    throw UsageError("--stop-every must be an integer from 0 to 10, not " +
+                     Quoted(value));
   }
   return std::stoi(value);
 }
@@ -263,109 +688,27 @@ int ParseStopEvery(const std::string& value) {
 bool ParseCopyMethod(const std::string& value) {
   if (value == "made") return false;
   if (value == "all") return true;
-  throw UsageError("--copy-method must be \"made\" or \"all\", not \"" + value +
-                   "\"");
+  throw UsageError("--copy-method must be \"made\" or \"all\", not " +
+                   Quoted(value));
 }
 
-std::string CodePointText(std::string_view c) {
-  unsigned cp = 0;
-  const auto b = [&](std::size_t i) {
-    return static_cast<unsigned char>(c[i]);
-  };
-  switch (c.size()) {
-    case 1:
-      cp = b(0);
-      break;
-    case 2:
-      cp = (b(0) & 0x1Fu) << 6 | (b(1) & 0x3Fu);
-      break;
-    case 3:
-      cp = (b(0) & 0x0Fu) << 12 | (b(1) & 0x3Fu) << 6 | (b(2) & 0x3Fu);
-      break;
-    default:
-      cp = (b(0) & 0x07u) << 18 | (b(1) & 0x3Fu) << 12 | (b(2) & 0x3Fu) << 6 |
-           (b(3) & 0x3Fu);
-      break;
-  }
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "U+%04X", cp);
-  return buf;
-}
+// --- Running ----------------------------------------------------------------
 
-// Why `text` did not convert. The text before the failure is valid UTF-8
-// and is shown to help find the place, except for a secret.
-std::string DescribeFailure(std::string_view text, const ConversionError& e,
-                            bool secret) {
-  std::string what;
-  if (e.invalid_input) {
-    what = "is not valid UTF-8";
-  } else if (secret) {
-    what = "holds a character that cannot be converted to CP932";
-  } else {
-    what = "holds \"" + e.character + "\" (" + CodePointText(e.character) +
-           "), which cannot be converted to CP932";
+// Reads the first line of what `next` yields (a byte, or EOF), without its
+// line end; false when it is longer than the limit. Stops at the first LF,
+// so an endless input costs nothing.
+template <class Next>
+bool ReadFirstLine(Next next, std::string* line) {
+  line->clear();
+  for (int c = next(); c != EOF && c != '\n'; c = next()) {
+    if (line->size() > kMaxLine + kUtf8Bom.size()) return false;
+    line->push_back(static_cast<char>(c));
   }
-  what += " (byte " + std::to_string(e.offset + 1);
-  if (!secret && e.offset > 0) {
-    what += ", after \"" + std::string(text.substr(0, e.offset)) + "\"";
-  }
-  return what + ")";
-}
-
-bool ReadWholeFile(const std::string& path, std::string* data,
-                   std::string* why) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) {
-    *why = std::strerror(errno);
-    return false;
-  }
-  // One buffer of the file's size (plus one byte to see the end) when it is
-  // a regular file; otherwise the buffer grows as the bytes come.
-  std::error_code ec;
-  std::size_t expected = 0;
-  if (std::filesystem::is_regular_file(path, ec)) {
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (!ec) expected = static_cast<std::size_t>(size);
-  }
-  data->assign(expected + 1, '\0');
-  std::size_t used = 0;
-  for (;;) {
-    if (used == data->size()) data->resize(data->size() * 2);
-    const std::size_t n =
-        std::fread(data->data() + used, 1, data->size() - used, f);
-    used += n;
-    if (n == 0) break;
-  }
-  const bool failed = std::ferror(f) != 0;
-  const int err = errno;
-  std::fclose(f);
-  data->resize(used);
-  if (failed) {
-    *why = std::strerror(err);
-    return false;
-  }
+  std::string_view l = WithoutBom(*line);
+  if (l.ends_with('\r')) l.remove_suffix(1);
+  if (l.size() > kMaxLine) return false;
+  *line = std::string(l);
   return true;
-}
-
-std::string_view WithoutBom(std::string_view text) {
-  if (text.starts_with(kUtf8Bom)) text.remove_prefix(kUtf8Bom.size());
-  return text;
-}
-
-// Calls `line(text, number)` for each non-empty line of `text`, numbered
-// from 1 with the empty lines counted; lines end in LF or CR LF and the last
-// one may lack its end.
-template <class F>
-void ForEachLine(std::string_view text, F&& line) {
-  std::size_t number = 0;
-  while (!text.empty()) {
-    ++number;
-    const std::size_t end = text.find('\n');
-    std::string_view l = text.substr(0, end);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    if (l.ends_with('\r')) l.remove_suffix(1);
-    if (!l.empty()) line(l, number);
-  }
 }
 
 class Runner {
@@ -384,8 +727,12 @@ class Runner {
     }
     try {
       if (a.help) {
-        out_ << kUsage;
+        out_ << DovrinBatchUsage();
         out_.flush();
+        if (!out_) {
+          err_ << kWriteErrorUtf8 << "\n";
+          return kExitWriteFailed;
+        }
         return kExitWritten;
       }
       stop_every_ = a.stop_every ? ParseStopEvery(*a.stop_every) : 0;
@@ -405,8 +752,16 @@ class Runner {
   }
 
  private:
+  // Converts a text of an option after checking that a batch line can
+  // carry it; the check runs on the UTF-8 text, which has the same bytes
+  // below 0x80 as the converted one.
   std::string Convert(std::string_view utf8, const std::string& where,
                       const char* subject = "the text", bool secret = false) {
+    const std::size_t bad = FindUncarriableByte(utf8);
+    if (bad != std::string_view::npos) {
+      throw UsageError(where + ": " + subject + " " +
+                       DescribeUncarriable(utf8, bad, secret));
+    }
     std::string out;
     ConversionError e;
     if (!codec_.FromUtf8(utf8, &out, &e)) {
@@ -421,17 +776,23 @@ class Runner {
     return utf8 ? Convert(*utf8, where) : std::string();
   }
 
-  // Reads and converts a list file in one pass; returns its bytes in code
-  // page 932. Splitting after the conversion is safe: CR and LF are never
-  // the second byte of a double-byte character.
-  std::string ReadListFile(const std::string& path, const std::string& option) {
+  // Reads, checks and converts a list file; returns its bytes in code page
+  // 932. Splitting after the conversion is safe: CR and LF are never the
+  // second byte of a double-byte character.
+  std::string ReadList(const std::string& path, const std::string& option) {
     std::string raw;
-    std::string why;
-    const std::string where = option + " " + path;
-    if (!ReadWholeFile(path, &raw, &why)) {
-      throw UsageError(where + ": cannot read the file: " + why);
-    }
+    const std::string where = option + " " + Shown(path, 256);
+    ReadListFile(path, where, &raw);
     const std::string_view text = WithoutBom(raw);
+    ForEachLine(text, [&](std::string_view l, std::size_t number) {
+      if (l.size() > kMaxLine) throw UsageError(LineTooLong(where, number));
+      const std::size_t bad = FindUncarriableByte(l);
+      if (bad != std::string_view::npos) {
+        throw UsageError(
+            where + ", line " + std::to_string(number) + ": the line " +
+            DescribeUncarriable(l, bad, false, /*list_line=*/true));
+      }
+    });
     std::string out;
     ConversionError e;
     if (!codec_.FromUtf8(text, &out, &e)) {
@@ -470,12 +831,12 @@ class Runner {
     job.Copy = copy_;
     for (const Item& item : a.items) {
       if (!item.from_file) {
-        AddEntry(Convert(item.value, "--entry"), "--entry " + item.value,
+        AddEntry(Convert(item.value, "--entry"), "--entry " + Shown(item.value),
                  &job.Entries);
         continue;
       }
-      const std::string where = "--entries-from " + item.value;
-      const std::string text = ReadListFile(item.value, "--entries-from");
+      const std::string where = "--entries-from " + Shown(item.value, 256);
+      const std::string text = ReadList(item.value, "--entries-from");
       ForEachLine(text, [&](std::string_view l, std::size_t number) {
         AddEntry(l, where + ", line " + std::to_string(number), &job.Entries);
       });
@@ -491,10 +852,14 @@ class Runner {
     job.Encrypt = a.encrypt;
     for (const Item& item : a.items) {
       if (!item.from_file) {
+        // As a list file skips empty lines, an empty source is no source.
+        if (item.value.empty()) {
+          throw UsageError("--source: the path is empty");
+        }
         job.Sources.push_back(Convert(item.value, "--source"));
         continue;
       }
-      const std::string text = ReadListFile(item.value, "--sources-from");
+      const std::string text = ReadList(item.value, "--sources-from");
       ForEachLine(text, [&job](std::string_view l, std::size_t) {
         job.Sources.emplace_back(l);
       });
@@ -504,22 +869,32 @@ class Runner {
   }
 
   std::string ReadPassphrase(const std::string& path) {
-    const std::string where = "--passphrase-file " + path;
-    std::string raw;
+    const std::string where = "--passphrase-file " + Shown(path, 256);
+    std::string line;
+    bool fits = false;
     if (path == "-") {
-      std::getline(in_, raw);
-      if (in_.bad()) {
-        throw UsageError(where + ": cannot read standard input");
-      }
+      std::streambuf* buf = in_.rdbuf();
+      fits = ReadFirstLine(
+          [buf] { return buf == nullptr ? EOF : buf->sbumpc(); }, &line);
     } else {
-      std::string why;
-      if (!ReadWholeFile(path, &raw, &why)) {
-        throw UsageError(where + ": cannot read the file: " + why);
+      std::FILE* f = std::fopen(path.c_str(), "rb");
+      if (f == nullptr) {
+        throw UsageError(where +
+                         ": cannot read the file: " + std::strerror(errno));
+      }
+      fits = ReadFirstLine([f] { return std::getc(f); }, &line);
+      const bool failed = std::ferror(f) != 0;
+      const int err = errno;
+      std::fclose(f);
+      if (failed) {
+        throw UsageError(where +
+                         ": cannot read the file: " + std::strerror(err));
       }
     }
-    std::string_view line = WithoutBom(raw);
-    line = line.substr(0, line.find('\n'));
-    if (line.ends_with('\r')) line.remove_suffix(1);
+    if (!fits) {
+      throw UsageError(where + ": the first line is longer than " +
+                       std::to_string(kMaxLine) + " bytes");
+    }
     return Convert(line, where, "the passphrase", /*secret=*/true);
   }
 
@@ -564,7 +939,7 @@ class Runner {
       script.WriteToFile(output);
     } catch (const EFileWriteError& e) {
       err_ << (e.kind() == EFileWriteError::Kind::kCreate
-                   ? CreateErrorUtf8(e.path())
+                   ? "ファイル " + Shown(e.path(), 1024) + " を作成できません"
                    : std::string(kWriteErrorUtf8))
            << "\n";
       return kExitWriteFailed;
@@ -583,12 +958,38 @@ class Runner {
 
 }  // namespace
 
-const char* DovrinBatchUsage() { return kUsage; }
+const std::string& DovrinBatchUsage() {
+  static const std::string* usage = new std::string(UsageText());
+  return *usage;
+}
+
+std::string DovrinBatchManPage() { return ManPageText(); }
+
+std::vector<std::string> DovrinBatchOptionNames() {
+  std::vector<std::string> names;
+  for (const OptionInfo& o : kOptions) {
+    names.emplace_back(o.name);
+    if (!o.short_name.empty()) names.emplace_back(o.short_name);
+  }
+  return names;
+}
 
 int RunDovrinBatch(const std::vector<std::string>& args, std::istream& in,
                    std::ostream& out, std::ostream& err) {
-  Runner runner(in, out, err);
-  return runner.Run(args);
+  try {
+    Runner runner(in, out, err);
+    return runner.Run(args);
+  } catch (const std::bad_alloc&) {
+    // A job too large for the memory is the input's fault, not the
+    // write's: nothing has been put in place.
+    err << "dovrin-batch: not enough memory for this job; nothing was "
+           "written\n";
+    return kExitUsage;
+  } catch (const std::length_error&) {
+    err << "dovrin-batch: not enough memory for this job; nothing was "
+           "written\n";
+    return kExitUsage;
+  }
 }
 
 }  // namespace dovrin

@@ -24,8 +24,14 @@ inline constexpr int kExitWriteFailed = 3;  // the write failed
 int RunDovrinBatch(const std::vector<std::string>& args, std::istream& in,
                    std::ostream& out, std::ostream& err);
 
-// The text --help prints.
-const char* DovrinBatchUsage();
+// The text --help prints, built from the option table.
+const std::string& DovrinBatchUsage();
+
+// The manual page dovrin-batch.1 (roff), built from the same table.
+std::string DovrinBatchManPage();
+
+// Every option name of the table ("--output", "-h", ...).
+std::vector<std::string> DovrinBatchOptionNames();
 
 }  // namespace dovrin
 

@@ -15,14 +15,17 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <new>
 #include <set>
 #include <sstream>
 #include <string>
@@ -130,7 +133,8 @@ class DovrinBatch : public ::testing::Test {
   // limit is set in the child, with SIGXFSZ ignored, when `fsize_limit` > 0.
   RunResult Run(const std::vector<std::string>& args,
                 const std::string& stdin_text = "",
-                const std::string& stdout_path = "", rlim_t fsize_limit = 0) {
+                const std::string& stdout_path = "", rlim_t fsize_limit = 0,
+                bool ignore_xfsz = true) {
     std::vector<std::string> full = {DOVRIN_BATCH_PATH};
     for (const std::string& a : args) {
       full.push_back(a.starts_with("@") ? (dir_ / a.substr(1)).string() : a);
@@ -156,7 +160,7 @@ class DovrinBatch : public ::testing::Test {
       dup2(fd_out, 1);
       dup2(fd_err, 2);
       if (fsize_limit > 0) {
-        signal(SIGXFSZ, SIG_IGN);
+        signal(SIGXFSZ, ignore_xfsz ? SIG_IGN : SIG_DFL);
         const rlimit limit = {fsize_limit, fsize_limit};
         setrlimit(RLIMIT_FSIZE, &limit);
       }
@@ -263,8 +267,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "--dest2", "E:\\出力", "--copy-method", "all"},
                    {},
                    "",
-                   // 表 and ソ end in 0x5C, which is no delimiter there.
-                   "cd C:\\\x88\xbb\x90\x44 \x87\x40\r\n\r\n"
+                   // 表 and ソ end in 0x5C, which is no delimiter there; the
+                   // blank puts the folder in quotes.
+                   "cd \"C:\\\x88\xbb\x90\x44 \x87\x40\"\r\n\r\n"
                    "ayac C:\\\x95\x5c\\\x83\x5c.aya\r\n"
                    "ayac D:\xb1.aya\r\n\r\n"
                    "copy C:\\\x95\x5c\\*.exa E:\\\x8f\x6f\x97\xcd\r\n"
@@ -277,6 +282,16 @@ INSTANTIATE_TEST_SUITE_P(
                    "cd C:\\ayac\r\n\r\n"
                    "ayac -p\"\x88\xbb\x90\x44\x88\xbb\x90\x44\x88\xbb\x90\x44"
                    "\x88\xbb\x90\x44\" a.aya\r\n"},
+        // The generator's quoting reaches the file unchanged.
+        ScriptCase{
+            "TextsWrittenAsCmdReadsThem",
+            {"exa", "--compiler-dir", "C:\\Program Files\\ayac", "--source",
+             "C:\\R&D\\100%\\x.aya", "--copy", "--dest1", "D:\\out dir"},
+            {},
+            "",
+            "cd \"C:\\Program Files\\ayac\"\r\n\r\n"
+            "ayac \"C:\\R&D\\100%%\\x.aya\"\r\n\r\n"
+            "copy \"C:\\R&D\\100%%\\*.exa\" \"D:\\out dir\"\r\n"},
         ScriptCase{"StopEveryTenWithOneEntry",
                    {"out", "--compiler-dir", "C", "--entry", "a=1",
                     "--stop-every", "10"},
@@ -286,7 +301,8 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName<ScriptCase>);
 
 // Entries from options and a file in command-line order; SOURCE is all
-// after the first "=", blanks included.
+// after the first "=", blanks included (so it is quoted, as is a source
+// holding "=").
 TEST_F(DovrinBatch, EntriesKeepOrderAndSourceAfterFirstEquals) {
   WriteFile(Path("e"), "\r\na.out=C:\\a.aya\r\n\nb.out= C:\\b.aya");
   const RunResult r =
@@ -298,8 +314,8 @@ TEST_F(DovrinBatch, EntriesKeepOrderAndSourceAfterFirstEquals) {
             "cd C:\\ayac\r\n\r\n"
             "ayac -oz.out C:\\z.aya\r\n"
             "ayac -oa.out C:\\a.aya\r\n"
-            "ayac -ob.out  C:\\b.aya\r\n"
-            "ayac -oc.out C:\\c=d.aya\r\n\r\n"
+            "ayac -ob.out \" C:\\b.aya\"\r\n"
+            "ayac -oc.out \"C:\\c=d.aya\"\r\n\r\n"
             "copy z.out D:\\x\r\ncopy a.out D:\\x\r\n"
             "copy b.out D:\\x\r\ncopy c.out D:\\x\r\n");
 }
@@ -358,6 +374,18 @@ TEST_P(DovrinBatchReject, FailsAndLeavesOldFile) {
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(ReadFile(Path("job.bat")), "old");
   EXPECT_EQ(Listing(), before);
+  // No text of the user's reaches the terminal raw, and no message grows
+  // with the input.
+  for (const char ch : r.err) {
+    const auto b = static_cast<unsigned char>(ch);
+    EXPECT_TRUE(b == '\n' || (b >= 0x20 && b != 0x7F)) << int{b};
+  }
+  EXPECT_EQ(r.err.find("\xC2\x9B"), std::string::npos);
+  EXPECT_LT(r.err.size(), 1000u);
+  // Nor, above all, the passphrase.
+  if (!c.stdin_text.empty()) {
+    EXPECT_EQ(r.err.find("calc"), std::string::npos);
+  }
 }
 
 const std::vector<std::string> kExaOk = {"exa", "--compiler-dir", "C:\\ayac",
@@ -520,6 +548,179 @@ INSTANTIATE_TEST_SUITE_P(
                    "abcdefghijklmnopé\n"}),
     CaseName<RejectCase>);
 
+// Below the system's limit on one argument (128 KiB).
+const std::string kLongLine(100000, 'a');
+
+// Texts a batch line cannot carry, and inputs with no end or no bounds.
+INSTANTIATE_TEST_SUITE_P(
+    Refused, DovrinBatchReject,
+    ::testing::Values(
+        RejectCase{"SourceTab", Concat(kExaOk, {"--source", "C:\\a\tb.aya"}), 2,
+                   "dovrin-batch: --source: the text holds the control "
+                   "character U+0009, which a batch line cannot carry (byte "
+                   "5, after \"C:\\a\")\n",
+                   true},
+        // Would add a line of its own to the script.
+        RejectCase{"SourceCrLf",
+                   Concat(kExaOk, {"--source", "C:\\x.aya\r\ndel /q C:\\*"}), 2,
+                   "--source: the text holds the control character U+000D"},
+        RejectCase{"SourceLf", Concat(kExaOk, {"--source=C:\\x\ny.aya"}), 2,
+                   "--source: the text holds the control character U+000A"},
+        RejectCase{"CompilerDirQuote",
+                   {"exa", "--compiler-dir", "C:\\a\"b", "--source", "a"},
+                   2,
+                   "--compiler-dir: the text holds a double quote (\"), "
+                   "which a batch line cannot carry (byte 5, after \"C:\\a\")"},
+        RejectCase{"Dest1Escape",
+                   Concat(kExaOk, {"--dest1", "D:\\x\x1b]0;owned\x07"}), 2,
+                   "--dest1: the text holds the control character U+001B"},
+        RejectCase{"Dest2Del", Concat(kOutOk, {"--dest2", "D:\\\x7f"}), 2,
+                   "--dest2: the text holds the control character U+007F"},
+        RejectCase{"EntrySourceTab",
+                   Concat(kOutOk, {"--entry", "b.out=C:\\b\t.aya"}), 2,
+                   "--entry: the text holds the control character U+0009"},
+        RejectCase{"EntryNameQuote", Concat(kOutOk, {"--entry", "\"b=c"}), 2,
+                   "--entry: the text holds a double quote"},
+        // The passphrase sits inside quotes; its characters are never shown.
+        RejectCase{"PassphraseQuote",
+                   Concat(kExaOk, {"--encrypt", "--passphrase-file", "-"}),
+                   2,
+                   "dovrin-batch: --passphrase-file -: the passphrase holds a "
+                   "control character or a double quote, which a batch line "
+                   "cannot carry (byte 9)\n",
+                   true,
+                   {},
+                   "abcdefgh\"&calc&\"ijk\n"},
+        RejectCase{"PassphraseTabInFile",
+                   Concat(kExaOk, {"--encrypt", "--passphrase-file", "@p"}),
+                   2,
+                   "the passphrase holds a control character or a double "
+                   "quote, which a batch line cannot carry (byte 4)\n",
+                   false,
+                   {{"p", "abc\tdefghijklmnopcalc\n"}}},
+        RejectCase{"SourcesFromLineTab",
+                   Concat(kExaOk, {"--sources-from", "@l"}),
+                   2,
+                   "l, line 3: the line holds the control character U+0009",
+                   false,
+                   {{"l", "a.aya\r\n\r\nC:\\b\tc.aya\r\n"}}},
+        RejectCase{"SourcesFromCrOnly",
+                   Concat(kExaOk, {"--sources-from", "@l"}),
+                   2,
+                   "l, line 1: the line holds the control character U+000D, "
+                   "which a batch line cannot carry (byte 6, after \"a.aya\"); "
+                   "do the file's lines end in CR alone?",
+                   false,
+                   {{"l", "a.aya\rb.aya\rc.aya\r"}}},
+        RejectCase{"EntriesFromLineQuote",
+                   {"out", "--compiler-dir", "C", "--entries-from", "@e"},
+                   2,
+                   "e, line 2: the line holds a double quote",
+                   false,
+                   {{"e", "a=b\nc=\"d\"\n"}}},
+        // An empty source is no source, as an empty list line is none.
+        RejectCase{"EmptySource", Concat(kExaOk, {"--source", ""}), 2,
+                   "--source: the path is empty"},
+        RejectCase{"EmptySourceGnuForm", Concat(kExaOk, {"--source="}), 2,
+                   "--source: the path is empty"},
+        RejectCase{"FlagWithValue", Concat(kExaOk, {"--copy=yes"}), 2,
+                   "--copy takes no value"},
+        // Endless inputs stop at the line limit.
+        RejectCase{"SourcesFromDevZero",
+                   Concat(kExaOk, {"--sources-from", "/dev/zero"}), 2,
+                   "dovrin-batch: --sources-from /dev/zero, line 1: the line "
+                   "is longer than 32768 bytes\n",
+                   true},
+        RejectCase{
+            "PassphraseFromDevZero",
+            Concat(kExaOk, {"--encrypt", "--passphrase-file", "/dev/zero"}), 2,
+            "dovrin-batch: --passphrase-file /dev/zero: the first line "
+            "is longer than 32768 bytes\n",
+            true},
+        RejectCase{"ListLineOverLimit",
+                   Concat(kExaOk, {"--sources-from", "@l"}),
+                   2,
+                   "l, line 2: the line is longer than 32768 bytes",
+                   false,
+                   {{"l", "a.aya\n" + std::string(32769, 'b') + "\r\nc\n"}}},
+        RejectCase{"PassphraseOverLimit",
+                   Concat(kExaOk, {"--encrypt", "--passphrase-file", "@p"}),
+                   2,
+                   "the first line is longer than 32768 bytes",
+                   false,
+                   {{"p", std::string(32769, 'p') + "\n"}}},
+        // Messages quote a short piece of a long text, never all of it.
+        RejectCase{"LongLineQuotedShort",
+                   Concat(kExaOk, {"--sources-from", "@l"}),
+                   2,
+                   "l, line 1: the line holds \"é\" (U+00E9), which cannot "
+                   "be converted to CP932 (byte 32001, after "
+                   "\"…aaaaaaaaaaaaaaaaaaaaaaaa\")",
+                   false,
+                   {{"l", std::string(32000, 'a') + "é\n"}}},
+        RejectCase{"LongArgumentQuotedShort", Concat(kExaOk, {kLongLine}), 2,
+                   "unexpected argument \"" + std::string(64, 'a') + "…\""},
+        RejectCase{"C1ControlShownAsCode",
+                   Concat(kExaOk, {"--source",
+                                   "C:\\\xc2\x9b"
+                                   "2Ja.aya"}),
+                   2,
+                   "--source: the text holds U+009B, which cannot be "
+                   "converted to CP932 (byte 4, after \"C:\\\")"},
+        RejectCase{"EscapeInOptionNameShownEscaped",
+                   Concat(kExaOk, {"--\x1b[2J"}), 2,
+                   "unknown option --<U+001B>[2J"},
+        RejectCase{"EscapeInModeShownEscaped",
+                   {"\x1b[2J"},
+                   2,
+                   "unknown mode \"<U+001B>[2J\""}),
+    CaseName<RejectCase>);
+
+// --option=VALUE for every option that takes a value: the value is all
+// after the first "=", and may begin with "--".
+TEST_F(DovrinBatch, GnuStyleValues) {
+  WriteFile(Path("p"), "abcdefghijklmnop\n");
+  WriteFile(Path("l"), "C:\\l.aya\n");
+  const RunResult exa = Run(
+      {"exa", "--compiler-dir=C:\\ayac", "--source=--odd.aya",
+       "--sources-from=" + Path("l").string(), "--encrypt",
+       "--passphrase-file=" + Path("p").string(), "--stop-every=2", "--copy",
+       "--dest1=D:\\a", "--dest2=--x", "--copy-method=made", "--output=-"});
+  EXPECT_EQ(exa.status, 0) << exa.err;
+  EXPECT_EQ(exa.out,
+            "cd C:\\ayac\r\n\r\n"
+            "ayac -p\"abcdefghijklmnop\" --odd.aya\r\n"
+            "ayac -p\"abcdefghijklmnop\" C:\\l.aya\r\npause\r\n\r\n"
+            "copy --odd.exa D:\\a\r\ncopy C:\\l.exa D:\\a\r\n\r\n"
+            "copy --odd.exa --x\r\ncopy C:\\l.exa --x\r\n");
+
+  WriteFile(Path("e"), "b.out=C:\\b.aya\n");
+  const RunResult out =
+      Run({"out", "--compiler-dir=C", "--entry=a.out=C:\\a.aya",
+           "--entries-from=" + Path("e").string(), "--output=-"});
+  EXPECT_EQ(out.status, 0) << out.err;
+  EXPECT_EQ(out.out,
+            "cd C\r\n\r\nayac -oa.out C:\\a.aya\r\n"
+            "ayac -ob.out C:\\b.aya\r\n");
+
+  const RunResult empty = Run({"exa", "--output="});
+  EXPECT_EQ(empty.status, 2);
+  EXPECT_NE(empty.err.find("--output needs a file name"), std::string::npos);
+}
+
+// A line of exactly the limit is taken, in a list and as the passphrase.
+TEST_F(DovrinBatch, LineOfLimitLengthIsTaken) {
+  const std::string path = "C:\\" + std::string(32768 - 7, 'x') + ".aya";
+  const std::string pass(32768, 'p');
+  WriteFile(Path("l"), "\xEF\xBB\xBF" + path + "\r\n");
+  WriteFile(Path("p"), pass + "\r\n");
+  const RunResult r =
+      Run({"exa", "--compiler-dir", "C", "--sources-from", "@l", "--encrypt",
+           "--passphrase-file", "@p", "--output", "-"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "cd C\r\n\r\nayac -p\"" + pass + "\" " + path + "\r\n");
+}
+
 // --- Write failures -----------------------------------------------------
 
 TEST_F(DovrinBatch, MissingFolderCannotBeCreated) {
@@ -557,6 +758,70 @@ TEST_F(DovrinBatch, ShortWriteKeepsOldFile) {
   EXPECT_EQ(Listing(), before);
 }
 
+// The same with SIGXFSZ at its default action, which would end the tool
+// half-way: the tool holds it off itself.
+TEST_F(DovrinBatch, FileSizeLimitIsAWriteErrorWithSignalAtDefault) {
+  std::string list;
+  for (int i = 0; i < 2000; ++i)
+    list += "C:\\work\\src" + std::to_string(i) + ".aya\n";
+  WriteFile(Path("list"), list);
+  WriteFile(Path("job.bat"), "old script\r\n");
+  const std::set<std::string> before = Listing();
+  const RunResult r = Run({"exa", "--compiler-dir", "C:\\ayac",
+                           "--sources-from", "@list", "--output", "@job.bat"},
+                          "", "", /*fsize_limit=*/8192, /*ignore_xfsz=*/false);
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.err, kWriteError);
+  EXPECT_EQ(ReadFile(Path("job.bat")), "old script\r\n");
+  EXPECT_EQ(Listing(), before);
+}
+
+// Targets beyond a plain new or old file.
+TEST_F(DovrinBatch, WritesLongNamesDevicesAndFifos) {
+  const std::string long_name(251, 'n');
+  RunResult r =
+      Run(Concat(kOutExampleArgs, {"--output", "@" + long_name + ".bat"}));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadFile(Path(long_name + ".bat")), kOutExample);
+
+  if (fs::exists("/dev/null")) {
+    r = Run(Concat(kOutExampleArgs, {"--output", "/dev/null"}));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  }
+  if (fs::exists("/dev/full")) {
+    r = Run(Concat(kOutExampleArgs, {"--output", "/dev/full"}));
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.err, kWriteError);
+  }
+
+  ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0600), 0);
+  const pid_t reader = fork();
+  ASSERT_GE(reader, 0);
+  if (reader == 0) {
+    // Copies what comes through the FIFO into a file.
+    {
+      std::ifstream in(Path("fifo"), std::ios::binary);
+      std::ofstream out(Path("got"), std::ios::binary);
+      out << in.rdbuf();
+    }
+    _exit(0);
+  }
+  r = Run(Concat(kOutExampleArgs, {"--output", "@fifo"}));
+  int status = 0;
+  waitpid(reader, &status, 0);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadFile(Path("got")), kOutExample);
+  EXPECT_TRUE(fs::is_fifo(Path("fifo")));
+}
+
+TEST_F(DovrinBatch, HelpToFullStandardOutputIsAWriteError) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  const RunResult r = Run({"--help"}, "", "/dev/full");
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.err, kWriteError);
+}
+
 TEST_F(DovrinBatch, FullStandardOutputIsAWriteError) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   const RunResult r =
@@ -576,6 +841,101 @@ TEST(RunDovrinBatch, FailingOutputStreamIsAWriteError) {
       RunDovrinBatch(Concat(kOutExampleArgs, {"--output", "-"}), in, out, err),
       kExitWriteFailed);
   EXPECT_EQ(err.str(), kWriteError);
+}
+
+TEST(RunDovrinBatch, FailingOutputStreamFailsHelp) {
+  std::istringstream in;
+  std::ostringstream out;
+  out.setstate(std::ios::badbit);
+  std::ostringstream err;
+  EXPECT_EQ(RunDovrinBatch({"--help"}, in, out, err), kExitWriteFailed);
+  EXPECT_EQ(err.str(), kWriteError);
+}
+
+// An endless standard input ends at the line limit too.
+TEST(RunDovrinBatch, EndlessPassphraseOnStandardInput) {
+  std::istringstream in(std::string(1 << 20, 'p'));
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(
+      RunDovrinBatch(Concat(kExaExampleArgs, {"--output", "-"}), in, out, err),
+      kExitUsage);
+  EXPECT_EQ(err.str(),
+            "dovrin-batch: --passphrase-file -: the first line is longer "
+            "than 32768 bytes\n");
+  EXPECT_LT(in.tellg(), 40000);  // it stopped reading soon after the limit
+}
+
+// Running out of memory is not a failed write (3): nothing was put in place.
+TEST(RunDovrinBatch, OutOfMemoryIsNotAWriteFailure) {
+  struct Exhausted : std::streambuf {
+    int_type underflow() override { throw std::bad_alloc(); }
+  } exhausted;
+  std::istream in(&exhausted);
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(
+      RunDovrinBatch(Concat(kExaExampleArgs, {"--output", "-"}), in, out, err),
+      kExitUsage);
+  EXPECT_EQ(err.str(),
+            "dovrin-batch: not enough memory for this job; nothing was "
+            "written\n");
+  EXPECT_EQ(out.str(), "");
+}
+
+// --- The usage and the manual page ------------------------------------------
+
+// Both are made from one table: every option shows in both.
+TEST(DovrinBatchTexts, EveryOptionInUsageAndManualPage) {
+  const std::string usage = DovrinBatchUsage();
+  const std::string page = ReadFile(DOVRIN_BATCH_MANPAGE);
+  EXPECT_EQ(page, DovrinBatchManPage());
+  for (const char* section :
+       {".SH NAME", ".SH SYNOPSIS", ".SH DESCRIPTION", ".SH OPTIONS",
+        ".SH \"EXIT STATUS\"", ".SH EXAMPLES"}) {
+    EXPECT_NE(page.find(section), std::string::npos) << section;
+  }
+  const std::vector<std::string> names = DovrinBatchOptionNames();
+  EXPECT_GE(names.size(), 15u);
+  for (const std::string& name : names) {
+    EXPECT_TRUE(usage.find(" " + name + " ") != std::string::npos ||
+                usage.find(" " + name + ",") != std::string::npos)
+        << name;
+    std::string roff;
+    for (char ch : name)
+      roff += ch == '-' ? std::string("\\-") : std::string(1, ch);
+    EXPECT_NE(page.find("\\fB" + roff + "\\fR"), std::string::npos) << name;
+  }
+  // No line of --help is wider than a terminal.
+  std::istringstream lines(usage);
+  for (std::string l; std::getline(lines, l);) EXPECT_LE(l.size(), 80u) << l;
+}
+
+// man renders the page without a warning and shows every option.
+TEST(DovrinBatchTexts, ManualPageRendersWithMan) {
+  if (std::system("command -v man >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "man is not installed";
+  }
+  const fs::path out =
+      fs::temp_directory_path() / ("dovrin-man-" + std::to_string(getpid()));
+  const std::string command = std::string("LC_ALL=C.UTF-8 MANWIDTH=80 ") +
+                              "man --warnings -l '" + DOVRIN_BATCH_MANPAGE +
+                              "' >'" + out.string() + "' 2>'" + out.string() +
+                              ".err'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string text = ReadFile(out);
+  const std::string warnings = ReadFile(out.string() + ".err");
+  fs::remove(out);
+  fs::remove(out.string() + ".err");
+  EXPECT_EQ(warnings, "");
+  for (const char* heading : {"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS",
+                              "EXIT STATUS", "EXAMPLES"}) {
+    EXPECT_NE(text.find("\n" + std::string(heading) + "\n"), std::string::npos)
+        << heading;
+  }
+  for (const std::string& name : DovrinBatchOptionNames()) {
+    EXPECT_NE(text.find(name), std::string::npos) << name;
+  }
 }
 
 TEST(RunDovrinBatch, PassphraseFromGivenStream) {

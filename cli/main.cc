@@ -1,6 +1,7 @@
 // dovrin-batch: writes the batch scripts of Dovrin from the command line.
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -124,10 +125,10 @@ int Run(std::vector<std::string> args) {
   try {
     return dovrin::RunDovrinBatch(args, std::cin, std::cout, std::cerr);
   } catch (const std::exception& e) {
-    // Nothing expected reaches here (out of memory at most); no file has
-    // been put in place.
+    // Nothing expected reaches here; no file has been put in place, so it
+    // is not reported as a failed write.
     std::cerr << "dovrin-batch: " << e.what() << "\n";
-    return dovrin::kExitWriteFailed;
+    return dovrin::kExitUsage;
   }
 }
 #endif
@@ -155,7 +156,7 @@ int wmain(int argc, wchar_t** argv) {
                                     out_console ? out : std::cout, err);
   } catch (const std::exception& e) {
     err << "dovrin-batch: " << e.what() << "\n";
-    status = dovrin::kExitWriteFailed;
+    status = dovrin::kExitUsage;
   }
   std::cout.flush();
   if (out_console) {
@@ -173,6 +174,9 @@ int wmain(int argc, wchar_t** argv) {
 }
 #else
 int main(int argc, char** argv) {
+  // A file size limit (ulimit -f) must fail the write, with its message and
+  // exit status, instead of ending the process half-way.
+  signal(SIGXFSZ, SIG_IGN);
   PrepareHeap();
   std::ios::sync_with_stdio(false);
   return Run(std::vector<std::string>(argv + 1, argv + argc));

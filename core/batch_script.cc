@@ -1,6 +1,6 @@
 #include "core/batch_script.h"
 
-
+#include "core/batch_text.h"
 #include "core/env.h"
 
 namespace dovrin {
@@ -21,9 +21,7 @@ EFCreateError::EFCreateError(const std::string& path)
 EWriteError::EWriteError(const std::string& path)
     : EFileWriteError(Kind::kWrite, path, kWriteErrorMessage) {}
 
-void TBatchScript::AppendLine(std::string_view line) {
-  AppendLine({line});
-}
+void TBatchScript::AppendLine(std::string_view line) { AppendLine({line}); }
 
 void TBatchScript::AppendLine(std::initializer_list<std::string_view> pieces) {
   starts_.push_back(text_.size());
@@ -61,7 +59,7 @@ void TBatchScript::WriteToFile(const std::string& path, Env* env) const {
 
 std::string PreambleLine(std::string_view folder) {
   std::string line = "cd ";
-  line.append(folder);
+  AppendBatchWord(folder, &line);
   line.append("\r\n");
   return line;
 }

@@ -79,8 +79,10 @@ class TBatchScript {
   std::vector<std::size_t> starts_;  // where each line begins in text_
 };
 
-// "cd " + folder + CR LF. The folder is used unchanged; rendered, the
-// script thus starts with the cd command and one empty line.
+// "cd " + BatchWord(folder) + CR LF: the folder as cmd.exe reads it back
+// (a folder that needs no quotes and holds no "%" is used unchanged);
+// rendered, the script thus starts with the cd command and one empty line.
+// `folder` must be carriable (IsCarriable).
 std::string PreambleLine(std::string_view folder);
 // The empty line that opens every copy block.
 std::string SeparatorLine();

@@ -42,7 +42,8 @@ TEST(TBatchScriptTest, RendersEveryLineWithCrLf) {
 TEST(TBatchScriptTest, LineBuilders) {
   EXPECT_EQ(PreambleLine(""), "cd \r\n");
   EXPECT_EQ(PreambleLine("C:\\ayac"), "cd C:\\ayac\r\n");
-  EXPECT_EQ(PreambleLine("   "), "cd    \r\n");
+  EXPECT_EQ(PreambleLine("   "), "cd \"   \"\r\n");
+  EXPECT_EQ(PreambleLine("C:\\My Tools"), "cd \"C:\\My Tools\"\r\n");
   EXPECT_EQ(SeparatorLine(), "");
   EXPECT_EQ(PauseLine(), "pause");
 

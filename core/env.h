@@ -35,9 +35,12 @@ class Env {
 
   // Makes the file at `path` hold exactly `data`. The bytes are written to a
   // new temporary file in the same folder, flushed to disk and only then
-  // renamed over `path`, so no half-written file is ever visible at `path`.
-  // On any failure the temporary file is removed and a file already at
-  // `path` is left exactly as it was.
+  // put in place of `path`, so no half-written file is ever visible at
+  // `path`. On any failure the temporary file is removed and a file already
+  // at `path` is left exactly as it was. A symbolic link is written
+  // through; an existing character device or FIFO, which cannot be
+  // replaced, is written directly. A file size limit is a write failure,
+  // never a signal that ends the process.
   virtual WriteStatus ReplaceFile(const std::string& path,
                                   std::string_view data) = 0;
 };

@@ -1,3 +1,6 @@
+#include "core/env_posix.h"
+
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -5,9 +8,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <random>
 #include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "core/env.h"
 #include "core/test_util.h"
@@ -64,6 +73,22 @@ TEST_F(PosixEnvTest, ReplaceKeepsPermissionsAndWritesThroughLinks) {
   EXPECT_EQ(Entries(), (std::vector<std::string>{"link.bat", "real.bat"}));
 }
 
+// A file replaced by root keeps its owner, as writing it in place would.
+TEST_F(PosixEnvTest, ReplaceKeepsOwnerWhereAllowed) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can give a file away";
+  for (Env* env : {Env::Default(), PosixEnvWithNamedTemporaryFiles()}) {
+    const fs::path p = dir_ / "owned.bat";
+    Write(p, "old");
+    ASSERT_EQ(chown(p.c_str(), 4321, 4322), 0);
+    ASSERT_EQ(env->ReplaceFile(p.string(), "new"), WriteStatus::kOk);
+    struct stat st;
+    ASSERT_EQ(stat(p.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 4321u);
+    EXPECT_EQ(st.st_gid, 4322u);
+    EXPECT_EQ(Read(p), "new");
+  }
+}
+
 // Permission bits do not stop root, so these cases only run for other users.
 TEST_F(PosixEnvTest, ReadOnlyFileOrFolderCannotBeCreated) {
   if (geteuid() == 0) GTEST_SKIP() << "permission bits do not bind root";
@@ -77,6 +102,327 @@ TEST_F(PosixEnvTest, ReadOnlyFileOrFolderCannotBeCreated) {
   fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
   EXPECT_EQ(Env::Default()->ReplaceFile((dir_ / "n.bat").string(), "x"),
             WriteStatus::kCannotCreate);
+}
+
+// --- Both routes: through an unnamed file, and through a named one --------
+
+struct EnvCase {
+  const char* name;
+  std::function<Env*()> env;
+};
+
+const EnvCase kEnvs[] = {
+    {"Unnamed", [] { return Env::Default(); }},
+    {"Named", [] { return PosixEnvWithNamedTemporaryFiles(); }},
+};
+
+struct TargetCase {
+  const char* name;
+  // Prepares the folder and returns the target path.
+  std::function<fs::path(const fs::path& dir)> prepare;
+  WriteStatus status;
+  // The names in the folder afterwards.
+  std::vector<std::string> entries;
+  // What the file at the target holds afterwards; unchecked when null.
+  const char* content;
+};
+
+const std::string kName255(255 - 4, 'n');
+
+const TargetCase kTargets[] = {
+    {"NewFile",
+     [](const fs::path& d) { return d / "a.bat"; },
+     WriteStatus::kOk,
+     {"a.bat"},
+     "new"},
+    {"OldFileReplaced",
+     [](const fs::path& d) {
+       std::ofstream(d / "a.bat") << std::string(5000, 'o');
+       return d / "a.bat";
+     },
+     WriteStatus::kOk,
+     {"a.bat"},
+     "new"},
+    // The temporary name must not grow with the target's name.
+    {"Name255Bytes",
+     [](const fs::path& d) { return d / (kName255 + ".bat"); },
+     WriteStatus::kOk,
+     {kName255 + ".bat"},
+     "new"},
+    {"Name248BytesReplaced",
+     [](const fs::path& d) {
+       const fs::path p = d / (std::string(244, 'm') + ".bat");
+       std::ofstream(p) << "old";
+       return p;
+     },
+     WriteStatus::kOk,
+     {std::string(244, 'm') + ".bat"},
+     "new"},
+    {"RelativePath",
+     [](const fs::path& d) {
+       fs::current_path(d);
+       return fs::path("rel.bat");
+     },
+     WriteStatus::kOk,
+     {"rel.bat"},
+     "new"},
+    // A link whose file does not exist yet is written through, and stays.
+    {"DanglingLinkWrittenThrough",
+     [](const fs::path& d) {
+       fs::create_directory(d / "sub");
+       fs::create_symlink("sub/target.bat", d / "link.bat");
+       return d / "link.bat";
+     },
+     WriteStatus::kOk,
+     {"link.bat", "sub"},
+     "new"},
+    {"LinkLoop",
+     [](const fs::path& d) {
+       fs::create_symlink("b.bat", d / "a.bat");
+       fs::create_symlink("a.bat", d / "b.bat");
+       return d / "a.bat";
+     },
+     WriteStatus::kCannotCreate,
+     {"a.bat", "b.bat"},
+     nullptr},
+    {"MissingFolder",
+     [](const fs::path& d) { return d / "no" / "a.bat"; },
+     WriteStatus::kCannotCreate,
+     {},
+     nullptr},
+    {"FolderAsTarget",
+     [](const fs::path& d) {
+       fs::create_directory(d / "sub");
+       return d / "sub";
+     },
+     WriteStatus::kCannotCreate,
+     {"sub"},
+     nullptr},
+    {"EmptyPath",
+     [](const fs::path&) { return fs::path(); },
+     WriteStatus::kCannotCreate,
+     {},
+     nullptr},
+    // A device is written as it is, never replaced by a regular file.
+    {"CharacterDevice",
+     [](const fs::path&) { return fs::path("/dev/null"); },
+     WriteStatus::kOk,
+     {},
+     nullptr},
+    {"LinkToCharacterDevice",
+     [](const fs::path& d) {
+       fs::create_symlink("/dev/null", d / "null.bat");
+       return d / "null.bat";
+     },
+     WriteStatus::kOk,
+     {"null.bat"},
+     nullptr},
+    {"FullDevice",
+     [](const fs::path&) { return fs::path("/dev/full"); },
+     WriteStatus::kWriteFailed,
+     {},
+     nullptr},
+};
+
+class PosixEnvTargetTest
+    : public test::TempDirTest,
+      public ::testing::WithParamInterface<std::tuple<EnvCase, TargetCase>> {
+ protected:
+  void TearDown() override {
+    fs::current_path(cwd_);
+    test::TempDirTest::TearDown();
+  }
+  fs::path cwd_ = fs::current_path();
+};
+
+TEST_P(PosixEnvTargetTest, WritesOrFailsAndLeavesNothingElse) {
+  const auto& [env, target] = GetParam();
+  if (std::string(target.name).find("Device") != std::string::npos &&
+      !fs::exists(target.name[0] == 'F' ? "/dev/full" : "/dev/null")) {
+    GTEST_SKIP() << "no such device";
+  }
+  const fs::path p = target.prepare(dir_);
+  EXPECT_EQ(env.env()->ReplaceFile(p.string(), "new"), target.status);
+  EXPECT_EQ(Entries(), target.entries);
+  if (target.content != nullptr) {
+    EXPECT_EQ(Read(dir_ / p.filename()), target.content);
+  }
+  if (p.string().starts_with("/dev/")) {
+    EXPECT_TRUE(fs::is_character_file(p));
+  } else if (std::error_code ec; fs::is_symlink(p) && fs::exists(p, ec)) {
+    EXPECT_TRUE(fs::is_character_file(fs::canonical(p)) ||
+                fs::is_regular_file(fs::canonical(p)));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PosixEnvTargetTest,
+                         ::testing::Combine(::testing::ValuesIn(kEnvs),
+                                            ::testing::ValuesIn(kTargets)),
+                         [](const auto& param_info) {
+                           return std::string(
+                                      std::get<0>(param_info.param).name) +
+                                  std::get<1>(param_info.param).name;
+                         });
+
+class PosixEnvRouteTest : public test::TempDirTest,
+                          public ::testing::WithParamInterface<EnvCase> {};
+
+// A new file gets 0666 less the umask, as any new file would.
+TEST_P(PosixEnvRouteTest, NewFileGetsModeOfUmask) {
+  const mode_t old_mask = umask(027);
+  const fs::path p = dir_ / "a.bat";
+  const WriteStatus s = GetParam().env()->ReplaceFile(p.string(), "new");
+  umask(old_mask);
+  ASSERT_EQ(s, WriteStatus::kOk);
+  struct stat st;
+  ASSERT_EQ(stat(p.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+// A FIFO cannot be replaced by a rename; the reader at its other end gets
+// the bytes and the FIFO stays.
+TEST_P(PosixEnvRouteTest, FifoIsWrittenDirectly) {
+  const fs::path p = dir_ / "pipe.bat";
+  ASSERT_EQ(mkfifo(p.c_str(), 0600), 0);
+  std::string got;
+  std::thread reader([&] { got = Read(p); });
+  EXPECT_EQ(GetParam().env()->ReplaceFile(p.string(), "cd C:\\ayac\r\n"),
+            WriteStatus::kOk);
+  reader.join();
+  EXPECT_EQ(got, "cd C:\\ayac\r\n");
+  EXPECT_TRUE(fs::is_fifo(p));
+  EXPECT_EQ(Entries(), std::vector<std::string>{"pipe.bat"});
+}
+
+// A link that only the kernel can follow (/proc/self/fd/N, /dev/stdout on a
+// pipe) reaches the pipe.
+TEST_P(PosixEnvRouteTest, PipeBehindProcLinkIsWrittenDirectly) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const std::string path = "/proc/self/fd/" + std::to_string(fds[1]);
+  if (!fs::exists("/proc/self/fd")) GTEST_SKIP() << "no /proc";
+  EXPECT_EQ(GetParam().env()->ReplaceFile(path, "cd C:\\ayac\r\n"),
+            WriteStatus::kOk);
+  close(fds[1]);
+  char buf[64];
+  const ssize_t n = read(fds[0], buf, sizeof buf);
+  close(fds[0]);
+  EXPECT_EQ(std::string(buf, n > 0 ? static_cast<std::size_t>(n) : 0),
+            "cd C:\\ayac\r\n");
+}
+
+// The size limit cuts the write short whether SIGXFSZ is ignored (as
+// dovrin-batch does) or left at its default action, which would end the
+// process: the write fails, the old file stays and nothing else is left.
+// In a child, so that the limit does not reach the test process.
+TEST_P(PosixEnvRouteTest, FileSizeLimitIsAWriteFailure) {
+  for (const bool ignore_signal : {true, false}) {
+    for (const bool had_old_file : {true, false}) {
+      SCOPED_TRACE(std::string(ignore_signal ? "ignored" : "default") +
+                   (had_old_file ? ", old file" : ", new file"));
+      const fs::path p = dir_ / "make.bat";
+      fs::remove(p);
+      if (had_old_file) Write(p, "old\r\n");
+      const pid_t pid = fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        signal(SIGXFSZ, ignore_signal ? SIG_IGN : SIG_DFL);
+        const rlimit limit = {4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const WriteStatus s = GetParam().env()->ReplaceFile(
+            p.string(), std::string(1 << 20, 'x'));
+        // The signal the write raised must not be waiting either.
+        sigset_t pending;
+        sigpending(&pending);
+        _exit(s == WriteStatus::kWriteFailed && !sigismember(&pending, SIGXFSZ)
+                  ? 0
+                  : 1);
+      }
+      int status = 0;
+      ASSERT_EQ(waitpid(pid, &status, 0), pid);
+      ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+      EXPECT_EQ(WEXITSTATUS(status), 0);
+      if (had_old_file) {
+        EXPECT_EQ(Read(p), "old\r\n");
+        EXPECT_EQ(Entries(), std::vector<std::string>{"make.bat"});
+      } else {
+        EXPECT_EQ(Entries(), std::vector<std::string>{});
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, PosixEnvRouteTest, ::testing::ValuesIn(kEnvs),
+                         [](const auto& param_info) {
+                           return std::string(param_info.param.name);
+                         });
+
+// Killed at any moment of a large write, the writer leaves the old file or
+// the whole new one, and no temporary file. Each round kills a child at a
+// random moment within the time one whole write takes.
+TEST_F(PosixEnvTest, KillDuringWriteLeavesOldOrNewFileOnly) {
+  const int probe = open(dir_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (probe < 0) GTEST_SKIP() << "no unnamed files on this file system";
+  close(probe);
+
+  const fs::path p = dir_ / "big.bat";
+  const std::string old_bytes = "cd C:\\old\r\n";
+  std::string block;
+  for (int i = 0; block.size() < (std::size_t{1} << 20); ++i) {
+    block += "ayac C:\\work\\src" + std::to_string(i) + ".aya\r\n";
+  }
+  std::string new_bytes;
+  for (int i = 0; i < 16; ++i) new_bytes += block;
+  const auto write_in_child = [&] {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      _exit(Env::Default()->ReplaceFile(p.string(), new_bytes) ==
+                    WriteStatus::kOk
+                ? 0
+                : 1);
+    }
+    return pid;
+  };
+
+  // One whole write sets the span the kills fall in.
+  Write(p, old_bytes);
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t first = write_in_child();
+  ASSERT_GT(first, 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(first, &status, 0), first);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const auto span = std::chrono::duration_cast<std::chrono::microseconds>(
+      std::chrono::steady_clock::now() - start);
+  ASSERT_EQ(Read(p).size(), new_bytes.size());
+
+  std::mt19937 random(12345);
+  // The late part of a write is mostly the flush; a kill there proves
+  // least, so the kills fall in the first four fifths. When a write beats
+  // its kill (a faster moment of a loaded machine), the span shrinks.
+  long bound = span.count() * 4 / 5;
+  int killed_early = 0;
+  for (int round = 0; round < 40; ++round) {
+    Write(p, old_bytes);
+    const pid_t pid = write_in_child();
+    ASSERT_GT(pid, 0);
+    std::this_thread::sleep_for(std::chrono::microseconds(
+        std::uniform_int_distribution<long>(0, bound)(random)));
+    kill(pid, SIGKILL);
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    if (WIFSIGNALED(status)) {
+      ++killed_early;
+    } else {
+      bound = bound * 3 / 4;
+    }
+    ASSERT_EQ(Entries(), std::vector<std::string>{"big.bat"})
+        << "round " << round;
+    const std::string now = Read(p);
+    ASSERT_TRUE(now == old_bytes || now == new_bytes)
+        << "round " << round << ": " << now.size() << " bytes";
+  }
+  // Most kills must have hit a write in progress, or this proved nothing.
+  EXPECT_GT(killed_early, 10);
 }
 
 }  // namespace

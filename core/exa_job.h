@@ -1,5 +1,7 @@
 // The exa job: each source compiled into an .exa file beside it, with
-// "ayac <source>" or, encrypted, "ayac -p\"<passphrase>\" <source>".
+// "ayac <source>" or, encrypted, "ayac -p\"<passphrase>\" <source>". Every
+// path is written as BatchWord makes it, so that cmd.exe reads it as typed;
+// the passphrase, already in quotes, gets its "%" doubled only.
 
 #ifndef DOVRIN_CORE_EXA_JOB_H_
 #define DOVRIN_CORE_EXA_JOB_H_
@@ -33,7 +35,9 @@ extern const char kShortPassphraseMessage[];
 // Evaluates every rule; an empty result means the job is valid.
 std::vector<std::string> ValidateExaJob(const TExaJob& job);
 
-// The script of a valid job. Does not validate again and never fails.
+// The script of a valid job. Does not validate again. Throws
+// EUncarriableText, building nothing, when a text it would write (the
+// passphrase only with Encrypt) is not carriable (IsCarriable).
 TBatchScript BuildExaScript(const TExaJob& job);
 
 }  // namespace dovrin

@@ -95,13 +95,13 @@ TEST(ExaJobTest, CompileAndCopySections) {
     std::vector<std::string> tail;  // the lines after the preamble
   };
   const std::vector<Case> cases = {
-      {"passphrase with blanks and quotes, unescaped",
+      {"passphrase with blanks and signs, kept whole by its quotes",
        {"a.aya"},
        true,
-       "say \"hi\" 1234567",
+       "say 'hi' & <1234567>",
        0,
        {},
-       {"ayac -p\"say \"hi\" 1234567\" a.aya"}},
+       {"ayac -p\"say 'hi' & <1234567>\" a.aya"}},
       {"one source, wildcard",
        {"C:\\s\\a.aya"},
        false,

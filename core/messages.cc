@@ -3,6 +3,7 @@
 // change them; each is spelled out in the comment above it.
 
 #include "core/batch_script.h"
+#include "core/batch_text.h"
 #include "core/exa_job.h"
 #include "core/out_job.h"
 
@@ -51,5 +52,11 @@ const char kShortPassphraseMessage[] =
     "16"
     "\x83\x6f\x83\x43\x83\x67\x88\xc8\x8f\xe3\x82\xc9\x82\xb5\x82"
     "\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2";
+
+// "バッチファイルに書けない文字があります"
+const char kUncarriableTextMessage[] =
+    "\x83\x6f\x83\x62\x83\x60\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xc9\x8f\x91"
+    "\x82\xaf\x82\xc8\x82\xa2\x95\xb6\x8e\x9a\x82\xaa\x82\xa0\x82\xe8\x82\xdc"
+    "\x82\xb7";
 
 }  // namespace dovrin

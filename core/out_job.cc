@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/batch_text.h"
+
 namespace dovrin {
 
 std::vector<std::string> ValidateOutJob(const TOutJob& job) {
@@ -16,7 +18,7 @@ std::vector<std::string> ValidateOutJob(const TOutJob& job) {
 
 namespace {
 
-void AppendCopyBlock(const TOutJob& job, const std::string& dest,
+void AppendCopyBlock(const TOutJob& job, std::string_view dest,
                      TBatchScript* script) {
   script->AppendLine(SeparatorLine());
   if (job.Copy.AllFiles) {
@@ -24,24 +26,36 @@ void AppendCopyBlock(const TOutJob& job, const std::string& dest,
     script->AppendLine({"copy aya??.out ", dest});
     return;
   }
+  std::string buf;
   for (const TOutEntry& e : job.Entries)
-    script->AppendLine({"copy ", e.OutputName, " ", dest});
+    script->AppendLine({"copy ", BatchWordView(e.OutputName, &buf), " ", dest});
 }
 
 }  // namespace
 
 TBatchScript BuildOutScript(const TOutJob& job) {
+  const bool dest1 = job.Copy.Enabled && !job.Copy.Dest1.empty();
+  const bool dest2 = job.Copy.Enabled && !job.Copy.Dest2.empty();
+  // Every text is checked before a line is built: nothing is half done.
+  RequireCarriable(job.CompilerDir);
+  for (const TOutEntry& e : job.Entries) {
+    RequireCarriable(e.OutputName);
+    RequireCarriable(e.SourcePath);
+  }
+  if (dest1) RequireCarriable(job.Copy.Dest1);
+  if (dest2) RequireCarriable(job.Copy.Dest2);
+
   TBatchScript script;
   script.AppendLine(PreambleLine(job.CompilerDir));
   int k = 0;
+  std::string name, source;
   for (const TOutEntry& e : job.Entries) {
-    script.AppendLine({"ayac -o", e.OutputName, " ", e.SourcePath});
+    script.AppendLine({"ayac -o", BatchWordView(e.OutputName, &name), " ",
+                       BatchWordView(e.SourcePath, &source)});
     if (PauseFollows(++k, job.StopEvery)) script.AppendLine(PauseLine());
   }
-  if (job.Copy.Enabled) {
-    if (!job.Copy.Dest1.empty()) AppendCopyBlock(job, job.Copy.Dest1, &script);
-    if (!job.Copy.Dest2.empty()) AppendCopyBlock(job, job.Copy.Dest2, &script);
-  }
+  if (dest1) AppendCopyBlock(job, BatchWord(job.Copy.Dest1), &script);
+  if (dest2) AppendCopyBlock(job, BatchWord(job.Copy.Dest2), &script);
   return script;
 }
 

@@ -1,5 +1,7 @@
 // The out-file job: output files whose names the user chooses, each
-// compiled from one source with "ayac -o<name> <source>".
+// compiled from one source with "ayac -o<name> <source>". Every text is
+// written as BatchWord makes it, so that cmd.exe reads it as typed:
+// ayac -o"my out.out" C:\100%%\a.aya
 
 #ifndef DOVRIN_CORE_OUT_JOB_H_
 #define DOVRIN_CORE_OUT_JOB_H_
@@ -34,7 +36,8 @@ extern const char kOutEntryWithoutSourceMessage[];
 std::vector<std::string> ValidateOutJob(const TOutJob& job);
 
 // The script of a valid job: preamble, compile lines with pauses, and the
-// copy blocks. Does not validate again and never fails.
+// copy blocks. Does not validate again. Throws EUncarriableText, building
+// nothing, when a text it would write is not carriable (IsCarriable).
 TBatchScript BuildOutScript(const TOutJob& job);
 
 }  // namespace dovrin

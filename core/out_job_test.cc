@@ -101,13 +101,13 @@ TEST(OutJobTest, PauseAndCopySections) {
        {true, "D:\\x", "E:\\y", true},
        {"ayac -oa0.out s0", "ayac -oa1.out s1", "", "copy aya??.out D:\\x", "",
         "copy aya??.out E:\\y"}},
-      {"names to both, blanks unquoted",
+      {"names to both, destinations with blanks quoted",
        2,
        0,
        {true, "D:\\my dir", "E:\\y ", false},
-       {"ayac -oa0.out s0", "ayac -oa1.out s1", "", "copy a0.out D:\\my dir",
-        "copy a1.out D:\\my dir", "", "copy a0.out E:\\y ",
-        "copy a1.out E:\\y "}},
+       {"ayac -oa0.out s0", "ayac -oa1.out s1", "",
+        "copy a0.out \"D:\\my dir\"", "copy a1.out \"D:\\my dir\"", "",
+        "copy a0.out \"E:\\y \"", "copy a1.out \"E:\\y \""}},
   };
   for (const Case& c : cases) {
     TOutJob job;
@@ -123,15 +123,15 @@ TEST(OutJobTest, PauseAndCopySections) {
   }
 }
 
-TEST(OutJobTest, TextsAreUsedUnchanged) {
+TEST(OutJobTest, DoubleByteTextsAreUsedUnchangedAndBlanksQuoted) {
   TOutJob job;
   job.CompilerDir = Sjis("D:\\綾織 ツール\\");
   job.Entries = {{Sjis("出力 表.out"), Sjis("C:\\ソース\\a.綾織")}};
   job.Copy = {true, Sjis("E:\\表"), "", false};
   EXPECT_EQ(BuildOutScript(job).Render(),
-            FileOf({"cd D:\\綾織 ツール\\", "",
-                    "ayac -o出力 表.out C:\\ソース\\a.綾織", "",
-                    "copy 出力 表.out E:\\表"}));
+            FileOf({"cd \"D:\\綾織 ツール\\\"", "",
+                    "ayac -o\"出力 表.out\" C:\\ソース\\a.綾織", "",
+                    "copy \"出力 表.out\" E:\\表"}));
 }
 
 }  // namespace

@@ -9,6 +9,10 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic fontconfig
   xvfb xauth xdotool x11-utils twm xfonts-base
+  # man renders dovrin-batch.1 in the manual page test
+  man-db groff-base
+  # the cmd.exe end-to-end test: Wine, mingw-w64, and glibc's locale sources
+  wine wine64 g++-mingw-w64-x86-64-posix locales
 )
 
 missing=()

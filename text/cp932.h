@@ -1,7 +1,9 @@
 // Strict conversion between UTF-8 and code page 932, for the front ends.
 // 0x5C is the backslash; the NEC and IBM extensions are included (① is
 // 0x87 0x40). A character code page 932 cannot hold, or input that is not
-// valid in its encoding, is an error: nothing is ever replaced by "?".
+// valid in its encoding, is an error: nothing is ever replaced by "?" or
+// dropped. Every conversion to code page 932 is read back, so a character
+// that would not come back as it was is refused like one it cannot hold.
 //
 // cp932_iconv.cc implements it with iconv ("CP932"); a Windows build can
 // put the code page API behind the same functions.

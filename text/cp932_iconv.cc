@@ -46,60 +46,6 @@ std::size_t Utf8CharLength(std::string_view s) {
   return 0;
 }
 
-// glibc's CP932 table also maps these characters one way only, to codes
-// that read back as other characters (U+00A5 YEN SIGN would even become the
-// path delimiter 0x5C, U+301C WAVE DASH becomes the fullwidth tilde). Code
-// page 932 does not hold them, so they are refused like any other:
-//   C2 A2 U+00A2 CENT SIGN          E2 80 94 U+2014 EM DASH
-//   C2 A3 U+00A3 POUND SIGN         E2 80 96 U+2016 DOUBLE VERTICAL LINE
-//   C2 A5 U+00A5 YEN SIGN           E2 80 BE U+203E OVERLINE
-//   C2 AC U+00AC NOT SIGN           E2 88 92 U+2212 MINUS SIGN
-//                                   E3 80 9C U+301C WAVE DASH
-bool IsOneWayAt(const unsigned char* p, const unsigned char* end) {
-  const std::ptrdiff_t left = end - p;
-  switch (p[0]) {
-    case 0xC2:
-      return left >= 2 &&
-             (p[1] == 0xA2 || p[1] == 0xA3 || p[1] == 0xA5 || p[1] == 0xAC);
-    case 0xE2:
-      if (left < 3) return false;
-      if (p[1] == 0x80) return p[2] == 0x94 || p[2] == 0x96 || p[2] == 0xBE;
-      return p[1] == 0x88 && p[2] == 0x92;
-    case 0xE3:
-      return left >= 3 && p[1] == 0x80 && p[2] == 0x9C;
-    default:
-      return false;
-  }
-}
-
-// Offset of the first one-way character in `utf8`, or npos. Blocks without
-// a possible start (C2, E2, or E3 80) are passed over by a branch-free loop
-// the compiler can vectorise; kana (E3 81 to E3 83) and kanji pass too.
-std::size_t FindOneWay(std::string_view utf8) {
-  const auto* const begin = reinterpret_cast<const unsigned char*>(utf8.data());
-  const std::size_t n = utf8.size();
-  const unsigned char* const end = begin + n;
-  constexpr std::size_t kBlock = 64;
-  std::size_t i = 0;
-  // Each block also peeks at the byte after it, which must exist.
-  for (; i + kBlock < n; i += kBlock) {
-    const unsigned char* const b = begin + i;
-    unsigned any = 0;
-    for (std::size_t k = 0; k < kBlock; ++k) {
-      any |= static_cast<unsigned>(b[k] == 0xC2) | (b[k] == 0xE2) |
-             ((b[k] == 0xE3) & (b[k + 1] == 0x80));
-    }
-    if (any == 0) continue;
-    for (std::size_t k = 0; k < kBlock; ++k) {
-      if (IsOneWayAt(b + k, end)) return i + k;
-    }
-  }
-  for (; i < n; ++i) {
-    if (IsOneWayAt(begin + i, end)) return i;
-  }
-  return std::string_view::npos;
-}
-
 enum class Outcome { kOk, kInvalid, kIncomplete };
 
 // Converts all of `in` with `cd` into `out`, growing it as needed. On
@@ -137,6 +83,33 @@ Outcome Convert(iconv_t cd, std::string_view in, std::size_t initial_out,
   }
 }
 
+// Whether `cp932` converts back with `cd` to exactly `utf8`. Compares in
+// pieces as they come, so that no second copy of a large text is made.
+bool ReadsBackAs(iconv_t cd, std::string_view cp932, std::string_view utf8) {
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  char buf[16384];
+  char* in_ptr = const_cast<char*>(cp932.data());
+  std::size_t in_left = cp932.size();
+  std::size_t done = 0;
+  bool last = false;
+  while (!last) {
+    char* out_ptr = buf;
+    std::size_t out_left = sizeof buf;
+    std::size_t r = iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left);
+    const int err = errno;
+    if (r != static_cast<std::size_t>(-1)) {
+      r = iconv(cd, nullptr, nullptr, &out_ptr, &out_left);
+      last = r != static_cast<std::size_t>(-1);
+    }
+    if (r == static_cast<std::size_t>(-1) && err != E2BIG) return false;
+    const auto n = static_cast<std::size_t>(out_ptr - buf);
+    if (n > utf8.size() - done || std::memcmp(buf, utf8.data() + done, n) != 0)
+      return false;
+    done += n;
+  }
+  return done == utf8.size();
+}
+
 iconv_t OpenOrThrow(const char* to, const char* from) {
   iconv_t cd = iconv_open(to, from);
   if (cd == kNoHandle) {
@@ -160,23 +133,81 @@ struct Cp932Codec::Rep {
 Cp932Codec::Cp932Codec() : rep_(std::make_unique<Rep>()) {}
 Cp932Codec::~Cp932Codec() = default;
 
+namespace {
+
+bool IsCp932Lead(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+// The length of the code page 932 character at `at`: a lead byte and the
+// byte after it are one.
+std::size_t Cp932CharLength(std::string_view cp932, std::size_t at) {
+  return IsCp932Lead(cp932[at]) && at + 1 < cp932.size() ? 2 : 1;
+}
+
+// The number of characters in `cp932`.
+std::size_t Cp932CharCount(std::string_view cp932) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < cp932.size(); i += Cp932CharLength(cp932, i))
+    ++count;
+  return count;
+}
+
+// The number of code points in valid UTF-8 `utf8`.
+std::size_t Utf8CharCount(std::string_view utf8) {
+  std::size_t count = 0;
+  for (char c : utf8) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return count;
+}
+
+}  // namespace
+
+// Every conversion is checked by converting back: glibc's table maps some
+// characters one way only, to codes that read back as other characters
+// (U+00A5 YEN SIGN would become the path delimiter 0x5C, U+301C WAVE DASH
+// the fullwidth tilde), and drops others without a word (the tag characters
+// U+E0000-U+E007F). Whatever the table does, a character that does not come
+// back as it was is refused like one it cannot hold.
 bool Cp932Codec::FromUtf8(std::string_view utf8, std::string* out,
                           ConversionError* error) {
   if (rep_->to_cp932 == kNoHandle) {
     rep_->to_cp932 = OpenOrThrow("CP932", "UTF-8");
   }
-  // Convert only up to the first one-way character, so a failure earlier
-  // in the text is still the one reported.
-  const std::size_t one_way = FindOneWay(utf8);
-  const std::string_view head = utf8.substr(0, one_way);
-  // CP932 never needs more bytes than UTF-8 for the same text.
-  std::size_t stop = 0;
-  const Outcome outcome =
-      Convert(rep_->to_cp932, head, head.size(), out, &stop);
-  if (outcome == Outcome::kOk && one_way == std::string_view::npos) {
-    return true;
+  if (rep_->to_utf8 == kNoHandle) {
+    rep_->to_utf8 = OpenOrThrow("UTF-8", "CP932");
   }
-  if (outcome == Outcome::kOk) stop = one_way;
+  // CP932 never needs more bytes than UTF-8 for the same text.
+  std::size_t stop = utf8.size();
+  const Outcome outcome =
+      Convert(rep_->to_cp932, utf8, utf8.size(), out, &stop);
+  // The part that converted, read back; on a failure it ends where the
+  // failure is, so a character earlier that did not come back wins.
+  const std::string_view head = utf8.substr(0, stop);
+  const bool same = ReadsBackAs(rep_->to_utf8, *out, head);
+  if (same && outcome == Outcome::kOk) return true;
+  if (!same) {
+    // Find the character: the table maps each on its own, so the first
+    // one that does not come back by itself is the first that fails.
+    std::string one;
+    std::string back;
+    std::size_t unused = 0;
+    std::size_t at = 0;
+    while (at < head.size()) {
+      const std::size_t len = Utf8CharLength(head.substr(at));
+      const std::string_view c = head.substr(at, len);
+      if (len == 0 ||
+          Convert(rep_->to_cp932, c, 16, &one, &unused) != Outcome::kOk ||
+          Convert(rep_->to_utf8, one, 16, &back, &unused) != Outcome::kOk ||
+          back != c) {
+        break;
+      }
+      at += len;
+    }
+    // Should no single character show it, the whole text is refused at
+    // its start rather than let through.
+    stop = at < head.size() ? at : 0;
+  }
   if (error != nullptr) {
     const std::size_t len = Utf8CharLength(utf8.substr(stop));
     error->offset = stop;
@@ -195,10 +226,26 @@ bool Cp932Codec::ToUtf8(std::string_view cp932, std::string* out,
   std::size_t stop = 0;
   if (Convert(rep_->to_utf8, cp932, cp932.size() * 3, out, &stop) ==
       Outcome::kOk) {
-    return true;
+    // Each character must give exactly one: none may be dropped. (Reading
+    // back bytes for bytes would refuse the codes that code page 932 holds
+    // twice, such as the NEC-selected IBM extensions.)
+    if (Utf8CharCount(*out) == Cp932CharCount(cp932)) return true;
+    std::string one;
+    std::size_t unused = 0;
+    stop = 0;
+    for (std::size_t at = 0; at < cp932.size();) {
+      const std::size_t len = Cp932CharLength(cp932, at);
+      if (Convert(rep_->to_utf8, cp932.substr(at, len), 16, &one, &unused) !=
+              Outcome::kOk ||
+          Utf8CharCount(one) != 1) {
+        stop = at;
+        break;
+      }
+      at += len;
+    }
   }
   // UTF-8 holds every character, so any failure is a byte sequence that is
-  // not code page 932.
+  // not code page 932 (or one the table does not read as one character).
   if (error != nullptr) {
     error->offset = stop;
     error->invalid_input = true;

@@ -96,6 +96,17 @@ INSTANTIATE_TEST_SUITE_P(
                     false, "〜"},
         FailureCase{"OverlineAtEnd", std::string(130, 'a') + "‾", 130, false,
                     "‾"},
+        // Characters glibc drops without a word: nothing comes back.
+        FailureCase{"TagCharacter", "C:\\x\U000E0001y.aya", 4, false,
+                    "\U000E0001"},
+        FailureCase{"LastTagCharacter", "綾\U000E007F", 3, false, "\U000E007F"},
+        FailureCase{"TagInALongText", std::string(200, 'a') + "\U000E0041", 200,
+                    false, "\U000E0041"},
+        FailureCase{"EarlierDroppedWins", "a\U000E0020é", 1, false,
+                    "\U000E0020"},
+        FailureCase{"EarlierUnheldBeforeDropped", "éa\U000E0020", 0, false,
+                    "é"},
+        FailureCase{"EarlierOneWayBeforeInvalid", "¥\xff", 0, false, "¥"},
         FailureCase{"EarlierInvalidWins",
                     "a\xff"
                     "b¥",
@@ -134,6 +145,18 @@ INSTANTIATE_TEST_SUITE_P(
                       ToUtf8FailureCase{"ByteA0", "x\xa0", 1},
                       ToUtf8FailureCase{"ByteFF", "\x88\xbb\xff", 2}),
     CaseName<ToUtf8FailureCase>);
+
+// Code page 932 holds some characters twice (the NEC-selected IBM
+// extensions, rows 0xED and 0xEE): both codes read as the character, though
+// it is written back with the IBM code.
+TEST(Cp932Codec, CodesHeldTwiceReadAsTheirCharacter) {
+  std::string out;
+  ASSERT_TRUE(Cp932ToUtf8("\xed\x40\xfa\x5c", &out));
+  EXPECT_EQ(out, "纊纊");
+  std::string cp932;
+  ASSERT_TRUE(Utf8ToCp932(out, &cp932));
+  EXPECT_EQ(cp932, "\xfa\x5c\xfa\x5c");
+}
 
 // The handle is reused, so a failed call must not disturb the next one.
 TEST(Cp932Codec, ReusableAfterFailure) {

@@ -100,15 +100,15 @@ std::optional<TExaJob> TForm1::GatherExaJob() {
   job.CompilerDir = std::move(*dir);
   job.Sources.reserve(static_cast<std::size_t>(exaSources_.size()));
   for (const QString& path : exaSources_) {
-    std::optional<std::string> source = ToCp932OrWarn(path, kSourceField);
+    std::optional<std::string> source = ToBatchTextOrWarn(path, kSourceField);
     if (!source) return std::nullopt;
     job.Sources.push_back(std::move(*source));
   }
   job.Encrypt = keychk->isChecked();
   // The passphrase is used only with encryption on.
   if (job.Encrypt) {
-    std::optional<std::string> passphrase =
-        ToCp932OrWarn(keyedit->text(), kPassphraseField, Disclosure::kSecret);
+    std::optional<std::string> passphrase = ToBatchTextOrWarn(
+        keyedit->text(), kPassphraseField, Disclosure::kSecret);
     if (!passphrase) return std::nullopt;
     job.Passphrase = std::move(*passphrase);
   }

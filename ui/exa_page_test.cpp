@@ -312,7 +312,7 @@ TEST_F(ExaPageTest, WritesTheWorkedExampleThroughTheWindow) {
                                      prefix + names[2]}));
   QTest::keyClicks(ayaedit97, "C:\\ayac");
   Click(keychk);
-  const QString passphrase = u"綾織の暗号 \"key\" 2024"_s;  // 10 + 11 bytes
+  const QString passphrase = u"綾織の暗号 <key> 2024"_s;  // 10 + 11 bytes
   Type(keyedit, passphrase);
   EXPECT_EQ(keylen->text(), "21");
   Click(form_.findChild<QCheckBox*>("stopchk97"));
@@ -327,7 +327,7 @@ TEST_F(ExaPageTest, WritesTheWorkedExampleThroughTheWindow) {
   Click(sakusei97);
   EXPECT_EQ(script.Seen(), QStringList({"file:save"}));
 
-  const std::string p = Cp932("綾織の暗号 \"key\" 2024");
+  const std::string p = Cp932("綾織の暗号 <key> 2024");
   // The passphrase's bytes, spelled out: 綾 88 BB, 織 90 44, の 82 CC,
   // 暗 88 C3, 号 8D 86.
   EXPECT_EQ(p.substr(0, 10), "\x88\xbb\x90\x44\x82\xcc\x88\xc3\x8d\x86");

@@ -122,8 +122,8 @@ TForm1::CopyTexts TForm1::CopyOptionTexts(bool exaPage) const {
 }
 
 std::optional<std::string> TForm1::GatherCompilerDir(bool exaPage) const {
-  return ToCp932OrWarn(CompilerDirText(exaPage),
-                       QStringLiteral(u"ayacがあるディレクトリ"));
+  return ToBatchTextOrWarn(CompilerDirText(exaPage),
+                           QStringLiteral(u"ayacがあるディレクトリ"));
 }
 
 std::optional<TCopyOption> TForm1::GatherCopyOption(bool exaPage) const {
@@ -133,11 +133,11 @@ std::optional<TCopyOption> TForm1::GatherCopyOption(bool exaPage) const {
   copy.AllFiles = texts.AllFiles;
   // A character the destinations cannot hold matters only while copying.
   if (copy.Enabled) {
-    std::optional<std::string> dest1 =
-        ToCp932OrWarn(texts.Dest1, QStringLiteral(u"コピー先ディレクトリ1"));
+    std::optional<std::string> dest1 = ToBatchTextOrWarn(
+        texts.Dest1, QStringLiteral(u"コピー先ディレクトリ1"));
     if (!dest1) return std::nullopt;
-    std::optional<std::string> dest2 =
-        ToCp932OrWarn(texts.Dest2, QStringLiteral(u"コピー先ディレクトリ2"));
+    std::optional<std::string> dest2 = ToBatchTextOrWarn(
+        texts.Dest2, QStringLiteral(u"コピー先ディレクトリ2"));
     if (!dest2) return std::nullopt;
     copy.Dest1 = std::move(*dest1);
     copy.Dest2 = std::move(*dest2);

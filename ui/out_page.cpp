@@ -16,7 +16,7 @@
 namespace dovrin {
 namespace {
 
-// Field names that a warning about an unconvertible character names; they
+// Field names that a warning about a character it refuses names; they
 // follow the labels of the fields.
 const QString kOutputNameField = QStringLiteral(u"出力するファイル");
 const QString kSourceField = QStringLiteral(u"コンパイルするファイル");
@@ -172,10 +172,10 @@ std::optional<TOutJob> TForm1::GatherOutJob() {
   job.Entries.reserve(outTable_.size());
   for (const OutRow& row : outTable_) {
     std::optional<std::string> name =
-        ToCp932OrWarn(row.OutputName, kOutputNameField);
+        ToBatchTextOrWarn(row.OutputName, kOutputNameField);
     if (!name) return std::nullopt;
     std::optional<std::string> source =
-        ToCp932OrWarn(row.SourcePath, kSourceField);
+        ToBatchTextOrWarn(row.SourcePath, kSourceField);
     if (!source) return std::nullopt;
     job.Entries.push_back(TOutEntry{std::move(*name), std::move(*source)});
   }

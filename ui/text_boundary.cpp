@@ -1,5 +1,6 @@
 #include "ui/text_boundary.h"
 
+#include "core/batch_text.h"
 #include "text/cp932.h"
 #include "ui/message_boxes.h"
 
@@ -27,6 +28,20 @@ std::optional<std::string> ToCp932OrWarn(const QString& text,
                                 ? QString(QChar::ReplacementCharacter)
                                 : QString::fromStdString(error.character);
   ShowWarning(UnconvertibleMessage(field, character));
+  return std::nullopt;
+}
+
+std::optional<std::string> ToBatchTextOrWarn(const QString& text,
+                                             const QString& field,
+                                             Disclosure disclosure) {
+  std::optional<std::string> bytes = ToCp932OrWarn(text, field, disclosure);
+  if (!bytes) return std::nullopt;
+  const std::size_t at = FindUncarriableByte(*bytes);
+  if (at == std::string::npos) return bytes;
+  ShowWarning(disclosure == Disclosure::kSecret
+                  ? UncarriableSecretMessage(field)
+                  : UncarriableMessage(
+                        field, static_cast<unsigned char>((*bytes)[at])));
   return std::nullopt;
 }
 
@@ -61,6 +76,53 @@ QString UnconvertibleMessage(const QString& field, const QString& character) {
 QString UnconvertibleSecretMessage(const QString& field) {
   return QStringLiteral("「%1」に Shift-JIS で表せない文字があります。")
       .arg(field);
+}
+
+namespace {
+
+// A control character is named by its code, never shown raw: it is
+// invisible, or would move the text about. The common ones also by name.
+QString ControlCharacterName(unsigned char byte) {
+  const QString code =
+      QStringLiteral("U+%1")
+          .arg(static_cast<uint>(byte), 4, 16, QLatin1Char('0'))
+          .toUpper();
+  switch (byte) {
+    case 0x00:
+      return code + QStringLiteral(u" ヌル文字");
+    case 0x09:
+      return code + QStringLiteral(u" タブ");
+    case 0x0A:
+      return code + QStringLiteral(u" 改行");
+    case 0x0D:
+      return code + QStringLiteral(u" 復帰");
+    case 0x1B:
+      return code + QStringLiteral(u" エスケープ");
+    case 0x7F:
+      return code + QStringLiteral(u" 削除");
+    default:
+      return code;
+  }
+}
+
+}  // namespace
+
+QString UncarriableMessage(const QString& field, unsigned char byte) {
+  if (byte == '"') {
+    return QStringLiteral(
+               u"「%1」にバッチファイルに書けない文字「\"」があります。")
+        .arg(field);
+  }
+  return QStringLiteral(
+             u"「%1」にバッチファイルに書けない制御文字（%2）があります。")
+      .arg(field, ControlCharacterName(byte));
+}
+
+QString UncarriableSecretMessage(const QString& field) {
+  // Which kind of character, never which one.
+  const QString text = QStringLiteral(
+      u"「%1」にバッチファイルに書けない文字（制御文字か「\"」）があります。");
+  return text.arg(field);
 }
 
 }  // namespace dovrin

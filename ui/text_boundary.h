@@ -21,6 +21,14 @@ std::optional<std::string> ToCp932OrWarn(
     const QString& text, const QString& field,
     Disclosure disclosure = Disclosure::kShowCharacter);
 
+// ToCp932OrWarn for a field whose text goes into a batch line: nothing, too,
+// when the text holds a character a batch line cannot carry (a control
+// character or a double quote); then a warning box names `field` and,
+// unless the text is secret, the character.
+std::optional<std::string> ToBatchTextOrWarn(
+    const QString& text, const QString& field,
+    Disclosure disclosure = Disclosure::kShowCharacter);
+
 // The bytes of `text` in code page 932, or nothing when it cannot be held.
 std::optional<std::string> ToCp932(const QString& text);
 
@@ -31,6 +39,11 @@ QString FromCp932(const std::string& bytes);
 // secret.
 QString UnconvertibleMessage(const QString& field, const QString& character);
 QString UnconvertibleSecretMessage(const QString& field);
+
+// The text of the warning ToBatchTextOrWarn shows for the byte `byte` (a
+// control character or a double quote); without the character for a secret.
+QString UncarriableMessage(const QString& field, unsigned char byte);
+QString UncarriableSecretMessage(const QString& field);
 
 }  // namespace dovrin
 

@@ -120,7 +120,7 @@ click $label5
 
 click $keychk
 click $keyedit
-xdotool type --delay 30 'key綾織のパスワード"x"'
+xdotool type --delay 30 'key綾織のパスワードx'
 
 click $sakusei97
 gd=$(wait_window . 10) || fail "GD did not open"
@@ -134,7 +134,7 @@ done
 [ -e "$out" ] || fail "no file was written"
 
 # 綾織のパスワード in code page 932, then the source path as typed.
-printf 'cd C:\\ayac\r\n\r\nayac -p"key\x88\xbb\x90\x44\x82\xcc\x83\x70\x83\x58\x83\x8f\x81\x5b\x83\x68"x"" %s\r\n' \
+printf 'cd C:\\ayac\r\n\r\nayac -p"key\x88\xbb\x90\x44\x82\xcc\x83\x70\x83\x58\x83\x8f\x81\x5b\x83\x68x" %s\r\n' \
   "$src" >"$work/expected.bat"
 if ! cmp "$out" "$work/expected.bat"; then
   echo "written:"

@@ -1,0 +1,147 @@
+#include "core/batch_text.h"
+
+#include <gtest/gtest.h>
+
+#include "core/path_helpers.h"
+#include "core/test_util.h"
+
+namespace dovrin {
+namespace {
+
+using test::Sjis;
+
+TEST(BatchTextTest, FindsTheFirstByteALineCannotCarry) {
+  const std::size_t none = std::string_view::npos;
+  const std::vector<std::pair<std::string, std::size_t>> cases = {
+      {"C:\\work\\a.aya", none},
+      {"", none},
+      {"C:\\x.aya\r\ndel /q C:\\*", 8},
+      {"a\nb", 1},
+      {std::string("a\0b", 3), 1},
+      {"a\tb", 1},
+      {"\x1b[2J", 0},
+      {"ab\x7f", 2},
+      {"ab\x1f", 2},
+      {"abc\"&calc&\"", 3},
+      {"~!#$%&'()*+,-./:;<=>?@[\\]^_`{|}", none},  // every other printable
+      {Sjis("C:\\タポ表ソ\\ｱ.aya"), none},
+      {"\x81\x40\xfc\xfc\xa0\xfd\xfe\xff", none},  // high bytes are carried
+  };
+  for (const auto& [text, at] : cases)
+    EXPECT_EQ(FindUncarriableByte(text), at) << testing::PrintToString(text);
+  EXPECT_TRUE(IsCarriable("C:\\a b\\%x%"));
+  EXPECT_FALSE(IsCarriable("a\rb"));
+}
+
+TEST(BatchTextTest, NoTrailByteIsEverUncarriableOrAPercentSign) {
+  // Why a byte scan is exact: no lead byte pairs with one of these.
+  for (int lead = 0x81; lead <= 0xFC; ++lead) {
+    if (!IsLeadByte(static_cast<unsigned char>(lead))) continue;
+    for (int trail = 0x40; trail <= 0xFC; ++trail) {
+      if (trail == 0x7F) continue;
+      const std::string pair = {static_cast<char>(lead),
+                                static_cast<char>(trail)};
+      ASSERT_TRUE(IsCarriable(pair));
+      ASSERT_EQ(DoublePercents(pair), pair);
+    }
+  }
+}
+
+TEST(BatchTextTest, DoublesEveryPercentSign) {
+  EXPECT_EQ(DoublePercents("100%"), "100%%");
+  EXPECT_EQ(DoublePercents("%PATH%"), "%%PATH%%");
+  EXPECT_EQ(DoublePercents("%%"), "%%%%");
+  EXPECT_EQ(DoublePercents("no sign & more"), "no sign & more");
+  EXPECT_EQ(DoublePercents(""), "");
+}
+
+TEST(BatchTextTest, WordsAreQuotedAndPercentsDoubledAsCmdNeeds) {
+  struct Case {
+    const char* utf8;
+    const char* word;  // UTF-8 too
+  };
+  const std::vector<Case> cases = {
+      // Ordinary texts come back byte for byte.
+      {"C:\\work\\game\\main.aya", "C:\\work\\game\\main.aya"},
+      {"aya00.out", "aya00.out"},
+      {"", ""},
+      {"\\\\srv\\share\\x.aya", "\\\\srv\\share\\x.aya"},
+      {"C:\\a-b_c+d!e#f$g'h@i~j`k[l]{m}.aya",
+       "C:\\a-b_c+d!e#f$g'h@i~j`k[l]{m}.aya"},
+      // One row per character that makes cmd.exe misread a text.
+      {"C:\\My Games\\a.aya", "\"C:\\My Games\\a.aya\""},
+      {"C:\\R&D\\x.aya", "\"C:\\R&D\\x.aya\""},
+      {"a|b", "\"a|b\""},
+      {"a<b", "\"a<b\""},
+      {"a>b", "\"a>b\""},
+      {"a^b", "\"a^b\""},
+      {"C:\\Program Files (x86)\\ayac", "\"C:\\Program Files (x86)\\ayac\""},
+      {"a(b", "\"a(b\""},
+      {"a)b", "\"a)b\""},
+      {"a,b", "\"a,b\""},
+      {"a;b", "\"a;b\""},
+      {"a=b", "\"a=b\""},
+      {" ", "\" \""},
+      // Percent signs are doubled, quoted or not.
+      {"C:\\100%\\y.aya", "C:\\100%%\\y.aya"},
+      {"C:\\%PATH%\\y.aya", "C:\\%%PATH%%\\y.aya"},
+      {"C:\\100% off\\y.aya", "\"C:\\100%% off\\y.aya\""},
+      // Trail bytes that look like "^" and "|" are part of a character.
+      {"C:\\タポ\\a.aya", "C:\\タポ\\a.aya"},
+      {"C:\\タ ポ\\a.aya", "\"C:\\タ ポ\\a.aya\""},
+      {"C:\\ポ|\\a.aya", "\"C:\\ポ|\\a.aya\""},
+      {"C:\\タ^", "\"C:\\タ^\""},
+      // A full-width blank is a double-byte character, not a blank.
+      {"C:\\My　Games\\a.aya", "C:\\My　Games\\a.aya"},
+  };
+  for (const Case& c : cases) {
+    const std::string text = Sjis(c.utf8);
+    EXPECT_EQ(BatchWord(text), Sjis(c.word)) << c.utf8;
+    EXPECT_EQ(BatchWordSize(text), Sjis(c.word).size()) << c.utf8;
+    std::string appended = "x";
+    AppendBatchWord(text, &appended);
+    EXPECT_EQ(appended, "x" + Sjis(c.word)) << c.utf8;
+  }
+}
+
+TEST(BatchTextTest, TrailBytesAreFoundAsIsTrailByteFindsThem) {
+  // 0x83 0x83 0x7C is one character then a real "|"; 0x83 0x83 0x83 0x7C
+  // ends in ポ.
+  EXPECT_TRUE(NeedsQuotes("\x83\x83\x7c"));
+  EXPECT_FALSE(NeedsQuotes("\x83\x83\x83\x7c"));
+  EXPECT_FALSE(IsTrailByte("\x83\x83\x7c", 2));
+  EXPECT_TRUE(IsTrailByte("\x83\x83\x83\x7c", 3));
+  // A lone lead byte at the end is no pair.
+  EXPECT_FALSE(NeedsQuotes("a\x83"));
+  EXPECT_TRUE(NeedsQuotes("^\x83"));
+}
+
+TEST(BatchTextTest, OnlyALeadByteMakesACaretOrPipeATrailByte) {
+  for (int b = 0x80; b <= 0xFF; ++b) {
+    const auto lead = static_cast<unsigned char>(b);
+    for (char sign : {'|', '^'}) {
+      const std::string text = {static_cast<char>(lead), sign};
+      EXPECT_EQ(NeedsQuotes(text), !IsLeadByte(lead)) << b;
+      EXPECT_EQ(IsPlainWord(text), IsLeadByte(lead)) << b;
+    }
+  }
+}
+
+TEST(BatchTextTest, AViewIsTheTextItselfWhenNothingChanges) {
+  std::string storage = "old";
+  const std::string plain = Sjis("C:\\タポ\\a.aya");
+  const std::string_view same = BatchWordView(plain, &storage);
+  EXPECT_EQ(same.data(), plain.data());
+  EXPECT_EQ(storage, "old");
+  EXPECT_EQ(BatchWordView("C:\\a b\\%x", &storage), "\"C:\\a b\\%%x\"");
+  EXPECT_EQ(storage, "\"C:\\a b\\%%x\"");
+}
+
+TEST(BatchTextTest, ABrokenPairIsQuotedRatherThanGuessed) {
+  // 0x20 can end no double-byte character: the blank is a blank.
+  EXPECT_TRUE(NeedsQuotes("\x83 a"));
+  EXPECT_TRUE(NeedsQuotes("\x83&"));
+}
+
+}  // namespace
+}  // namespace dovrin

@@ -1,0 +1,175 @@
+#!/usr/bin/env bash
+# End to end with a real cmd.exe: batch files written by dovrin-batch for
+# texts that cmd.exe misreads unless they are quoted (R&D, 100%, My Games, a
+# passphrase with & and %PATH%, katakana whose trail bytes look like ^ and |,
+# copy lines with blanks in folder and destination) are run by Wine's
+# cmd.exe. A stand-in ayac.exe, built with mingw-w64, records every argument
+# it receives and makes the file the compiler would make; the test then
+# checks that each argument is exactly the text given and that the copy
+# lines copied the files.
+#
+# Usage: cmd_quoting_e2e.sh PATH-TO-DOVRIN-BATCH WORK-DIR
+# Exits 77 (skipped) when Wine or mingw-w64 is not installed.
+#
+# The Wine prefix (some 700 MB) lives in WORK-DIR, inside the build tree,
+# and is reused by later runs. cmd.exe reads a batch file in the ANSI code
+# page, which Wine takes from the locale: a Japanese locale, compiled into
+# WORK-DIR with localedef, makes it 932 as on Japanese Windows.
+set -euo pipefail
+
+tool=${1:?usage: cmd_quoting_e2e.sh PATH-TO-DOVRIN-BATCH WORK-DIR}
+work=${2:?usage: cmd_quoting_e2e.sh PATH-TO-DOVRIN-BATCH WORK-DIR}
+here=$(cd "$(dirname "$0")" && pwd)
+
+skip() { echo "SKIP: $1 (scripts/install-deps.sh installs it)"; exit 77; }
+loader=""
+for candidate in /usr/lib/wine/wine64 "$(command -v wine64 || true)"; do
+  if [ -n "$candidate" ] && [ -x "$candidate" ]; then loader=$candidate; break; fi
+done
+[ -n "$loader" ] || skip "wine64"
+command -v wineserver >/dev/null || skip "wineserver"
+cc=$(command -v x86_64-w64-mingw32-gcc-posix || true)
+[ -n "$cc" ] || skip "x86_64-w64-mingw32-gcc-posix"
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+mkdir -p "$work"
+work=$(cd "$work" && pwd)
+root=$work/root
+rm -rf "$root" "$work/log.txt" "$work"/case*.bat "$work"/case*.txt
+mkdir -p "$root"
+
+# The Japanese locale for Wine, from the locale sources of glibc.
+if [ ! -d "$work/locale/ja_JP.UTF-8" ]; then
+  mkdir -p "$work/locale"
+  localedef -i ja_JP -f UTF-8 "$work/locale/ja_JP.UTF-8" >/dev/null 2>&1 ||
+    [ -d "$work/locale/ja_JP.UTF-8" ] ||
+    fail "localedef could not build ja_JP.UTF-8 (package locales)"
+fi
+
+export WINEPREFIX=$work/prefix
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES=winemenubuilder.exe=d
+unset DISPLAY WAYLAND_DISPLAY
+export AYAC_LOG
+# Wine's programs run in the Japanese locale; this shell stays in its own.
+in_wine() {
+  LOCPATH=$work/locale LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 "$@"
+}
+
+mkdir -p "$WINEPREFIX"
+in_wine wineserver -p >/dev/null 2>&1 || fail "wineserver did not start"
+# Ends this prefix's server only, and waits until it is gone.
+trap 'wineserver -k >/dev/null 2>&1; wineserver -w >/dev/null 2>&1 || true' EXIT
+in_wine "$loader" wineboot >/dev/null 2>&1 || fail "wineboot failed"
+
+# Z: is the root of the Linux file system in every Wine prefix.
+winpath() { local p=${1//\//\\}; printf 'Z:%s' "$p"; }
+
+mkdir -p "$root/My Tools"
+"$cc" -municode -static -static-libgcc -O2 -o "$root/My Tools/ayac.exe" \
+  "$here/ayac_standin.c" || fail "the stand-in ayac.exe did not build"
+
+for d in "R&D" "100%" "My Games" "My Games/sub" "タポ" "a=b;c,d^e" \
+         "out dir" "R&D 100%" "out dir2" "made dir"; do
+  mkdir -p "$root/$d"
+done
+for f in "R&D/x.aya" "100%/y.aya" "My Games/a.aya" "My Games/sub/c.aya" \
+         "My Games/z.aya" "タポ/b.aya" "a=b;c,d^e/f.aya"; do
+  : > "$root/$f"
+done
+tools=$(winpath "$root/My Tools")
+
+# Runs case $1's batch file with cmd.exe; its arguments in $work/$1.args.
+run_case() {
+  local name=$1 bat
+  bat=$(winpath "$work/$name.bat")
+  AYAC_LOG=$(winpath "$work/$name.log")
+  rm -f "$work/$name.log"
+  # cmd.exe's status is that of the batch file's last command; what counts
+  # is what ayac received and what the copy lines copied.
+  local status=0
+  (cd "$work" && in_wine "$loader" cmd /c "$bat" </dev/null >"$work/$name.cmd.txt" 2>&1) ||
+    status=$?
+  echo "$name: cmd.exe ended with status $status" >>"$work/$name.cmd.txt"
+  [ -f "$work/$name.log" ] || fail "$name: ayac.exe never ran; cmd.exe said:
+$(cat "$work/$name.cmd.txt")"
+  ! grep -q '^FAILED ' "$work/$name.log" || fail "$name: ayac.exe could not make a file:
+$(grep '^FAILED ' "$work/$name.log")"
+  grep '^ARG ' "$work/$name.log" | sed 's/^ARG //' >"$work/$name.args"
+}
+
+# The lines of `expected` (one argument a line) against what ayac received.
+check_args() {
+  local name=$1 expected=$2
+  printf '%s\n' "$expected" >"$work/$name.want"
+  diff -u "$work/$name.want" "$work/$name.args" >"$work/$name.diff" ||
+    fail "$name: the arguments differ from the texts given:
+$(cat "$work/$name.diff")
+cmd.exe said:
+$(cat "$work/$name.cmd.txt")"
+}
+
+# File $1 must exist and hold "from SOURCE" for the Windows path $2.
+check_file() {
+  [ -f "$1" ] || fail "missing: $1"
+  [ "$(cat "$1")" = "from $2" ] || fail "$1 holds '$(cat "$1")', not 'from $2'"
+}
+
+# --- exa, encrypted, every .exa file of each folder copied to two places.
+pass='pass&calc&%PATH%^|<>()word'
+printf '%s\n' "$pass" >"$work/pass.txt"
+sources=()
+for f in "R&D/x.aya" "100%/y.aya" "My Games/a.aya" "My Games/sub/c.aya" \
+         "My Games/z.aya" "タポ/b.aya"; do
+  sources+=("$(winpath "$root/$f")")
+done
+args=()
+for s in "${sources[@]}"; do args+=(--source "$s"); done
+"$tool" exa --compiler-dir "$tools" "${args[@]}" --encrypt \
+  --passphrase-file "$work/pass.txt" --copy \
+  --dest1 "$(winpath "$root/out dir")" --dest2 "$(winpath "$root/R&D 100%")" \
+  --output "$work/case1.bat" || fail "dovrin-batch exa failed"
+run_case case1
+want=""
+for s in "${sources[@]}"; do want+="-p$pass"$'\n'"$s"$'\n'; done
+check_args case1 "${want%$'\n'}"
+for f in "R&D/x" "100%/y" "My Games/a" "My Games/sub/c" "My Games/z" "タポ/b"; do
+  src=$(winpath "$root/$f.aya")
+  check_file "$root/$f.exa" "$src"
+  base=${f##*/}
+  # Each folder's files are copied; a sub-folder's land there too.
+  check_file "$root/out dir/$base.exa" "$src"
+  check_file "$root/R&D 100%/$base.exa" "$src"
+done
+
+# --- out, the made files copied one by one.
+entries=("R&D 100%.out=$(winpath "$root/My Games/a.aya")"
+         "タポ.out=$(winpath "$root/タポ/b.aya")"
+         "a,b;c^d.out=$(winpath "$root/a=b;c,d^e/f.aya")")
+args=()
+for e in "${entries[@]}"; do args+=(--entry "$e"); done
+"$tool" out --compiler-dir "$tools" "${args[@]}" --copy --copy-method made \
+  --dest1 "$(winpath "$root/out dir2")" --output "$work/case2.bat" ||
+  fail "dovrin-batch out failed"
+run_case case2
+want=""
+for e in "${entries[@]}"; do want+="-o${e%%=*}"$'\n'"${e#*=}"$'\n'; done
+check_args case2 "${want%$'\n'}"
+for e in "${entries[@]}"; do
+  check_file "$root/My Tools/${e%%=*}" "${e#*=}"
+  check_file "$root/out dir2/${e%%=*}" "${e#*=}"
+done
+
+# --- exa, plain, the made .exa files copied one by one.
+sources=("$(winpath "$root/a=b;c,d^e/f.aya")" "$(winpath "$root/タポ/b.aya")")
+"$tool" exa --compiler-dir "$tools" --source "${sources[0]}" \
+  --source "${sources[1]}" --copy --copy-method made \
+  --dest1 "$(winpath "$root/made dir")" --output "$work/case3.bat" ||
+  fail "dovrin-batch exa (made) failed"
+run_case case3
+check_args case3 "${sources[0]}"$'\n'"${sources[1]}"
+check_file "$root/made dir/f.exa" "${sources[0]}"
+check_file "$root/made dir/b.exa" "${sources[1]}"
+
+echo "PASS: cmd.exe read every text as given"

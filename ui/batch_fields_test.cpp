@@ -1,0 +1,246 @@
+// Every field of the window whose text goes into a batch line, on the
+// offscreen platform through the real TForm1: a text cmd.exe would misread
+// is written quoted, and a character a batch line cannot carry is refused
+// with a warning that names the field, before the save dialog opens.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+
+#include "ui/main.h"
+#include "ui/page_test_helpers.h"
+#include "ui/text_boundary.h"
+
+using namespace Qt::StringLiterals;
+
+namespace dovrin {
+namespace {
+
+using page_test::ChooseFile;
+using page_test::ChooseFiles;
+using page_test::ClickRow;
+using page_test::Commit;
+using page_test::Cp932;
+using page_test::ModalScript;
+using page_test::Press;
+using page_test::ReadAll;
+using page_test::Type;
+using page_test::WarningSeen;
+
+class BatchFieldsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form_));
+    ASSERT_TRUE(dir_.isValid());
+  }
+
+  void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
+
+  // One entry on the page "綾織": its name from OE, its source typed in CL.
+  void AddOutEntry(const QString& name, const QString& source) {
+    form_.OE->setPlainText(name);
+    Click(form_.add);
+    ClickRow(form_.OL, form_.OL->count() - 1);
+    form_.CL->selectAll();
+    Type(form_.CL, source);
+  }
+
+  // Picks the file `name` of the test folder, made empty, in OD97.
+  void PickExaSource(const QString& name) {
+    QFile file(dir_.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ModalScript script;
+    script.Then(ChooseFiles(dir_.path(), {name}));
+    Click(form_.add97);
+    ASSERT_EQ(script.Seen(), QStringList({"file:open-many"}));
+  }
+
+  // Presses `button` and saves the batch file; its bytes.
+  std::string Save(QPushButton* button) {
+    const QString path = dir_.filePath("out.bat");
+    ModalScript script;
+    script.Then(ChooseFile(path));
+    Click(button);
+    EXPECT_EQ(script.Seen(), QStringList({"file:save"}));
+    return ReadAll(path).toStdString();
+  }
+
+  TForm1 form_;
+  QTemporaryDir dir_;
+};
+
+TEST_F(BatchFieldsTest, OutPageTextsAreWrittenAsCmdReadsThem) {
+  form_.ayaedit->setText(u"C:\\My Tools"_s);
+  AddOutEntry(u"my out"_s, u"C:\\R&D\\タポ.aya"_s);
+  Click(form_.dirchk);
+  QTest::keyClicks(form_.diredit, "D:\\out dir");
+  Commit(form_.diredit2, u"E:\\100%"_s);
+  Click(form_.dirgr->button(0));  // the made files, one line each
+  EXPECT_EQ(Save(form_.sakusei1),
+            Cp932("cd \"C:\\My Tools\"\r\n"
+                  "\r\n"
+                  "ayac -o\"my out.out\" \"C:\\R&D\\タポ.aya\"\r\n"
+                  "\r\n"
+                  "copy \"my out.out\" \"D:\\out dir\"\r\n"
+                  "\r\n"
+                  "copy \"my out.out\" E:\\100%%\r\n"));
+}
+
+TEST_F(BatchFieldsTest, ExaPageTextsAreWrittenAsCmdReadsThem) {
+  form_.PC->setCurrentWidget(form_.TabSheet1);
+  // Only a backslash divides a path: the file's name holds its folder.
+  PickExaSource(u"my games\\a.aya"_s);
+  form_.ayaedit97->setText(u"C:\\Program Files (x86)\\ayac"_s);
+  Click(form_.keychk);
+  Commit(form_.keyedit, u"abcdefgh&%PATH%^|"_s);
+  Click(form_.dirchk97);
+  QTest::keyClicks(form_.diredit97, "D:\\out dir");
+  Commit(form_.diredit297, u"E:\\R&D"_s);
+  const std::string source =
+      QDir::toNativeSeparators(dir_.path()).toStdString() + "/my games\\";
+  EXPECT_EQ(Save(form_.sakusei97),
+            "cd \"C:\\Program Files (x86)\\ayac\"\r\n"
+            "\r\n"
+            "ayac -p\"abcdefgh&%%PATH%%^|\" \"" +
+                source +
+                "a.aya\"\r\n"
+                "\r\n"
+                "copy \"" +
+                source +
+                "*.exa\" \"D:\\out dir\"\r\n"
+                "\r\n"
+                "copy \"" +
+                source + "*.exa\" \"E:\\R&D\"\r\n");
+}
+
+// One refused character in each kind of field; everything else ordinary.
+struct RefusalRow {
+  const char* name;
+  bool exaPage;
+  std::function<void(BatchFieldsTest*, TForm1&)> spoil;
+  QString warning;
+};
+
+void PrintTo(const RefusalRow& row, std::ostream* os) { *os << row.name; }
+
+class RefusalTest : public BatchFieldsTest,
+                    public ::testing::WithParamInterface<RefusalRow> {
+ public:
+  using BatchFieldsTest::PickExaSource;
+};
+
+TEST_P(RefusalTest, NamesTheFieldAndWritesNothing) {
+  const RefusalRow& row = GetParam();
+  TForm1& f = form_;
+  if (row.exaPage) {
+    f.PC->setCurrentWidget(f.TabSheet1);
+    f.ayaedit97->setText("C:\\ayac");
+    Click(f.dirchk97);
+    f.diredit97->setPlainText("D:\\d");
+    f.diredit297->setPlainText("E:\\e");
+    Click(f.keychk);
+    f.keyedit->setText("0123456789abcdef");
+  } else {
+    f.ayaedit->setText("C:\\ayac");
+    AddOutEntry("a", "C:\\a.aya");
+    Click(f.dirchk);
+    f.diredit->setPlainText("D:\\d");
+    f.diredit2->setPlainText("E:\\e");
+  }
+  row.spoil(this, f);
+  ModalScript script;
+  script.Then(Press(QMessageBox::Ok));
+  Click(row.exaPage ? f.sakusei97 : f.sakusei1);
+  EXPECT_EQ(script.Seen(), QStringList({WarningSeen(row.warning)}));
+  EXPECT_TRUE(QDir(dir_.path()).entryList({"*.bat"}, QDir::Files).isEmpty());
+}
+
+const QString kDir = u"ayacがあるディレクトリ"_s;
+const QString kSource = u"コンパイルするファイル"_s;
+const QString kDest1 = u"コピー先ディレクトリ1"_s;
+const QString kDest2 = u"コピー先ディレクトリ2"_s;
+
+INSTANTIATE_TEST_SUITE_P(
+    EachField, RefusalTest,
+    ::testing::Values(
+        RefusalRow{
+            "OutCompilerFolderTab", false,
+            [](BatchFieldsTest*, TForm1& f) { f.ayaedit->setText("C:\\a\tb"); },
+            UncarriableMessage(kDir, 0x09)},
+        RefusalRow{"OutputNameQuote", false,
+                   [](BatchFieldsTest*, TForm1& f) {
+                     f.OE->setPlainText("x\"&calc&\"");
+                     QTest::mouseClick(f.add, Qt::LeftButton);
+                   },
+                   UncarriableMessage(u"出力するファイル"_s, '"')},
+        RefusalRow{
+            "OutSourceEscape", false,
+            [](BatchFieldsTest*, TForm1& f) { Commit(f.CL, u"\x1b[2J"_s); },
+            UncarriableMessage(kSource, 0x1B)},
+        RefusalRow{"OutDestination1LineBreak", false,
+                   [](BatchFieldsTest*, TForm1& f) {
+                     f.diredit->setPlainText("D:\\d\ndel /q C:\\*");
+                   },
+                   UncarriableMessage(kDest1, 0x0D)},
+        RefusalRow{"OutDestination2Quote", false,
+                   [](BatchFieldsTest*, TForm1& f) {
+                     f.diredit2->setPlainText("E:\\\"e");
+                   },
+                   UncarriableMessage(kDest2, '"')},
+        RefusalRow{"ExaCompilerFolderDelete", true,
+                   [](BatchFieldsTest*, TForm1& f) {
+                     f.ayaedit97->setText("C:\\ayac\x7f");
+                   },
+                   UncarriableMessage(kDir, 0x7F)},
+        RefusalRow{"ExaSourceTab", true,
+                   [](BatchFieldsTest* t, TForm1&) {
+                     static_cast<RefusalTest*>(t)->PickExaSource(u"a\tb.aya"_s);
+                   },
+                   UncarriableMessage(kSource, 0x09)},
+        RefusalRow{"PassphraseQuote", true,
+                   [](BatchFieldsTest*, TForm1& f) {
+                     f.keyedit->setText("0123456789abcdef\"&calc&\"");
+                   },
+                   UncarriableSecretMessage(u"パスフレーズ"_s)},
+        RefusalRow{"PassphraseLineBreak", true,
+                   [](BatchFieldsTest*, TForm1& f) {
+                     f.keyedit->setText(u"0123456789abcdef\r\nsecret"_s);
+                   },
+                   UncarriableSecretMessage(u"パスフレーズ"_s)},
+        RefusalRow{"ExaDestination1Nul", true,
+                   [](BatchFieldsTest*, TForm1& f) {
+                     f.diredit97->setPlainText(u"D:\\a"_s + QChar(0) + u"b"_s);
+                   },
+                   UncarriableMessage(kDest1, 0x00)},
+        RefusalRow{"ExaDestination2Quote", true,
+                   [](BatchFieldsTest*, TForm1& f) {
+                     f.diredit297->setPlainText("E:\\\"");
+                   },
+                   UncarriableMessage(kDest2, '"')}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(UncarriableMessage, NamesControlCharactersByTheirCode) {
+  EXPECT_EQ(
+      UncarriableMessage(u"出力するファイル"_s, '"'),
+      u"「出力するファイル」にバッチファイルに書けない文字「\"」があります。"_s);
+  EXPECT_EQ(
+      UncarriableMessage(kSource, 0x0A),
+      u"「コンパイルするファイル」にバッチファイルに書けない制御文字（U+000A "
+      u"改行）があります。"_s);
+  EXPECT_EQ(
+      UncarriableMessage(kSource, 0x1F),
+      u"「コンパイルするファイル」にバッチファイルに書けない制御文字（U+001F）"
+      u"があります。"_s);
+  // The secret's message tells what kind of character, never which.
+  EXPECT_EQ(UncarriableSecretMessage(u"パスフレーズ"_s),
+            u"「パスフレーズ」にバッチファイルに書けない文字（制御文字か「\"」"
+            u"）があります。"_s);
+}
+
+}  // namespace
+}  // namespace dovrin
