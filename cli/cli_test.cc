@@ -147,6 +147,7 @@ class DovrinBatch : public ::testing::Test {
     RunResult r;
 #ifdef _WIN32
     (void)fsize_limit;
+    (void)ignore_xfsz;
     r.status = test::RunProgram(full, in, out_target, err);
 #else
     const pid_t pid = fork();
@@ -885,6 +886,7 @@ TEST(RunDovrinBatch, OutOfMemoryIsNotAWriteFailure) {
 
 // --- The usage and the manual page ------------------------------------------
 
+#ifndef _WIN32  // no manual page in a Windows build
 // Both are made from one table: every option shows in both.
 TEST(DovrinBatchTexts, EveryOptionInUsageAndManualPage) {
   const std::string usage = DovrinBatchUsage();
@@ -937,6 +939,7 @@ TEST(DovrinBatchTexts, ManualPageRendersWithMan) {
     EXPECT_NE(text.find(name), std::string::npos) << name;
   }
 }
+#endif
 
 TEST(RunDovrinBatch, PassphraseFromGivenStream) {
   std::istringstream in("abcdefghijklmnop\r\nignored\n");

@@ -4,6 +4,10 @@ namespace dovrin {
 
 namespace {
 
+char Upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 // Whether `folder` is `path` or a leading part of it that ends at a "/".
 bool Covers(std::string_view folder, std::string_view path) {
   if (folder == "/") return true;
@@ -28,7 +32,8 @@ std::string WinePathOf(std::string_view given,
     if (d.folder.empty() || !d.folder.starts_with('/') || !Covers(d.folder, path))
       continue;
     if (best == nullptr || d.folder.size() > best->folder.size() ||
-        (d.folder.size() == best->folder.size() && d.letter < best->letter)) {
+        (d.folder.size() == best->folder.size() &&
+         Upper(d.letter) < Upper(best->letter))) {
       best = &d;
     }
   }
@@ -38,7 +43,7 @@ std::string WinePathOf(std::string_view given,
     letter = best->letter;
     if (best->folder != "/") skip = best->folder.size();
   }
-  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+  letter = Upper(letter);
 
   std::string out;
   out.reserve(path.size() + 3);
