@@ -4,6 +4,8 @@
 #include <QEventLoop>
 #include <QToolButton>
 
+#include "ui/dialog_paths.h"
+
 namespace dovrin {
 
 TBrowseFolder::TBrowseFolder(QObject* owner) : QObject(owner) {}
@@ -36,7 +38,7 @@ void TBrowseFolder::ExecuteAsync(std::function<void(bool chosen)> done) {
             if (result == QDialog::Accepted) {
               const QStringList picked = dialog->selectedFiles();
               if (!picked.isEmpty() && !picked.front().isEmpty()) {
-                FolderPath = QDir::toNativeSeparators(picked.front());
+                FolderPath = DialogPath(picked.front());
                 chosen = true;
               }
             }
