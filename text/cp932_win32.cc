@@ -100,9 +100,31 @@ bool FromWide(UINT cp, std::wstring_view in, std::string* out) {
   return true;
 }
 
+bool IsCp932LeadByte(unsigned char b) {
+  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+// Codes the Windows table holds and glibc's does not: the byte 0x80 as
+// U+0080 and, on Windows itself (not Wine), 0xA0 and 0xFD to 0xFF as
+// U+F8F0 to U+F8F3. They are refused, so both builds take and give the same
+// texts.
+bool IsWindowsOnlyAt(std::string_view utf8, std::size_t i) {
+  const auto b = [&](std::size_t k) {
+    return i + k < utf8.size() ? static_cast<unsigned char>(utf8[i + k]) : 0u;
+  };
+  if (b(0) == 0xC2 && b(1) == 0x80) return true;
+  return b(0) == 0xEF && b(1) == 0xA3 && b(2) >= 0xB0 && b(2) <= 0xB3;
+}
+bool IsWindowsOnlyByte(unsigned char c) {
+  return c == 0x80 || c == 0xA0 || c >= 0xFD;
+}
+
 // Valid UTF-8 to code page 932; false when some character has no code of
 // its own or its code reads back as another character.
 bool Utf8SpanToCp932(std::string_view utf8, std::string* out) {
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    if (IsWindowsOnlyAt(utf8, i)) return false;
+  }
   std::wstring wide;
   if (!ToWide(CP_UTF8, utf8, &wide) || !FromWide(kCp932, wide, out)) {
     return false;
@@ -113,12 +135,16 @@ bool Utf8SpanToCp932(std::string_view utf8, std::string* out) {
 
 // Code page 932 to UTF-8; false on a sequence code page 932 does not hold.
 bool Cp932SpanToUtf8(std::string_view cp932, std::string* out) {
+  for (std::size_t i = 0; i < cp932.size(); ++i) {
+    const auto c = static_cast<unsigned char>(cp932[i]);
+    if (IsCp932LeadByte(c)) {
+      ++i;  // its trail byte may be 0x80 or 0xFD
+    } else if (IsWindowsOnlyByte(c)) {
+      return false;
+    }
+  }
   std::wstring wide;
   return ToWide(kCp932, cp932, &wide) && FromWide(CP_UTF8, wide, out);
-}
-
-bool IsCp932LeadByte(unsigned char b) {
-  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
 
 // Character boundaries: `Back(s, from, i)` is the last boundary at or
