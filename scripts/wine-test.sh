@@ -29,7 +29,7 @@ trap stop EXIT
 # One server and one boot for all tests: a fresh Wine process otherwise
 # starts the prefix's services and waits on them for seconds.
 mkdir -p "$WINEPREFIX"
-wineserver -p >/dev/null 2>&1
+wineserver -p >/dev/null 2>&1 || true  # may already run for this prefix
 LANG=C.UTF-8 LC_ALL=C.UTF-8 /usr/lib/wine/wine64 wineboot -u >/dev/null 2>&1
 
 cd "$build"
