@@ -20,6 +20,7 @@
 #include "core/batch_text.h"
 #include "core/exa_job.h"
 #include "core/out_job.h"
+#include "core/wine_paths.h"
 #include "text/cp932.h"
 
 namespace dovrin {
@@ -44,6 +45,7 @@ enum class Opt {
   kSourcesFrom,
   kEncrypt,
   kPassphraseFile,
+  kWinePaths,
 };
 
 // An entry or source, or a list file of them, in command-line order.
@@ -64,6 +66,7 @@ struct Arguments {
   std::optional<std::string> passphrase_file;
   bool copy = false;
   bool encrypt = false;
+  bool wine_paths = false;
   std::vector<Item> items;
 };
 
@@ -105,6 +108,10 @@ constexpr OptionInfo kOptions[] = {
      "where to write; \"-\" writes the bytes to standard output. An "
      "existing character device or FIFO is written as it is",
      &Arguments::output},
+    {"--wine-paths", Opt::kWinePaths, "", For::kBoth,
+     "write absolute Linux paths (of sources, entries and folders) as Wine "
+     "names them: through the drives of $WINEPREFIX, else ~/.wine, the "
+     "longest match winning; / is Z:\\"},
     {"--help", Opt::kHelp, "", For::kBoth, "print this text", nullptr, "-h"},
     {"--entry", Opt::kEntry, "NAME=SOURCE", For::kOut,
      "one entry, in order; NAME is everything before the first \"=\" and "
@@ -661,6 +668,9 @@ Arguments ParseArguments(const std::vector<std::string>& args) {
       case Opt::kEncrypt:
         a.encrypt = true;
         break;
+      case Opt::kWinePaths:
+        a.wine_paths = true;
+        break;
       default:  // help returned above; the rest have a slot
         break;
     }
@@ -735,6 +745,10 @@ class Runner {
         }
         return kExitWritten;
       }
+      if (a.wine_paths) {
+        wine_paths_ = true;
+        wine_drives_ = ReadWineDrives(DefaultWinePrefix());
+      }
       stop_every_ = a.stop_every ? ParseStopEvery(*a.stop_every) : 0;
       copy_.Enabled = a.copy;
       copy_.AllFiles = a.copy_method ? ParseCopyMethod(*a.copy_method) : true;
@@ -773,7 +787,37 @@ class Runner {
 
   std::string ConvertOptional(const std::optional<std::string>& utf8,
                               const std::string& where) {
-    return utf8 ? Convert(*utf8, where) : std::string();
+    return utf8 ? Convert(MapPath(*utf8), where) : std::string();
+  }
+
+  // With --wine-paths, an absolute Linux path as Wine names it; otherwise
+  // the text as given.
+  std::string MapPath(std::string_view utf8) const {
+    return wine_paths_ ? WinePathOf(utf8, wine_drives_) : std::string(utf8);
+  }
+  // The same for the SOURCE after the first "=" of an entry.
+  std::string MapEntry(std::string_view utf8) const {
+    const std::size_t eq = utf8.find('=');
+    if (!wine_paths_ || eq == std::string_view::npos) return std::string(utf8);
+    return std::string(utf8.substr(0, eq + 1)) + MapPath(utf8.substr(eq + 1));
+  }
+
+  // MapPath (MapEntry for entries) on each line of a list file; line ends
+  // and empty lines stay as they are.
+  std::string MapListLines(std::string_view text, bool entries) const {
+    std::string out;
+    out.reserve(text.size());
+    while (!text.empty()) {
+      const std::size_t end = text.find('\n');
+      std::string_view line = text.substr(0, end);
+      text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+      const bool cr = line.ends_with('\r');
+      if (cr) line.remove_suffix(1);
+      out += entries ? MapEntry(line) : MapPath(line);
+      if (cr) out.push_back('\r');
+      if (end != std::string_view::npos) out.push_back('\n');
+    }
+    return out;
   }
 
   // Reads, checks and converts a list file; returns its bytes in code page
@@ -783,7 +827,12 @@ class Runner {
     std::string raw;
     const std::string where = option + " " + Shown(path, 256);
     ReadListFile(path, where, &raw);
-    const std::string_view text = WithoutBom(raw);
+    std::string_view text = WithoutBom(raw);
+    std::string mapped;
+    if (wine_paths_) {
+      mapped = MapListLines(text, option == "--entries-from");
+      text = mapped;
+    }
     ForEachLine(text, [&](std::string_view l, std::size_t number) {
       if (l.size() > kMaxLine) throw UsageError(LineTooLong(where, number));
       const std::size_t bad = FindUncarriableByte(l);
@@ -831,7 +880,7 @@ class Runner {
     job.Copy = copy_;
     for (const Item& item : a.items) {
       if (!item.from_file) {
-        AddEntry(Convert(item.value, "--entry"), "--entry " + Shown(item.value),
+        AddEntry(Convert(MapEntry(item.value), "--entry"), "--entry " + Shown(item.value),
                  &job.Entries);
         continue;
       }
@@ -856,7 +905,7 @@ class Runner {
         if (item.value.empty()) {
           throw UsageError("--source: the path is empty");
         }
-        job.Sources.push_back(Convert(item.value, "--source"));
+        job.Sources.push_back(Convert(MapPath(item.value), "--source"));
         continue;
       }
       const std::string text = ReadList(item.value, "--sources-from");
@@ -954,6 +1003,8 @@ class Runner {
   int stop_every_ = 0;
   TCopyOption copy_;
   std::string compiler_dir_;
+  bool wine_paths_ = false;
+  std::vector<WineDrive> wine_drives_;
 };
 
 }  // namespace

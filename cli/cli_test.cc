@@ -4,14 +4,21 @@
 
 #include "cli/cli.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <stdlib.h>
+
+#ifdef _WIN32
+#include <random>
+
+#include "cli/test_process_windows.h"
+#else
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -30,6 +37,10 @@ namespace dovrin {
 namespace {
 
 namespace fs = std::filesystem;
+
+#ifdef _WIN32
+using rlim_t = unsigned long;  // file size limits are a POSIX test only
+#endif
 
 constexpr char kNoDir[] = "ayacが置いてあるディレクトリを指定してください\n";
 constexpr char kNoEntries[] = "*.outのファイルが一つも作成されていません\n";
@@ -97,9 +108,19 @@ struct RunResult {
 class DovrinBatch : public ::testing::Test {
  protected:
   void SetUp() override {
+#ifdef _WIN32
+    std::random_device random;
+    for (int attempt = 0; attempt < 100 && dir_.empty(); ++attempt) {
+      const fs::path p = fs::temp_directory_path() /
+                         ("dovrin-cli-" + std::to_string(random()));
+      if (fs::create_directory(p)) dir_ = p;
+    }
+    ASSERT_FALSE(dir_.empty());
+#else
     std::string tmpl = (fs::temp_directory_path() / "dovrin-cli-XXXXXX");
     ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
     dir_ = tmpl;
+#endif
     io_ = dir_ / ".io";
     fs::create_directory(io_);
   }
@@ -123,6 +144,12 @@ class DovrinBatch : public ::testing::Test {
     const std::string out_target =
         stdout_path.empty() ? out.string() : stdout_path;
 
+    RunResult r;
+#ifdef _WIN32
+    (void)fsize_limit;
+    (void)ignore_xfsz;
+    r.status = test::RunProgram(full, in, out_target, err);
+#else
     const pid_t pid = fork();
     if (pid == 0) {
       const int fd_in = open(in.c_str(), O_RDONLY);
@@ -144,10 +171,10 @@ class DovrinBatch : public ::testing::Test {
       execv(argv[0], argv.data());
       _exit(127);
     }
-    RunResult r;
     int wstatus = 0;
     if (pid < 0 || waitpid(pid, &wstatus, 0) != pid) return r;
     if (WIFEXITED(wstatus)) r.status = WEXITSTATUS(wstatus);
+#endif
     if (stdout_path.empty()) r.out = ReadFile(out);
     r.err = ReadFile(err);
     return r;
@@ -714,6 +741,7 @@ TEST_F(DovrinBatch, FolderAsOutputCannotBeCreated) {
   EXPECT_TRUE(fs::is_empty(Path("sub")));
 }
 
+#ifndef _WIN32
 // A file size limit makes the write come up short, as a full disk would.
 TEST_F(DovrinBatch, ShortWriteKeepsOldFile) {
   std::string list;
@@ -802,6 +830,7 @@ TEST_F(DovrinBatch, FullStandardOutputIsAWriteError) {
   EXPECT_EQ(r.status, 3);
   EXPECT_EQ(r.err, kWriteError);
 }
+#endif
 
 // In process: standard output that refuses the bytes.
 TEST(RunDovrinBatch, FailingOutputStreamIsAWriteError) {
@@ -857,6 +886,7 @@ TEST(RunDovrinBatch, OutOfMemoryIsNotAWriteFailure) {
 
 // --- The usage and the manual page ------------------------------------------
 
+#ifndef _WIN32  // no manual page in a Windows build
 // Both are made from one table: every option shows in both.
 TEST(DovrinBatchTexts, EveryOptionInUsageAndManualPage) {
   const std::string usage = DovrinBatchUsage();
@@ -909,6 +939,7 @@ TEST(DovrinBatchTexts, ManualPageRendersWithMan) {
     EXPECT_NE(text.find(name), std::string::npos) << name;
   }
 }
+#endif
 
 TEST(RunDovrinBatch, PassphraseFromGivenStream) {
   std::istringstream in("abcdefghijklmnop\r\nignored\n");

@@ -1,6 +1,8 @@
 // dovrin-batch: writes the batch scripts of Dovrin from the command line.
 
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
@@ -21,20 +23,74 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+
+#include <sstream>
 #endif
 
 namespace {
 
 #ifdef _WIN32
 // Windows hands out the command line in UTF-16; the front end takes UTF-8.
+// A lone surrogate, which UTF-8 cannot hold, is written in the same
+// three-byte pattern as any other code unit: that is ill-formed UTF-8, so
+// the front end reports the argument as not UTF-8 instead of seeing a
+// replacement character.
 std::string Utf8FromWide(const wchar_t* w) {
-  const int n =
-      WideCharToMultiByte(CP_UTF8, 0, w, -1, nullptr, 0, nullptr, nullptr);
-  std::string s(n > 0 ? n - 1 : 0, '\0');
-  if (n > 1) {
-    WideCharToMultiByte(CP_UTF8, 0, w, -1, s.data(), n, nullptr, nullptr);
+  std::string s;
+  for (; *w != 0; ++w) {
+    unsigned c = static_cast<unsigned>(*w);
+    if (c >= 0xD800 && c <= 0xDBFF && w[1] >= 0xDC00 && w[1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<unsigned>(w[1]) - 0xDC00);
+      ++w;
+    }
+    const auto put = [&s](unsigned b) { s.push_back(static_cast<char>(b)); };
+    if (c < 0x80) {
+      put(c);
+    } else if (c < 0x800) {
+      put(0xC0 | c >> 6);
+      put(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      put(0xE0 | c >> 12);
+      put(0x80 | (c >> 6 & 0x3F));
+      put(0x80 | (c & 0x3F));
+    } else {
+      put(0xF0 | c >> 18);
+      put(0x80 | (c >> 12 & 0x3F));
+      put(0x80 | (c >> 6 & 0x3F));
+      put(0x80 | (c & 0x3F));
+    }
   }
   return s;
+}
+
+// Text for a console goes through WriteConsoleW, which shows it whatever
+// the console's code page; redirected, it stays UTF-8 bytes. Returns false
+// when `h` is no console.
+bool WriteToConsole(HANDLE h, const std::string& utf8) {
+  DWORD mode = 0;
+  if (h == INVALID_HANDLE_VALUE || !GetConsoleMode(h, &mode)) return false;
+  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(),
+                                    static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring w(n > 0 ? static_cast<std::size_t>(n) : 0, L'\0');
+  if (n > 0) {
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
+                        w.data(), n);
+  }
+  for (std::size_t done = 0; done < w.size();) {
+    DWORD written = 0;
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(w.size() - done, 8192));
+    if (!WriteConsoleW(h, w.data() + done, chunk, &written, nullptr) ||
+        written == 0) {
+      break;
+    }
+    done += written;
+  }
+  return true;
+}
+
+void WriteBytes(std::FILE* f, const std::string& bytes) {
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fflush(f);
 }
 #endif
 
@@ -64,6 +120,7 @@ void PrepareHeap() {
 }
 #endif
 
+#ifndef _WIN32
 int Run(std::vector<std::string> args) {
   try {
     return dovrin::RunDovrinBatch(args, std::cin, std::cout, std::cerr);
@@ -74,17 +131,46 @@ int Run(std::vector<std::string> args) {
     return dovrin::kExitUsage;
   }
 }
+#endif
 
 }  // namespace
 
 #ifdef _WIN32
 int wmain(int argc, wchar_t** argv) {
-  // The script goes to standard output byte for byte, CR LF included.
+  // Bytes pass unchanged: the script keeps its CR LF (no CR CR LF), the
+  // messages their LF.
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stdin), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.push_back(Utf8FromWide(argv[i]));
-  return Run(std::move(args));
+
+  const HANDLE out_handle = GetStdHandle(STD_OUTPUT_HANDLE);
+  DWORD mode = 0;
+  const bool out_console = GetConsoleMode(out_handle, &mode) != 0;
+  std::ostringstream out;  // only for a console: the usage is shown as text
+  std::ostringstream err;
+  int status = 0;
+  try {
+    status = dovrin::RunDovrinBatch(args, std::cin,
+                                    out_console ? out : std::cout, err);
+  } catch (const std::exception& e) {
+    err << "dovrin-batch: " << e.what() << "\n";
+    status = dovrin::kExitUsage;
+  }
+  std::cout.flush();
+  if (out_console) {
+    const std::string text = out.str();
+    if (text != dovrin::DovrinBatchUsage() ||
+        !WriteToConsole(out_handle, text)) {
+      WriteBytes(stdout, text);  // a script: its code page 932 bytes
+    }
+  }
+  const std::string messages = err.str();
+  if (!WriteToConsole(GetStdHandle(STD_ERROR_HANDLE), messages)) {
+    WriteBytes(stderr, messages);
+  }
+  return status;
 }
 #else
 int main(int argc, char** argv) {

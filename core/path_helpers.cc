@@ -5,6 +5,10 @@
 #include <iterator>
 #include <unordered_map>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace dovrin {
 
 bool IsLeadByte(unsigned char b) {
@@ -73,12 +77,63 @@ int CompareBytes(std::string_view a, std::string_view b) {
 
 }  // namespace
 
+#ifdef _WIN32
+namespace {
+
+// Japanese Windows' own order: the Japanese locale's, letter case ignored.
+// The locale is named rather than the user's default, so the bytes are read
+// as code page 932 on a machine with any other ANSI code page too.
+int CompareWithJapaneseLocale(std::string_view a, std::string_view b) {
+  constexpr int kMax = 0x7FFFFFFF;
+  if (a.size() > kMax || b.size() > kMax) return 0;
+  const LCID japanese =
+      MAKELCID(MAKELANGID(LANG_JAPANESE, SUBLANG_JAPANESE_JAPAN), SORT_DEFAULT);
+  return CompareStringA(japanese, NORM_IGNORECASE, a.empty() ? "" : a.data(),
+                        static_cast<int>(a.size()), b.empty() ? "" : b.data(),
+                        static_cast<int>(b.size()));
+}
+
+}  // namespace
+#endif
+
 int ComparePaths(std::string_view a, std::string_view b) {
+#ifdef _WIN32
+  const int r = CompareWithJapaneseLocale(a, b);
+  if (r != 0) return r - CSTR_EQUAL;
+  // The call failed (no such locale data): fall back to the portable order.
+#endif
   return CompareBytes(FoldKey(a), FoldKey(b));
 }
 
 std::vector<std::string> UniqueDirectories(
     const std::vector<std::string>& paths) {
+#ifdef _WIN32
+  // The locale order has no byte keys to sort by: sort the paths themselves.
+  // A stable sort keeps equal paths in input order, so the first of each
+  // group is the one kept.
+  std::vector<std::size_t> order(paths.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&paths](std::size_t x, std::size_t y) {
+                     return ComparePaths(paths[x], paths[y]) < 0;
+                   });
+  std::vector<std::string> result;
+  const std::string* last_path = nullptr;
+  std::string_view last_dir;
+  for (const std::size_t i : order) {
+    const std::string& path = paths[i];
+    if (last_path != nullptr && ComparePaths(path, *last_path) == 0) continue;
+    const std::string_view dir(path.data(), DirectoryLength(path));
+    if (last_path != nullptr && dir == last_dir) {
+      last_path = &path;
+      continue;
+    }
+    last_path = &path;
+    last_dir = dir;
+    result.emplace_back(dir);
+  }
+  return result;
+#else
   // Every fold key in one buffer: one allocation, not one per path.
   std::size_t total = 0;
   for (const std::string& p : paths) total += p.size();
@@ -161,6 +216,7 @@ std::vector<std::string> UniqueDirectories(
     result.emplace_back(path.data(), DirectoryLength(path));
   }
   return result;
+#endif
 }
 
 std::string ExaNameOf(std::string_view source) {

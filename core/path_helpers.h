@@ -28,8 +28,10 @@ std::string DirectoryOf(std::string_view path);
 // The length in bytes of DirectoryOf(path), without building it.
 std::size_t DirectoryLength(std::string_view path);
 
-// Orders paths ignoring letter case, where a letter is a single-byte A-Z or
-// a-z; a byte of a double-byte character is never a letter. Returns <0, 0 or
+// Orders paths ignoring letter case. On Windows it is the Japanese locale's
+// order (CompareStringA, NORM_IGNORECASE, the bytes read as code page 932).
+// Elsewhere a letter is a single-byte A-Z or a-z, a byte of a double-byte
+// character is never a letter, and the rest is byte order. Returns <0, 0 or
 // >0. Paths that compare 0 are the same path.
 int ComparePaths(std::string_view a, std::string_view b);
 

@@ -60,11 +60,18 @@ TEST(PathHelpersTest, PathOrderIgnoresSingleByteLetterCaseOnly) {
   EXPECT_LT(ComparePaths("a", "B"), 0);
   EXPECT_LT(ComparePaths("B", "c"), 0);
   EXPECT_LT(ComparePaths("abc", "abcd"), 0);
-  // "ａ" (0x82 0x81) and "Ａ" (0x82 0x60): double-byte, never letters, so
-  // they stay different even though their trail bytes look like letters.
+  // "ａ" (0x82 0x81) and "Ａ" (0x82 0x60): their trail bytes look like
+  // letters, but they are double-byte characters. Only the Japanese locale
+  // of Windows knows them as letters in two cases.
+#ifdef _WIN32
+  EXPECT_EQ(ComparePaths(Sjis("ａ"), Sjis("Ａ")), 0);
+#else
   EXPECT_NE(ComparePaths(Sjis("ａ"), Sjis("Ａ")), 0);
-  // 0x83 0x41 (ア) against 0x83 0x61 (ャ): trail bytes 'A' and 'a'.
-  EXPECT_NE(ComparePaths(Sjis("ア"), Sjis("ャ")), 0);
+#endif
+  // ア (0x83 0x41) and ヂ (0x83 0x61): trail bytes 'A' and 'a', yet two
+  // characters in kana order, whatever the ANSI code page.
+  EXPECT_LT(ComparePaths(Sjis("ア"), Sjis("ヂ")), 0);
+  EXPECT_GT(ComparePaths(Sjis("C:\\ヂ\\a.aya"), Sjis("c:\\ア\\A.AYA")), 0);
   // Letters A to Z in alphabetical order whatever the case.
   const std::string letters = "aBcDeFgHiJkLmNoPqRsTuVwXyZ";
   for (std::size_t i = 1; i < letters.size(); ++i)

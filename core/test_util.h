@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -34,9 +35,21 @@ inline std::string FileOf(const std::vector<std::string>& utf8_lines) {
 class TempDirTest : public ::testing::Test {
  protected:
   void SetUp() override {
+#ifdef _WIN32
+    // No mkdtemp: try fresh random names until one is created.
+    std::random_device random;
+    for (int attempt = 0; attempt < 100 && dir_.empty(); ++attempt) {
+      const std::filesystem::path p =
+          std::filesystem::temp_directory_path() /
+          ("dovrin-test-" + std::to_string(random()));
+      if (std::filesystem::create_directory(p)) dir_ = p;
+    }
+    ASSERT_FALSE(dir_.empty());
+#else
     char tmpl[] = "/tmp/dovrin-test-XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     dir_ = tmpl;
+#endif
   }
   void TearDown() override {
     namespace fs = std::filesystem;

@@ -20,6 +20,8 @@ packages=(
   man-db groff-base
   # the cmd.exe end-to-end test: Wine, mingw-w64, and glibc's locale sources
   wine wine64 g++-mingw-w64-x86-64-posix locales
+  # GoogleTest's sources, built with mingw-w64 for the Windows tests
+  googletest
 )
 
 missing=()

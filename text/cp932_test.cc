@@ -115,6 +115,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "b¥",
                     1, true, ""},
         FailureCase{"EarlierUnheldWins", "éb¥", 0, false, "é"},
+        // The Windows table alone maps U+0080 to 0x80 and U+F8F0 to 0xA0;
+        // both builds refuse them.
+        FailureCase{"C1Control80", "a\xc2\x80", 1, false, "\xc2\x80"},
+        FailureCase{"PrivateUseF8F0", "\xef\xa3\xb0", 0, false,
+                    "\xef\xa3\xb0"},
         FailureCase{"LoneContinuation", "ab\x80", 2, true, ""},
         FailureCase{"CutOffAtEnd", "ab\xe7\xb6", 2, true, ""},
         FailureCase{"Overlong", "\xc0\xaf", 0, true, ""},
@@ -146,6 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ToUtf8FailureCase{"LoneLeadByteAtEnd", "ab\x81", 2},
                       ToUtf8FailureCase{"UnassignedPair", "\x85\x40", 0},
                       ToUtf8FailureCase{"ByteA0", "x\xa0", 1},
+                      ToUtf8FailureCase{"Byte80", "x\x80", 1},
+                      ToUtf8FailureCase{"ByteFD", "\x81\x80\xfd", 2},
                       ToUtf8FailureCase{"ByteFF", "\x88\xbb\xff", 2}),
     CaseName<ToUtf8FailureCase>);
 

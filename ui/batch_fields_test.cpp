@@ -11,6 +11,7 @@
 #include <QTest>
 #include <functional>
 
+#include "ui/dialog_paths.h"
 #include "ui/main.h"
 #include "ui/page_test_helpers.h"
 #include "ui/text_boundary.h"
@@ -102,7 +103,7 @@ TEST_F(BatchFieldsTest, ExaPageTextsAreWrittenAsCmdReadsThem) {
   QTest::keyClicks(form_.diredit97, "D:\\out dir");
   Commit(form_.diredit297, u"E:\\R&D"_s);
   const std::string source =
-      QDir::toNativeSeparators(dir_.path()).toStdString() + "/my games\\";
+      DialogPath(dir_.path() + "/my games\\").toStdString();
   EXPECT_EQ(Save(form_.sakusei97),
             "cd \"C:\\Program Files (x86)\\ayac\"\r\n"
             "\r\n"

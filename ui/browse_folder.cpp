@@ -5,6 +5,7 @@
 #include <QToolButton>
 
 #include "ui/japanese_ui.h"
+#include "ui/dialog_paths.h"
 
 namespace dovrin {
 
@@ -39,7 +40,7 @@ void TBrowseFolder::ExecuteAsync(std::function<void(bool chosen)> done) {
             if (result == QDialog::Accepted) {
               const QStringList picked = dialog->selectedFiles();
               if (!picked.isEmpty() && !picked.front().isEmpty()) {
-                FolderPath = QDir::toNativeSeparators(picked.front());
+                FolderPath = DialogPath(picked.front());
                 chosen = true;
               }
             }

@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QPushButton>
 
+#include "ui/dialog_paths.h"
 #include "ui/main.h"
 #include "ui/message_boxes.h"
 
@@ -158,9 +159,10 @@ QStringList DroppedFiles(const QList<QUrl>& urls) {
     if (!url.isLocalFile()) continue;
     const QFileInfo info(url.toLocalFile());
     if (!info.exists() || info.isDir()) continue;
-    files << QDir::toNativeSeparators(QDir::cleanPath(info.absoluteFilePath()));
+    files << QDir::cleanPath(info.absoluteFilePath());
   }
-  return files;
+  // Named as a pick in a file dialog names them.
+  return DialogPaths(files);
 }
 
 void FollowDesktopHabits(TForm1* form) {

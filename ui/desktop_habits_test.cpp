@@ -21,6 +21,7 @@
 #include <QTest>
 #include <memory>
 
+#include "ui/dialog_paths.h"
 #include "ui/main.h"
 #include "ui/page_test_helpers.h"
 
@@ -53,8 +54,9 @@ class HabitsTest : public ::testing::Test {
     return path;
   }
 
+  // A file's path as a pick in a file dialog gives it.
   QString Native(const QString& name) const {
-    return QDir::toNativeSeparators(dir_.filePath(name));
+    return DialogPath(dir_.filePath(name));
   }
 
   std::unique_ptr<TForm1> form_;

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "text/cp932.h"
+#include "ui/dialog_paths.h"
 #include "ui/main.h"
 #include "ui/page_test_helpers.h"
 #include "ui/text_boundary.h"
@@ -93,7 +94,8 @@ TEST_F(ExaPageTest, OnePickAppendsEveryFileInTheOrderReported) {
   // The rows follow the dialog's own report of the files, not the typed
   // order and not a sort of the window's.
   Pick({"c.aya", "a.aya", "b.aya"});
-  const QStringList reported = form_.OD97()->selectedFiles();
+  // As the batch file names them (on Linux, as Wine does).
+  const QStringList reported = DialogPaths(form_.OD97()->selectedFiles());
   ASSERT_EQ(reported.size(), 3);
   EXPECT_EQ(Rows(CL97), reported);
   EXPECT_EQ(form_.ExaSources(), reported);
@@ -101,7 +103,7 @@ TEST_F(ExaPageTest, OnePickAppendsEveryFileInTheOrderReported) {
   // A file listed already is listed again; the selection and dell97 stay.
   ClickRow(CL97, 1);
   Pick({"a.aya"});
-  EXPECT_EQ(Rows(CL97), reported + QStringList({Path("a.aya")}));
+  EXPECT_EQ(Rows(CL97), reported + QStringList({DialogPath(Path("a.aya"))}));
   EXPECT_EQ(form_.ExaSources(), Rows(CL97));
   EXPECT_EQ(Selected(CL97), 1);
   EXPECT_TRUE(dell97->isEnabled());
@@ -128,7 +130,7 @@ TEST_F(ExaPageTest, RemovingTheSelectedSourceEndsTheSelection) {
   EXPECT_TRUE(dell97->isEnabled());
 
   Click(dell97);
-  EXPECT_EQ(Rows(CL97), QStringList({Path("a.aya"), Path("c.aya")}));
+  EXPECT_EQ(Rows(CL97), DialogPaths({Path("a.aya"), Path("c.aya")}));
   EXPECT_EQ(form_.ExaSources(), Rows(CL97));
   EXPECT_EQ(Selected(CL97), -1);
   EXPECT_FALSE(dell97->isEnabled());
@@ -308,7 +310,7 @@ TEST_F(ExaPageTest, WritesTheWorkedExampleThroughTheWindow) {
     Pick({name});
   }
   const QString prefix = dir_.path() + "/";
-  EXPECT_EQ(Rows(CL97), QStringList({prefix + names[0], prefix + names[1],
+  EXPECT_EQ(Rows(CL97), DialogPaths({prefix + names[0], prefix + names[1],
                                      prefix + names[2]}));
   QTest::keyClicks(ayaedit97, "C:\\ayac");
   Click(keychk);
@@ -331,7 +333,7 @@ TEST_F(ExaPageTest, WritesTheWorkedExampleThroughTheWindow) {
   // The passphrase's bytes, spelled out: 綾 88 BB, 織 90 44, の 82 CC,
   // 暗 88 C3, 号 8D 86.
   EXPECT_EQ(p.substr(0, 10), "\x88\xbb\x90\x44\x82\xcc\x88\xc3\x8d\x86");
-  const std::string at = prefix.toStdString();
+  const std::string at = DialogPath(prefix).toStdString();
   const std::string expected =
       "cd C:\\ayac\r\n"
       "\r\n"

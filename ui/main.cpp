@@ -9,6 +9,7 @@
 
 #include "ui/browse_folder.h"
 #include "ui/desktop_habits.h"
+#include "ui/dialog_paths.h"
 #include "ui/japanese_ui.h"
 #include "ui/message_boxes.h"
 
@@ -355,16 +356,14 @@ std::optional<QString> TForm1::RunOpenDialog() {
   RememberDialog(OD(), &odMemory_);
   const QStringList files = OD()->selectedFiles();
   if (files.isEmpty()) return std::nullopt;
-  return QDir::toNativeSeparators(files.front());
+  return DialogPath(files.front());
 }
 
 QStringList TForm1::RunOpenDialog97() {
   RestoreDialog(OD97(), od97Memory_);
   if (OD97()->exec() != QDialog::Accepted) return {};
   RememberDialog(OD97(), &od97Memory_);
-  QStringList files = OD97()->selectedFiles();
-  for (QString& file : files) file = QDir::toNativeSeparators(file);
-  return files;
+  return DialogPaths(OD97()->selectedFiles());
 }
 
 std::optional<QString> TForm1::RunSaveDialog() {

@@ -29,6 +29,7 @@
 
 #include "core/batch_script.h"
 #include "text/cp932.h"
+#include "ui/dialog_paths.h"
 #include "ui/message_boxes.h"
 #include "ui/text_boundary.h"
 #include "ui/widget_test_helpers.h"
@@ -717,8 +718,7 @@ TEST_F(WindowTest, OpenDialogTakesANewFileButNotAMissingFolder) {
     TypeName(d, "new");
     PressAccept(d);
   });
-  EXPECT_EQ(form_->RunOpenDialog(),
-            QDir::toNativeSeparators(dir.filePath("new.aya")));
+  EXPECT_EQ(form_->RunOpenDialog(), DialogPath(dir.filePath("new.aya")));
   EXPECT_TRUE(stayedOpen);
   EXPECT_TRUE(refusal.text.contains("no-such-folder"));
 
@@ -754,8 +754,7 @@ TEST_F(WindowTest, MultiFileOpenDialogReturnsEveryChosenFile) {
     PressAccept(d);
   });
   EXPECT_EQ(form_->RunOpenDialog97(),
-            QStringList({QDir::toNativeSeparators(dir.filePath("a.aya")),
-                         QDir::toNativeSeparators(dir.filePath("b.綾織"))}));
+            DialogPaths({dir.filePath("a.aya"), dir.filePath("b.綾織")}));
   listed.sort();
   EXPECT_EQ(listed, QStringList({"a.aya", "b.綾織", "d.AYA"}));
   WhenModal<QFileDialog>([](QFileDialog* d) { d->reject(); });

@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "ui/browse_folder.h"
+#include "ui/dialog_paths.h"
 #include "ui/main.h"
 #include "ui/widget_test_helpers.h"
 
@@ -332,7 +333,7 @@ TEST_P(BrowseTest, AChosenFolderReplacesTheWholeText) {
   EXPECT_EQ(TextOf(target_), "typed by hand");  // not until it closes
 
   Choose(chooser, dir.path());
-  EXPECT_EQ(TextOf(target_), QDir::toNativeSeparators(dir.path()));
+  EXPECT_EQ(TextOf(target_), DialogPath(dir.path()));
   DeleteLeftovers();
   EXPECT_TRUE(OpenChoosers().isEmpty());
 }
@@ -376,14 +377,14 @@ TEST_F(PanelTest, TwoChoosersEachFillTheirOwnTargetInTheOrderTheyClose) {
 
   Choose(forDest2, second.path());
   EXPECT_EQ(form_->diredit2->toPlainText(),
-            QDir::toNativeSeparators(second.path()));
+            DialogPath(second.path()));
   EXPECT_EQ(form_->diredit->toPlainText(), "");
 
   Choose(forDest1, first.path());
   EXPECT_EQ(form_->diredit->toPlainText(),
-            QDir::toNativeSeparators(first.path()));
+            DialogPath(first.path()));
   EXPECT_EQ(form_->diredit2->toPlainText(),
-            QDir::toNativeSeparators(second.path()));
+            DialogPath(second.path()));
 }
 
 TEST_F(PanelTest, AChooserLeftOpenGoesWithTheWindow) {
@@ -410,7 +411,7 @@ TEST(BrowseFolder, ExecuteWaitsForTheDialogAndKeepsThePathOnCancel) {
     Choose(d, dir.path());
   });
   EXPECT_TRUE(picker.Execute());
-  EXPECT_EQ(picker.FolderPath, QDir::toNativeSeparators(dir.path()));
+  EXPECT_EQ(picker.FolderPath, DialogPath(dir.path()));
   EXPECT_EQ(label, "フォルダを選んでください");
 
   QTimer::singleShot(0, [] {
@@ -418,7 +419,7 @@ TEST(BrowseFolder, ExecuteWaitsForTheDialogAndKeepsThePathOnCancel) {
     OpenChoosers().front()->reject();
   });
   EXPECT_TRUE(picker.Execute());  // true after a cancel too
-  EXPECT_EQ(picker.FolderPath, QDir::toNativeSeparators(dir.path()));
+  EXPECT_EQ(picker.FolderPath, DialogPath(dir.path()));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "core/worked_examples.h"
 #include "text/cp932.h"
+#include "ui/dialog_paths.h"
 #include "ui/main.h"
 #include "ui/page_test_helpers.h"
 #include "ui/text_boundary.h"
@@ -340,8 +341,9 @@ TEST_F(OutPageTest, HirakuDoubleClickAndEnterChooseTheSourceWithOd) {
     script.Then(ChooseFile(chosen));
     way.act();
     EXPECT_EQ(script.Seen(), QStringList({"file:open"})) << way.name;
-    EXPECT_EQ(CL->text(), chosen) << way.name;
-    EXPECT_EQ(form_.OutTable()[Selected(OL)].SourcePath, chosen) << way.name;
+    EXPECT_EQ(CL->text(), DialogPath(chosen)) << way.name;
+    EXPECT_EQ(form_.OutTable()[Selected(OL)].SourcePath, DialogPath(chosen))
+        << way.name;
     Click(dell2);
   }
 }

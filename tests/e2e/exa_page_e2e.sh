@@ -195,6 +195,9 @@ expect_keylen() {
 src="$work/title.aya"
 out="$work/exa.bat"
 : >"$src"
+# A picked file is written as Wine names it; with no Wine prefix "/" is Z:\.
+export WINEPREFIX="$work/no-wine-prefix"
+wine_src="Z:$(printf '%s' "$src" | tr / '\\')"
 start_app
 click $tab_exa
 click $ayaedit97
@@ -241,9 +244,9 @@ done
 [ -e "$out" ] || fail "no file was written"
 
 # 綾織のパスワード in code page 932, the "%" doubled for cmd.exe, then the
-# source's full path.
+# picked path as Wine names it.
 printf 'cd C:\\ayac\r\n\r\nayac -p"key \x88\xbb\x90\x44\x82\xcc\x83\x70\x83\x58\x83\x8f\x81\x5b\x83\x68 97&x%%%%" %s\r\n' \
-  "$src" >"$work/expected.bat"
+  "$wine_src" >"$work/expected.bat"
 if ! cmp "$out" "$work/expected.bat"; then
   echo "written:"
   od -c "$out" | head -20

@@ -1,0 +1,109 @@
+// dovrin-batch --wine-paths: absolute Linux paths on the command line and in
+// list files are written as Wine names them; without it they stay as given.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/cli.h"
+#include "core/test_util.h"
+
+namespace dovrin {
+namespace {
+
+namespace fs = std::filesystem;
+
+#ifndef _WIN32
+// A fake prefix: C: is its drive_c, Z: the root, as Wine sets them up.
+class WinePathsOption : public test::TempDirTest {
+ protected:
+  void SetUp() override {
+    test::TempDirTest::SetUp();
+    prefix_ = dir_ / "prefix";
+    fs::create_directories(prefix_ / "dosdevices");
+    fs::create_directories(prefix_ / "drive_c");
+    fs::create_symlink("../drive_c", prefix_ / "dosdevices" / "c:");
+    fs::create_symlink("/", prefix_ / "dosdevices" / "z:");
+    const char* old = getenv("WINEPREFIX");
+    if (old != nullptr) saved_ = old;
+    had_ = old != nullptr;
+    setenv("WINEPREFIX", prefix_.c_str(), 1);
+  }
+  void TearDown() override {
+    if (had_) {
+      setenv("WINEPREFIX", saved_.c_str(), 1);
+    } else {
+      unsetenv("WINEPREFIX");
+    }
+    test::TempDirTest::TearDown();
+  }
+
+  std::string C(const std::string& rest) const {
+    return (prefix_ / "drive_c").string() + rest;
+  }
+
+  // Runs dovrin-batch in process; returns standard output, or the messages.
+  static std::string Script(const std::vector<std::string>& args) {
+    std::istringstream in;
+    std::ostringstream out, err;
+    const int status = RunDovrinBatch(args, in, out, err);
+    return status == kExitWritten ? out.str() : "status " +
+                                                    std::to_string(status) +
+                                                    ": " + err.str();
+  }
+
+  fs::path prefix_;
+  std::string saved_;
+  bool had_ = false;
+};
+
+TEST_F(WinePathsOption, ExaPathsAndFoldersAsWineNamesThem) {
+  Write(dir_ / "list", C("/work/b.aya") + "\r\n\r\n/tmp/src/c.aya\r\nC:\\x\\d.aya");
+  const std::vector<std::string> args = {
+      "exa", "--compiler-dir", C("/ayac"), "--source", C("/work/a.aya"),
+      "--sources-from", (dir_ / "list").string(), "--copy", "--dest1",
+      "/srv/dist", "--dest2", "D:\\dist", "--copy-method", "made",
+      "--output", "-"};
+  std::vector<std::string> wine = args;
+  wine.push_back("--wine-paths");
+  EXPECT_EQ(Script(wine),
+            "cd C:\\ayac\r\n\r\n"
+            "ayac C:\\work\\a.aya\r\n"
+            "ayac C:\\work\\b.aya\r\n"
+            "ayac Z:\\tmp\\src\\c.aya\r\n"
+            "ayac C:\\x\\d.aya\r\n\r\n"
+            "copy C:\\work\\a.exa Z:\\srv\\dist\r\n"
+            "copy C:\\work\\b.exa Z:\\srv\\dist\r\n"
+            "copy Z:\\tmp\\src\\c.exa Z:\\srv\\dist\r\n"
+            "copy C:\\x\\d.exa Z:\\srv\\dist\r\n\r\n"
+            "copy C:\\work\\a.exa D:\\dist\r\n"
+            "copy C:\\work\\b.exa D:\\dist\r\n"
+            "copy Z:\\tmp\\src\\c.exa D:\\dist\r\n"
+            "copy C:\\x\\d.exa D:\\dist\r\n");
+  // Without the option every path stays exactly as given.
+  const std::string plain = Script(args);
+  EXPECT_NE(plain.find("ayac " + C("/work/a.aya") + "\r\n"), std::string::npos)
+      << plain;
+  EXPECT_NE(plain.find("ayac /tmp/src/c.aya\r\n"), std::string::npos) << plain;
+}
+
+// Only the SOURCE after the first "=" is a path; a name stays as it is.
+TEST_F(WinePathsOption, OutEntriesMapTheirSourceOnly) {
+  Write(dir_ / "entries", "/b.out=" + C("/b.aya") + "\nc.out=rel/c.aya\n");
+  EXPECT_EQ(Script({"out", "--wine-paths", "--compiler-dir", "/opt/ayac",
+                    "--entry", "/a.out=/tmp/a=1.aya", "--entries-from",
+                    (dir_ / "entries").string(), "--output", "-"}),
+            "cd Z:\\opt\\ayac\r\n\r\n"
+            "ayac -o/a.out \"Z:\\tmp\\a=1.aya\"\r\n"
+            "ayac -o/b.out C:\\b.aya\r\n"
+            "ayac -oc.out rel/c.aya\r\n");
+}
+#endif
+
+}  // namespace
+}  // namespace dovrin

@@ -1,0 +1,119 @@
+// For the tests that drive dovrin-batch from outside on Windows: runs a
+// program with its standard streams read from and written to files.
+
+#ifndef DOVRIN_CLI_TEST_PROCESS_WINDOWS_H_
+#define DOVRIN_CLI_TEST_PROCESS_WINDOWS_H_
+
+#include <windows.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace dovrin::test {
+
+// UTF-8 to UTF-16 for a command line. A byte that is not part of a
+// well-formed character becomes the lone surrogate U+DC00 + byte, so a test
+// can hand the program an argument that is not valid Unicode.
+inline std::wstring WideFromUtf8(const std::string& s) {
+  std::wstring w;
+  const auto b = [&s](std::size_t i) {
+    return i < s.size() ? static_cast<unsigned char>(s[i]) : 0u;
+  };
+  for (std::size_t i = 0; i < s.size();) {
+    const unsigned c = b(i);
+    std::size_t n = c < 0x80 ? 1 : c >= 0xC2 && c <= 0xDF ? 2
+                 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+    unsigned cp = n == 1 ? c : n == 2 ? c & 0x1F : n == 3 ? c & 0x0F : c & 0x07;
+    for (std::size_t k = 1; k < n; ++k) {
+      if ((b(i + k) & 0xC0) != 0x80) n = 0;
+      cp = cp << 6 | (b(i + k) & 0x3F);
+    }
+    if (n == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) n = 0;
+    if (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)) n = 0;
+    if (n == 0) {
+      w.push_back(static_cast<wchar_t>(0xDC00 | c));
+      ++i;
+      continue;
+    }
+    if (cp >= 0x10000) {
+      w.push_back(static_cast<wchar_t>(0xD800 + ((cp - 0x10000) >> 10)));
+      w.push_back(static_cast<wchar_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+    } else {
+      w.push_back(static_cast<wchar_t>(cp));
+    }
+    i += n;
+  }
+  return w;
+}
+
+// One argument quoted as the C runtime splits a command line: between
+// double quotes, a quote as \", and backslashes doubled where they come
+// before a quote.
+inline void AppendQuoted(const std::wstring& arg, std::wstring* line) {
+  line->push_back(L'"');
+  std::size_t backslashes = 0;
+  for (const wchar_t c : arg) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    if (c == L'"') backslashes = backslashes * 2 + 1;
+    line->append(backslashes, L'\\');
+    backslashes = 0;
+    line->push_back(c);
+  }
+  line->append(backslashes * 2, L'\\');
+  line->push_back(L'"');
+}
+
+// Runs argv[0] with the UTF-8 arguments `argv`; returns its exit code, or
+// -1 when it could not be started.
+inline int RunProgram(const std::vector<std::string>& argv,
+                      const std::filesystem::path& in,
+                      const std::filesystem::path& out,
+                      const std::filesystem::path& err) {
+  SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+  const auto open = [&](const std::filesystem::path& p, bool write) {
+    return CreateFileW(p.c_str(), write ? GENERIC_WRITE : GENERIC_READ,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                       &inherit,
+                       write ? CREATE_ALWAYS : OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+  };
+  const HANDLE h_in = open(in, false), h_out = open(out, true),
+               h_err = open(err, true);
+  int status = -1;
+  if (h_in != INVALID_HANDLE_VALUE && h_out != INVALID_HANDLE_VALUE &&
+      h_err != INVALID_HANDLE_VALUE) {
+    std::wstring line;
+    for (const std::string& a : argv) {
+      if (!line.empty()) line.push_back(L' ');
+      AppendQuoted(WideFromUtf8(a), &line);
+    }
+    STARTUPINFOW si = {};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = h_in;
+    si.hStdOutput = h_out;
+    si.hStdError = h_err;
+    PROCESS_INFORMATION pi = {};
+    const std::wstring program = WideFromUtf8(argv[0]);
+    if (CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE,
+                       DETACHED_PROCESS, nullptr, nullptr, &si, &pi)) {
+      WaitForSingleObject(pi.hProcess, INFINITE);
+      DWORD code = 0;
+      if (GetExitCodeProcess(pi.hProcess, &code)) status = static_cast<int>(code);
+      CloseHandle(pi.hThread);
+      CloseHandle(pi.hProcess);
+    }
+  }
+  for (const HANDLE h : {h_in, h_out, h_err}) {
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  }
+  return status;
+}
+
+}  // namespace dovrin::test
+
+#endif  // DOVRIN_CLI_TEST_PROCESS_WINDOWS_H_

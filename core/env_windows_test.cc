@@ -1,0 +1,181 @@
+// The Windows file layer: the cases only Windows has (wide-character and
+// long paths, read-only and locked files), run under Wine.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "core/batch_script.h"
+#include "core/env.h"
+#include "core/test_util.h"
+
+namespace dovrin {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The core hands paths over in UTF-8.
+std::string Utf8(const fs::path& p) {
+  const std::u8string s = p.u8string();
+  return std::string(s.begin(), s.end());
+}
+fs::path FromUtf8(const std::string& s) {
+  return fs::path(std::u8string(s.begin(), s.end()));
+}
+
+class WindowsEnvTest : public test::TempDirTest {};
+
+template <class Case>
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+  return info.param.name;
+}
+
+struct TargetCase {
+  const char* name;
+  std::string relative;  // UTF-8, under the test's folder
+};
+
+class WindowsEnvTarget : public WindowsEnvTest,
+                         public ::testing::WithParamInterface<TargetCase> {};
+
+// The form of an absolute path that the test's own file calls take at any
+// length.
+fs::path LongForm(fs::path p) {
+  return fs::path(L"\\\\?\\" + p.make_preferred().wstring());
+}
+
+// Creating and then replacing a longer file leaves exactly the new bytes
+// and no temporary file. The target is given as it is, the long one too.
+TEST_P(WindowsEnvTarget, CreatesAndReplaces) {
+  const fs::path p = dir_ / FromUtf8(GetParam().relative);
+  const fs::path own = LongForm(p);
+  fs::create_directories(own.parent_path());
+  ASSERT_EQ(Env::Default()->ReplaceFile(Utf8(p), std::string(5000, 'x')),
+            WriteStatus::kOk);
+  ASSERT_EQ(Env::Default()->ReplaceFile(Utf8(p), "cd C:\\ayac\r\n\r\n"),
+            WriteStatus::kOk);
+  EXPECT_EQ(Read(own), "cd C:\\ayac\r\n\r\n");
+  // The folder holds the target alone; the file API directly, since the
+  // library's folder walk stops at MAX_PATH.
+  std::size_t files = 0;
+  WIN32_FIND_DATAW found;
+  const HANDLE find =
+      FindFirstFileW((own.parent_path().wstring() + L"\\*").c_str(), &found);
+  ASSERT_NE(find, INVALID_HANDLE_VALUE);
+  do {
+    files += (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  } while (FindNextFileW(find, &found));
+  FindClose(find);
+  EXPECT_EQ(files, 1u);
+  DeleteFileW(own.c_str());
+  for (fs::path d = p.parent_path(); d != dir_ && d.has_relative_path();
+       d = d.parent_path()) {
+    RemoveDirectoryW(LongForm(d).c_str());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, WindowsEnvTarget,
+    ::testing::Values(
+        TargetCase{"Plain", "make.bat"},
+        TargetCase{"JapaneseNames", "綾織\\表ソ①.bat"},
+        TargetCase{"ForwardSlashes", "sub/dir/make.bat"},
+        // Well past MAX_PATH (260) in all, each part within 255.
+        TargetCase{"LongPath", std::string(120, 'a') + "\\" +
+                                   std::string(120, 'b') + "\\" +
+                                   std::string(120, 'c') + "\\make.bat"}),
+    CaseName<TargetCase>);
+
+TEST_F(WindowsEnvTest, RelativePathIsUnderTheCurrentFolder) {
+  const fs::path before = fs::current_path();
+  fs::current_path(dir_);
+  const WriteStatus s = Env::Default()->ReplaceFile("rel.bat", "x");
+  fs::current_path(before);
+  EXPECT_EQ(s, WriteStatus::kOk);
+  EXPECT_EQ(Read(dir_ / "rel.bat"), "x");
+}
+
+struct RefusedCase {
+  const char* name;
+  // Prepares the test's folder; returns the target.
+  fs::path (*prepare)(const fs::path& dir);
+};
+
+class WindowsEnvRefused : public WindowsEnvTest,
+                          public ::testing::WithParamInterface<RefusedCase> {};
+
+// A target that cannot be created fails with the create error, leaves a
+// file already there as it was and leaves no temporary file.
+TEST_P(WindowsEnvRefused, CannotCreateAndChangesNothing) {
+  const fs::path target = GetParam().prepare(dir_);
+  const std::vector<std::string> before = Entries();
+  const bool existed = fs::is_regular_file(target);
+  const std::string old_bytes = existed ? Read(target) : "";
+
+  TBatchScript script;
+  script.AppendLine("pause");
+  try {
+    script.WriteToFile(Utf8(target));
+    ADD_FAILURE() << "written";
+  } catch (const EFCreateError& e) {
+    EXPECT_EQ(e.path(), Utf8(target));
+  }
+  if (existed) {
+    EXPECT_EQ(Read(target), old_bytes);
+  }
+  EXPECT_EQ(Entries(), before);
+  SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);  // to clean up
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, WindowsEnvRefused,
+    ::testing::Values(
+        RefusedCase{"MissingFolder",
+                    [](const fs::path& d) { return d / "no" / "make.bat"; }},
+        RefusedCase{"Folder",
+                    [](const fs::path& d) {
+                      fs::create_directory(d / "sub");
+                      return d / "sub";
+                    }},
+        RefusedCase{"TrailingBackslash",
+                    [](const fs::path& d) {
+                      fs::create_directory(d / "sub");
+                      return fs::path(d.wstring() + L"\\sub\\");
+                    }},
+        RefusedCase{"ReadOnlyFile",
+                    [](const fs::path& d) {
+                      const fs::path p = d / "ro.bat";
+                      std::ofstream(p, std::ios::binary) << "old";
+                      SetFileAttributesW(p.c_str(), FILE_ATTRIBUTE_READONLY);
+                      return p;
+                    }},
+        RefusedCase{"InvalidName",
+                    [](const fs::path& d) { return d / "a?b.bat"; }}),
+    CaseName<RefusedCase>);
+
+// Another program holding the file open without letting it be replaced:
+// the old bytes stay and the temporary file is gone.
+TEST_F(WindowsEnvTest, FileHeldOpenElsewhereStaysAsItWas) {
+  const fs::path p = dir_ / "held.bat";
+  Write(p, "old");
+  const HANDLE held = CreateFileW(p.c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                  nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  const WriteStatus s = Env::Default()->ReplaceFile(Utf8(p), "new");
+  CloseHandle(held);
+  EXPECT_EQ(s, WriteStatus::kCannotCreate);
+  EXPECT_EQ(Read(p), "old");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"held.bat"});
+}
+
+TEST_F(WindowsEnvTest, PathThatIsNotUtf8CannotBeCreated) {
+  EXPECT_EQ(Env::Default()->ReplaceFile(Utf8(dir_) + "\\\x95\x5c.bat", "x"),
+            WriteStatus::kCannotCreate);
+  EXPECT_TRUE(Entries().empty());
+}
+
+}  // namespace
+}  // namespace dovrin

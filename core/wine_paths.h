@@ -1,0 +1,45 @@
+// How Wine names a Unix path: a batch file for cmd.exe made on Linux runs
+// there only under Wine, so the paths in it must be the ones Wine gives.
+// The mapping is a pure function over a table of drives; reading the table
+// from a Wine prefix is separate (ReadWineDrives).
+
+#ifndef DOVRIN_CORE_WINE_PATHS_H_
+#define DOVRIN_CORE_WINE_PATHS_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dovrin {
+
+// One drive of a Wine prefix: its letter and the absolute Unix folder it
+// names, without a trailing "/" ("/" itself for the root).
+struct WineDrive {
+  char letter = 'Z';
+  std::string folder;
+};
+
+// The Windows name of the absolute Unix path `path` (UTF-8): the drive
+// whose folder is the longest leading part of the path, counted in whole
+// names, gives the letter (the lower letter on a tie), and the rest follows
+// with "\" for "/"; a run of "/" counts as one. Where no drive covers it,
+// "/" is Z:\, as Wine sets up by default. A path that does not begin with
+// "/" (relative, or already a Windows path) comes back unchanged.
+//   /home/u/.wine/drive_c/work/a.aya  ->  C:\work\a.aya
+//   /tmp/src/a.aya                    ->  Z:\tmp\src\a.aya
+std::string WinePathOf(std::string_view path,
+                       const std::vector<WineDrive>& drives);
+
+// The prefix Wine uses: $WINEPREFIX, else $HOME/.wine; empty when neither
+// is known.
+std::string DefaultWinePrefix();
+
+// The drives of the prefix: each dosdevices/<letter>: link and the folder
+// it names (relative links are taken from dosdevices/). A link that ends in
+// a folder reached through other links is listed under both names. Empty
+// when the prefix has no dosdevices folder.
+std::vector<WineDrive> ReadWineDrives(const std::string& prefix);
+
+}  // namespace dovrin
+
+#endif  // DOVRIN_CORE_WINE_PATHS_H_

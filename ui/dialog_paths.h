@@ -1,0 +1,21 @@
+// The paths the window takes from its file and folder dialogs, as the batch
+// file must name them: with Windows separators on Windows; elsewhere as
+// Wine names them, since a batch file for cmd.exe runs there only under
+// Wine (the drives of $WINEPREFIX, else ~/.wine; "/" is Z:\). Typed texts
+// never pass through here.
+
+#ifndef DOVRIN_UI_DIALOG_PATHS_H_
+#define DOVRIN_UI_DIALOG_PATHS_H_
+
+#include <QString>
+#include <QStringList>
+
+namespace dovrin {
+
+QString DialogPath(const QString& picked);
+// The same for many; the prefix's drives are read once.
+QStringList DialogPaths(QStringList picked);
+
+}  // namespace dovrin
+
+#endif  // DOVRIN_UI_DIALOG_PATHS_H_
