@@ -1,7 +1,6 @@
 #include "ui/message_boxes.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QMessageBox>
 #include <QStringDecoder>
 #include <string>
@@ -64,7 +63,7 @@ QString MessageOf(const std::exception& e) {
     if (file->kind() == EFileWriteError::Kind::kCreate) {
       // The path is the file system's own name, as the window passed it.
       return QStringLiteral("ファイル %1 を作成できません")
-          .arg(QFile::decodeName(QByteArray::fromStdString(file->path())));
+          .arg(FromFileLayerPath(file->path()));
     }
     return QStringLiteral("ストリームへの書き込みエラー");
   }

@@ -2,7 +2,6 @@
 // typed into CL) and its "作成" action.
 
 #include <QEvent>
-#include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSignalBlocker>
@@ -192,9 +191,7 @@ bool TForm1::WarnAll(const std::vector<std::string>& messages) {
 }
 
 void TForm1::WriteBatch(const TBatchScript& script, const QString& path) {
-  // The bytes the platform's file layer opens: the local 8-bit encoding of
-  // the file name, UTF-8 in Qt 6.
-  script.WriteToFile(QFile::encodeName(path).toStdString());
+  script.WriteToFile(FileLayerPath(path));
 }
 
 void TForm1::sakusei1Click() {

@@ -1,5 +1,7 @@
 #include "ui/text_boundary.h"
 
+#include <QFile>
+
 #include "core/batch_text.h"
 #include "text/cp932.h"
 #include "ui/message_boxes.h"
@@ -123,6 +125,22 @@ QString UncarriableSecretMessage(const QString& field) {
   const QString text = QStringLiteral(
       u"「%1」にバッチファイルに書けない文字（制御文字か「\"」）があります。");
   return text.arg(field);
+}
+
+std::string FileLayerPath(const QString& path) {
+#ifdef _WIN32
+  return path.toStdString();
+#else
+  return QFile::encodeName(path).toStdString();
+#endif
+}
+
+QString FromFileLayerPath(const std::string& path) {
+#ifdef _WIN32
+  return QString::fromStdString(path);
+#else
+  return QFile::decodeName(QByteArray::fromStdString(path));
+#endif
 }
 
 }  // namespace dovrin

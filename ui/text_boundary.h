@@ -45,6 +45,12 @@ QString UnconvertibleSecretMessage(const QString& field);
 QString UncarriableMessage(const QString& field, unsigned char byte);
 QString UncarriableSecretMessage(const QString& field);
 
+// A file name as the core's file layer takes it, and back: UTF-8 on
+// Windows, where that layer opens wide-character names; elsewhere the
+// file system's own 8-bit encoding.
+std::string FileLayerPath(const QString& path);
+QString FromFileLayerPath(const std::string& path);
+
 }  // namespace dovrin
 
 #endif  // DOVRIN_UI_TEXT_BOUNDARY_H_
