@@ -12,40 +12,12 @@
 #include <string_view>
 
 #include "text/cp932.h"
+#include "text/utf8.h"
 
 namespace dovrin {
 namespace {
 
 const iconv_t kNoHandle = reinterpret_cast<iconv_t>(static_cast<intptr_t>(-1));
-
-// Length of the well-formed UTF-8 character at the start of `s` (1 to 4),
-// or 0 when it is not one: overlong forms, surrogates, code points above
-// U+10FFFF and cut-off sequences are all ill-formed.
-std::size_t Utf8CharLength(std::string_view s) {
-  if (s.empty()) return 0;
-  const auto b = [&](std::size_t i) {
-    return static_cast<unsigned char>(s[i]);
-  };
-  const auto cont = [&](std::size_t i) {
-    return i < s.size() && (b(i) & 0xC0) == 0x80;
-  };
-  const unsigned char c = b(0);
-  if (c < 0x80) return 1;
-  if (c >= 0xC2 && c <= 0xDF) return cont(1) ? 2 : 0;
-  if (c >= 0xE0 && c <= 0xEF) {
-    if (!cont(1) || !cont(2)) return 0;
-    if (c == 0xE0 && b(1) < 0xA0) return 0;   // overlong
-    if (c == 0xED && b(1) >= 0xA0) return 0;  // surrogate
-    return 3;
-  }
-  if (c >= 0xF0 && c <= 0xF4) {
-    if (!cont(1) || !cont(2) || !cont(3)) return 0;
-    if (c == 0xF0 && b(1) < 0x90) return 0;   // overlong
-    if (c == 0xF4 && b(1) >= 0x90) return 0;  // above U+10FFFF
-    return 4;
-  }
-  return 0;
-}
 
 enum class Outcome { kOk, kInvalid, kIncomplete };
 
@@ -315,46 +287,6 @@ bool Cp932Codec::ToUtf8(std::string_view cp932, std::string* out,
     error->character.clear();
   }
   return false;
-}
-
-// The one-shot forms share one codec per thread: front ends convert many
-// short texts one at a time, and opening iconv for each would cost more than
-// converting it.
-namespace {
-Cp932Codec& ThreadCodec() {
-  thread_local Cp932Codec codec;
-  return codec;
-}
-}  // namespace
-
-bool Utf8ToCp932(std::string_view utf8, std::string* out,
-                 ConversionError* error) {
-  return ThreadCodec().FromUtf8(utf8, out, error);
-}
-
-bool Cp932ToUtf8(std::string_view cp932, std::string* out,
-                 ConversionError* error) {
-  return ThreadCodec().ToUtf8(cp932, out, error);
-}
-
-std::string Cp932FromUtf8OrThrow(std::string_view utf8) {
-  std::string out;
-  ConversionError error;
-  if (!Utf8ToCp932(utf8, &out, &error)) {
-    throw std::invalid_argument("text does not convert to CP932 at byte " +
-                                std::to_string(error.offset));
-  }
-  return out;
-}
-
-std::string Utf8FromCp932OrThrow(std::string_view cp932) {
-  std::string out;
-  ConversionError error;
-  if (!Cp932ToUtf8(cp932, &out, &error)) {
-    throw std::invalid_argument("text is not valid CP932 at byte " +
-                                std::to_string(error.offset));
-  }
-  return out;
 }
 
 }  // namespace dovrin

@@ -118,8 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The Windows table alone maps U+0080 to 0x80 and U+F8F0 to 0xA0;
         // both builds refuse them.
         FailureCase{"C1Control80", "a\xc2\x80", 1, false, "\xc2\x80"},
-        FailureCase{"PrivateUseF8F0", "\xef\xa3\xb0", 0, false,
-                    "\xef\xa3\xb0"},
+        FailureCase{"PrivateUseF8F0", "\xef\xa3\xb0", 0, false, "\xef\xa3\xb0"},
         FailureCase{"LoneContinuation", "ab\x80", 2, true, ""},
         FailureCase{"CutOffAtEnd", "ab\xe7\xb6", 2, true, ""},
         FailureCase{"Overlong", "\xc0\xaf", 0, true, ""},

@@ -11,40 +11,12 @@
 #include <string_view>
 
 #include "text/cp932.h"
+#include "text/utf8.h"
 
 namespace dovrin {
 namespace {
 
 constexpr UINT kCp932 = 932;
-
-// Length of the well-formed UTF-8 character at the start of `s` (1 to 4),
-// or 0 when it is not one: overlong forms, surrogates, code points above
-// U+10FFFF and cut-off sequences are all ill-formed.
-std::size_t Utf8CharLength(std::string_view s) {
-  if (s.empty()) return 0;
-  const auto b = [&](std::size_t i) {
-    return static_cast<unsigned char>(s[i]);
-  };
-  const auto cont = [&](std::size_t i) {
-    return i < s.size() && (b(i) & 0xC0) == 0x80;
-  };
-  const unsigned char c = b(0);
-  if (c < 0x80) return 1;
-  if (c >= 0xC2 && c <= 0xDF) return cont(1) ? 2 : 0;
-  if (c >= 0xE0 && c <= 0xEF) {
-    if (!cont(1) || !cont(2)) return 0;
-    if (c == 0xE0 && b(1) < 0xA0) return 0;   // overlong
-    if (c == 0xED && b(1) >= 0xA0) return 0;  // surrogate
-    return 3;
-  }
-  if (c >= 0xF0 && c <= 0xF4) {
-    if (!cont(1) || !cont(2) || !cont(3)) return 0;
-    if (c == 0xF0 && b(1) < 0x90) return 0;   // overlong
-    if (c == 0xF4 && b(1) >= 0x90) return 0;  // above U+10FFFF
-    return 4;
-  }
-  return 0;
-}
 
 // Offset of the first ill-formed UTF-8 sequence, or the size.
 std::size_t ValidUtf8Prefix(std::string_view s) {
@@ -92,9 +64,9 @@ bool FromWide(UINT cp, std::wstring_view in, std::string* out) {
   out->resize(static_cast<std::size_t>(room));
   BOOL used_default = FALSE;
   const bool strict = cp == kCp932;
-  const int made = WideCharToMultiByte(
-      cp, strict ? WC_NO_BEST_FIT_CHARS : 0, in.data(), n, out->data(), room,
-      nullptr, strict ? &used_default : nullptr);
+  const int made = WideCharToMultiByte(cp, strict ? WC_NO_BEST_FIT_CHARS : 0,
+                                       in.data(), n, out->data(), room, nullptr,
+                                       strict ? &used_default : nullptr);
   if (made <= 0 || used_default) return false;
   out->resize(static_cast<std::size_t>(made));
   return true;
@@ -161,8 +133,7 @@ struct Utf8Steps {
   }
 };
 struct Cp932Steps {
-  static std::size_t Back(std::string_view s, std::size_t from,
-                          std::size_t i) {
+  static std::size_t Back(std::string_view s, std::size_t from, std::size_t i) {
     std::size_t at = from;
     for (std::size_t next = Next(s, at); next <= i; next = Next(s, at)) {
       at = next;
@@ -218,7 +189,8 @@ bool Cp932Codec::FromUtf8(std::string_view utf8, std::string* out,
     const std::size_t at = FirstFailure<Utf8Steps>(head, Utf8SpanToCp932);
     error->offset = at;
     error->invalid_input = false;
-    error->character = std::string(head.substr(at, Utf8CharLength(head.substr(at))));
+    error->character =
+        std::string(head.substr(at, Utf8CharLength(head.substr(at))));
   }
   return false;
 }
@@ -232,43 +204,6 @@ bool Cp932Codec::ToUtf8(std::string_view cp932, std::string* out,
     error->character.clear();
   }
   return false;
-}
-
-namespace {
-Cp932Codec& ThreadCodec() {
-  thread_local Cp932Codec codec;
-  return codec;
-}
-}  // namespace
-
-bool Utf8ToCp932(std::string_view utf8, std::string* out,
-                 ConversionError* error) {
-  return ThreadCodec().FromUtf8(utf8, out, error);
-}
-
-bool Cp932ToUtf8(std::string_view cp932, std::string* out,
-                 ConversionError* error) {
-  return ThreadCodec().ToUtf8(cp932, out, error);
-}
-
-std::string Cp932FromUtf8OrThrow(std::string_view utf8) {
-  std::string out;
-  ConversionError error;
-  if (!Utf8ToCp932(utf8, &out, &error)) {
-    throw std::invalid_argument("text does not convert to CP932 at byte " +
-                                std::to_string(error.offset));
-  }
-  return out;
-}
-
-std::string Utf8FromCp932OrThrow(std::string_view cp932) {
-  std::string out;
-  ConversionError error;
-  if (!Cp932ToUtf8(cp932, &out, &error)) {
-    throw std::invalid_argument("text is not valid CP932 at byte " +
-                                std::to_string(error.offset));
-  }
-  return out;
 }
 
 }  // namespace dovrin
