@@ -29,11 +29,13 @@
 #include "ui/main.h"
 #include "ui/message_boxes.h"
 #include "ui/page_test_helpers.h"
+#include "ui/widget_test_helpers.h"
 
 namespace dovrin::japanese_test {
 namespace {
 
 using page_test::ModalScript;
+using widget_test::WhenModal;
 
 // English words of Qt's own texts in these dialogs, boxes and menus. None
 // may be seen; "OK" may, as Japanese Windows shows it too.
@@ -170,23 +172,6 @@ Seen RightClickMenu(QWidget* w) {
   });
 }
 
-// Runs `act` once on the next modal widget shown. Unlike a script of
-// answers, it is done with as soon as it acts, so `act` may wait in the
-// event loop meanwhile.
-void WhenModal(std::function<void(QWidget*)> act) {
-  auto* timer = new QTimer;
-  timer->setInterval(5);
-  QObject::connect(timer, &QTimer::timeout, [timer, act] {
-    QWidget* w = QApplication::activeModalWidget();
-    if (w == nullptr || !w->isVisible()) return;
-    timer->stop();
-    timer->deleteLater();
-    act(w);
-    if (::testing::Test::HasFatalFailure() && w->isVisible()) w->close();
-  });
-  timer->start();
-}
-
 class JapaneseTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -263,7 +248,7 @@ TEST_F(JapaneseTest, OpenDialogsSpeakJapanese) {
   for (const bool many : {false, true}) {
     SCOPED_TRACE(many ? "OD97" : "OD");
     Seen seen;
-    WhenModal(Read(&seen));
+    WhenModal<QWidget>(Read(&seen));
     if (many) {
       form_->RunOpenDialog97();
     } else {
@@ -285,17 +270,18 @@ TEST_F(JapaneseTest, SaveDialogAndItsReplaceQuestionSpeakJapanese) {
   Seen seen;
   Seen question;
   QRect questionPlace;
-  WhenModal(Read(&seen, [&](QFileDialog* dialog) {
+  WhenModal<QWidget>(Read(&seen, [&](QFileDialog* dialog) {
     auto* field = dialog->findChild<QLineEdit*>("fileNameEdit");
     ASSERT_NE(field, nullptr);
     field->setText(QStringLiteral("a.aya"));
-    WhenModal([&, dialog](QWidget* w) {
+    WhenModal<QWidget>([&, dialog](QWidget* w) {
       auto* box = qobject_cast<QMessageBox*>(w);
       ASSERT_NE(box, nullptr);
       Collect(box, &question);
       questionPlace = box->frameGeometry();
       box->button(QMessageBox::No)->click();
-      WhenModal([](QWidget* d) { static_cast<QDialog*>(d)->reject(); });
+      WhenModal<QWidget>(
+          [](QWidget* d) { static_cast<QDialog*>(d)->reject(); });
     });
     static_cast<QDialog*>(dialog)->accept();
   }));

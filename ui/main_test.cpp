@@ -44,30 +44,7 @@ namespace {
 using widget_test::PressAccept;
 using widget_test::TypeName;
 using widget_test::TypeText;
-
-// Runs `act` once on the first visible modal widget of kind T, polling the
-// event loop; a modal widget of another kind is closed so the test fails
-// instead of hanging.
-template <typename T>
-void WhenModal(std::function<void(T*)> act) {
-  auto* timer = new QTimer;
-  timer->setInterval(5);
-  QObject::connect(timer, &QTimer::timeout, [timer, act] {
-    QWidget* w = QApplication::activeModalWidget();
-    if (w == nullptr || !w->isVisible()) return;
-    timer->stop();
-    timer->deleteLater();
-    if (auto* wanted = qobject_cast<T*>(w)) {
-      act(wanted);
-      // A failed step must not leave the test waiting on the box.
-      if (::testing::Test::HasFatalFailure() && w->isVisible()) w->close();
-    } else {
-      ADD_FAILURE() << "unexpected modal " << w->metaObject()->className();
-      w->close();
-    }
-  });
-  timer->start();
-}
+using widget_test::WhenModal;
 
 struct SeenBox {
   QString title;
