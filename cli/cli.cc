@@ -133,6 +133,8 @@ constexpr OptionInfo kOptions[] = {
 // its line end: far beyond any Windows path or cmd.exe line, and a bound
 // on what an endless input (/dev/zero) can make the tool read.
 constexpr std::size_t kMaxLine = 32768;
+// The notes below name the limit in words.
+static_assert(kMaxLine == 32768);
 
 constexpr std::string_view kSynopsis[] = {
     "out [options] --output FILE",
@@ -880,8 +882,8 @@ class Runner {
     job.Copy = copy_;
     for (const Item& item : a.items) {
       if (!item.from_file) {
-        AddEntry(Convert(MapEntry(item.value), "--entry"), "--entry " + Shown(item.value),
-                 &job.Entries);
+        AddEntry(Convert(MapEntry(item.value), "--entry"),
+                 "--entry " + Shown(item.value), &job.Entries);
         continue;
       }
       const std::string where = "--entries-from " + Shown(item.value, 256);
@@ -1025,21 +1027,25 @@ std::vector<std::string> DovrinBatchOptionNames() {
   return names;
 }
 
+namespace {
+// A job too large for the memory is the input's fault, not the write's:
+// nothing has been put in place.
+int OutOfMemory(std::ostream& err) {
+  err << "dovrin-batch: not enough memory for this job; nothing was "
+         "written\n";
+  return kExitUsage;
+}
+}  // namespace
+
 int RunDovrinBatch(const std::vector<std::string>& args, std::istream& in,
                    std::ostream& out, std::ostream& err) {
   try {
     Runner runner(in, out, err);
     return runner.Run(args);
   } catch (const std::bad_alloc&) {
-    // A job too large for the memory is the input's fault, not the
-    // write's: nothing has been put in place.
-    err << "dovrin-batch: not enough memory for this job; nothing was "
-           "written\n";
-    return kExitUsage;
+    return OutOfMemory(err);
   } catch (const std::length_error&) {
-    err << "dovrin-batch: not enough memory for this job; nothing was "
-           "written\n";
-    return kExitUsage;
+    return OutOfMemory(err);
   }
 }
 

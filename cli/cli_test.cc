@@ -899,6 +899,13 @@ TEST(DovrinBatchTexts, EveryOptionInUsageAndManualPage) {
   }
   const std::vector<std::string> names = DovrinBatchOptionNames();
   EXPECT_GE(names.size(), 15u);
+  // The options the tool takes, written out: a row lost from the table is
+  // missing from both texts, which the loop below cannot see.
+  EXPECT_EQ(names, (std::vector<std::string>{
+                       "--compiler-dir", "--stop-every", "--copy", "--dest1",
+                       "--dest2", "--copy-method", "--output", "--wine-paths",
+                       "--help", "-h", "--entry", "--entries-from", "--source",
+                       "--sources-from", "--encrypt", "--passphrase-file"}));
   for (const std::string& name : names) {
     EXPECT_TRUE(usage.find(" " + name + " ") != std::string::npos ||
                 usage.find(" " + name + ",") != std::string::npos)

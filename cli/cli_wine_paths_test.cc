@@ -2,10 +2,10 @@
 // list files are written as Wine names them; without it they stay as given.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,22 +24,11 @@ class WinePathsOption : public test::TempDirTest {
  protected:
   void SetUp() override {
     test::TempDirTest::SetUp();
-    prefix_ = dir_ / "prefix";
-    fs::create_directories(prefix_ / "dosdevices");
-    fs::create_directories(prefix_ / "drive_c");
-    fs::create_symlink("../drive_c", prefix_ / "dosdevices" / "c:");
-    fs::create_symlink("/", prefix_ / "dosdevices" / "z:");
-    const char* old = getenv("WINEPREFIX");
-    if (old != nullptr) saved_ = old;
-    had_ = old != nullptr;
-    setenv("WINEPREFIX", prefix_.c_str(), 1);
+    prefix_ = test::MakeWinePrefix(dir_);
+    wine_prefix_.emplace(prefix_.string());
   }
   void TearDown() override {
-    if (had_) {
-      setenv("WINEPREFIX", saved_.c_str(), 1);
-    } else {
-      unsetenv("WINEPREFIX");
-    }
+    wine_prefix_.reset();
     test::TempDirTest::TearDown();
   }
 
@@ -52,23 +41,34 @@ class WinePathsOption : public test::TempDirTest {
     std::istringstream in;
     std::ostringstream out, err;
     const int status = RunDovrinBatch(args, in, out, err);
-    return status == kExitWritten ? out.str() : "status " +
-                                                    std::to_string(status) +
-                                                    ": " + err.str();
+    return status == kExitWritten
+               ? out.str()
+               : "status " + std::to_string(status) + ": " + err.str();
   }
 
   fs::path prefix_;
-  std::string saved_;
-  bool had_ = false;
+  std::optional<test::ScopedWinePrefix> wine_prefix_;
 };
 
 TEST_F(WinePathsOption, ExaPathsAndFoldersAsWineNamesThem) {
-  Write(dir_ / "list", C("/work/b.aya") + "\r\n\r\n/tmp/src/c.aya\r\nC:\\x\\d.aya");
-  const std::vector<std::string> args = {
-      "exa", "--compiler-dir", C("/ayac"), "--source", C("/work/a.aya"),
-      "--sources-from", (dir_ / "list").string(), "--copy", "--dest1",
-      "/srv/dist", "--dest2", "D:\\dist", "--copy-method", "made",
-      "--output", "-"};
+  Write(dir_ / "list",
+        C("/work/b.aya") + "\r\n\r\n/tmp/src/c.aya\r\nC:\\x\\d.aya");
+  const std::vector<std::string> args = {"exa",
+                                         "--compiler-dir",
+                                         C("/ayac"),
+                                         "--source",
+                                         C("/work/a.aya"),
+                                         "--sources-from",
+                                         (dir_ / "list").string(),
+                                         "--copy",
+                                         "--dest1",
+                                         "/srv/dist",
+                                         "--dest2",
+                                         "D:\\dist",
+                                         "--copy-method",
+                                         "made",
+                                         "--output",
+                                         "-"};
   std::vector<std::string> wine = args;
   wine.push_back("--wine-paths");
   EXPECT_EQ(Script(wine),

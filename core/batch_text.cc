@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "core/path_helpers.h"
+
 namespace dovrin {
 
 namespace {
@@ -22,8 +24,7 @@ enum : std::uint8_t {
 constexpr std::array<std::uint8_t, 256> kClass = [] {
   std::array<std::uint8_t, 256> c{};
   for (int b = 0; b < 256; ++b) {
-    // The lead bytes of IsLeadByte, which is not constexpr.
-    if ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) c[b] |= kLead;
+    if (IsLeadByte(static_cast<unsigned char>(b))) c[b] |= kLead;
     if ((b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC)) c[b] |= kTrail;
   }
   for (unsigned char b : {' ', '&', '<', '>', '(', ')', ',', ';', '='})
@@ -59,6 +60,13 @@ TWordShape ShapeOf(std::string_view text) {
   return shape;
 }
 
+void AppendDoubled(std::string_view text, std::string* out) {
+  for (char c : text) {
+    out->push_back(c);
+    if (c == '%') out->push_back('%');
+  }
+}
+
 void AppendWord(std::string_view text, const TWordShape& shape,
                 std::string* out) {
   if (!shape.carriable) throw EUncarriableText();
@@ -66,10 +74,7 @@ void AppendWord(std::string_view text, const TWordShape& shape,
   if (shape.percents == 0) {
     out->append(text);
   } else {
-    for (char c : text) {
-      out->push_back(c);
-      if (c == '%') out->push_back('%');
-    }
+    AppendDoubled(text, out);
   }
   if (shape.quote) out->push_back('"');
 }
@@ -78,8 +83,7 @@ void AppendWord(std::string_view text, const TWordShape& shape,
 
 std::size_t FindUncarriableByte(std::string_view text) {
   const auto it = std::find_if(text.begin(), text.end(), [](char c) {
-    const auto b = static_cast<unsigned char>(c);
-    return b < 0x20 || b == 0x7F || b == '"';
+    return (kClass[static_cast<unsigned char>(c)] & kBad) != 0;
   });
   return it == text.end() ? std::string_view::npos
                           : static_cast<std::size_t>(it - text.begin());
@@ -96,10 +100,7 @@ std::string DoublePercents(std::string_view text) {
   std::string out;
   out.reserve(text.size() + static_cast<std::size_t>(
                                 std::count(text.begin(), text.end(), '%')));
-  for (char c : text) {
-    out.push_back(c);
-    if (c == '%') out.push_back('%');
-  }
+  AppendDoubled(text, &out);
   return out;
 }
 

@@ -146,7 +146,7 @@ WriteStatus WriteInPlace(const std::string& path, std::string_view data) {
   return ok ? WriteStatus::kOk : WriteStatus::kWriteFailed;
 }
 
-// Today's route, for file systems without unnamed files: a named temporary
+// The named-file route, for file systems without unnamed files: a temporary
 // file, renamed over the target when complete.
 WriteStatus ReplaceThroughNamedFile(const std::string& path,
                                     const std::string& folder,

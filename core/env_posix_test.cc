@@ -125,6 +125,8 @@ struct TargetCase {
   std::vector<std::string> entries;
   // What the file at the target holds afterwards; unchecked when null.
   const char* content;
+  // The device the case needs; the case is skipped where it is missing.
+  const char* device = nullptr;
 };
 
 const std::string kName255(255 - 4, 'n');
@@ -208,7 +210,8 @@ const TargetCase kTargets[] = {
      [](const fs::path&) { return fs::path("/dev/null"); },
      WriteStatus::kOk,
      {},
-     nullptr},
+     nullptr,
+     "/dev/null"},
     {"LinkToCharacterDevice",
      [](const fs::path& d) {
        fs::create_symlink("/dev/null", d / "null.bat");
@@ -216,12 +219,14 @@ const TargetCase kTargets[] = {
      },
      WriteStatus::kOk,
      {"null.bat"},
-     nullptr},
+     nullptr,
+     "/dev/null"},
     {"FullDevice",
      [](const fs::path&) { return fs::path("/dev/full"); },
      WriteStatus::kWriteFailed,
      {},
-     nullptr},
+     nullptr,
+     "/dev/full"},
 };
 
 class PosixEnvTargetTest
@@ -237,8 +242,7 @@ class PosixEnvTargetTest
 
 TEST_P(PosixEnvTargetTest, WritesOrFailsAndLeavesNothingElse) {
   const auto& [env, target] = GetParam();
-  if (std::string(target.name).find("Device") != std::string::npos &&
-      !fs::exists(target.name[0] == 'F' ? "/dev/full" : "/dev/null")) {
+  if (target.device != nullptr && !fs::exists(target.device)) {
     GTEST_SKIP() << "no such device";
   }
   const fs::path p = target.prepare(dir_);

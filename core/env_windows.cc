@@ -6,7 +6,8 @@
 #include <windows.h>
 
 #include <atomic>
-#include <cstdio>
+#include <climits>
+#include <cwchar>
 #include <string>
 #include <string_view>
 
@@ -19,7 +20,7 @@ namespace {
 bool WideFromUtf8(const std::string& utf8, std::wstring* out) {
   out->clear();
   if (utf8.empty()) return true;
-  if (utf8.size() > 0x7FFFFFF) return false;
+  if (utf8.size() > static_cast<std::size_t>(INT_MAX)) return false;
   const int n = static_cast<int>(utf8.size());
   out->resize(utf8.size());
   const int made = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS,
@@ -138,7 +139,8 @@ class WindowsEnv : public Env {
 }  // namespace
 
 Env* Env::Default() {
-  static WindowsEnv* env = new WindowsEnv;  // never destroyed: outlives all users
+  static WindowsEnv* env =
+      new WindowsEnv;  // never destroyed: outlives all users
   return env;
 }
 

@@ -25,20 +25,18 @@ std::string_view ExaStemOf(std::string_view s) {
 }
 
 // The shape of ExaStemOf(s), from the shape of `s` when the four bytes cut
-// off can have changed nothing: none of them is a lead byte, "%", sign or
-// uncarriable byte, and the first cannot end a double-byte character, so
-// no byte before it pairs with it (".aya" is such an ending).
+// off can have changed nothing: all are plain single-byte characters, and
+// the first cannot end a double-byte character, so no byte before it pairs
+// with it (".aya" is such an ending).
 TWordShape StemShapeOf(std::string_view s, const TWordShape& whole) {
   const std::string_view cut = s.substr(ExaStemOf(s).size());
-  const auto plain = [](unsigned char b) {
-    return b >= 0x20 && b < 0x7F && b != '"' && b != '%' && b != ' ' &&
-           b != '&' && b != '|' && b != '<' && b != '>' && b != '^' &&
-           b != '(' && b != ')' && b != ',' && b != ';' && b != '=';
-  };
+  const bool single_bytes = std::all_of(cut.begin(), cut.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x80;
+  });
+  const TWordShape cut_shape = WordShapeOf(cut);
   const bool harmless =
       !cut.empty() && static_cast<unsigned char>(cut[0]) < 0x40 &&
-      std::all_of(cut.begin(), cut.end(),
-                  [&](char c) { return plain(static_cast<unsigned char>(c)); });
+      single_bytes && cut_shape.carriable && cut_shape.Plain();
   return harmless ? whole : WordShapeOf(ExaStemOf(s));
 }
 

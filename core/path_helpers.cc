@@ -11,10 +11,6 @@
 
 namespace dovrin {
 
-bool IsLeadByte(unsigned char b) {
-  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-
 bool IsTrailByte(std::string_view s, std::size_t pos) {
   std::size_t run = 0;
   while (run < pos && IsLeadByte(static_cast<unsigned char>(s[pos - 1 - run])))
@@ -100,7 +96,7 @@ int ComparePaths(std::string_view a, std::string_view b) {
 #ifdef _WIN32
   const int r = CompareWithJapaneseLocale(a, b);
   if (r != 0) return r - CSTR_EQUAL;
-  // The call failed (no such locale data): fall back to the portable order.
+    // The call failed (no such locale data): fall back to the portable order.
 #endif
   return CompareBytes(FoldKey(a), FoldKey(b));
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -77,6 +78,41 @@ class TempDirTest : public ::testing::Test {
 
   std::filesystem::path dir_;
 };
+
+#ifndef _WIN32
+// A Wine prefix under `root` as Wine sets one up: dosdevices/c: links to its
+// drive_c (which holds a folder "work"), z: to "/". Returns the prefix.
+inline std::filesystem::path MakeWinePrefix(const std::filesystem::path& root) {
+  namespace fs = std::filesystem;
+  const fs::path prefix = root / "prefix";
+  fs::create_directories(prefix / "dosdevices");
+  fs::create_directories(prefix / "drive_c" / "work");
+  fs::create_symlink("../drive_c", prefix / "dosdevices" / "c:");
+  fs::create_symlink("/", prefix / "dosdevices" / "z:");
+  return prefix;
+}
+
+// $WINEPREFIX points at `prefix` while this lives; then it is as before.
+class ScopedWinePrefix {
+ public:
+  explicit ScopedWinePrefix(const std::string& prefix) {
+    if (const char* old = getenv("WINEPREFIX")) saved_ = old;
+    setenv("WINEPREFIX", prefix.c_str(), 1);
+  }
+  ~ScopedWinePrefix() {
+    if (saved_) {
+      setenv("WINEPREFIX", saved_->c_str(), 1);
+    } else {
+      unsetenv("WINEPREFIX");
+    }
+  }
+  ScopedWinePrefix(const ScopedWinePrefix&) = delete;
+  ScopedWinePrefix& operator=(const ScopedWinePrefix&) = delete;
+
+ private:
+  std::optional<std::string> saved_;
+};
+#endif
 
 }  // namespace dovrin::test
 

@@ -36,16 +36,16 @@ std::vector<WineDrive> ReadWineDrives(const std::string& prefix) {
   for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
     const std::string name = it->path().filename().string();
     if (name.size() != 2 || name[1] != ':') continue;
-    char letter = name[0];
-    if (letter >= 'A' && letter <= 'Z') letter = static_cast<char>(letter - 'A' + 'a');
-    if (letter < 'a' || letter > 'z') continue;
+    char upper = name[0];
+    if (upper >= 'a' && upper <= 'z')
+      upper = static_cast<char>(upper - 'a' + 'A');
+    if (upper < 'A' || upper > 'Z') continue;
     std::error_code link_ec;
     const fs::path target = fs::read_symlink(it->path(), link_ec);
     if (link_ec || target.empty()) continue;
     const fs::path folder =
         (target.is_absolute() ? target : devices / target).lexically_normal();
     const std::string named = WithoutTrailingSlash(folder.generic_string());
-    const char upper = static_cast<char>(letter - 'a' + 'A');
     drives.push_back({upper, named});
     // The same folder as the dialogs may report it, with links resolved.
     std::error_code real_ec;

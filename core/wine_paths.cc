@@ -29,8 +29,7 @@ std::string WinePathOf(std::string_view given,
   const std::string_view path = collapsed;
   const WineDrive* best = nullptr;
   for (const WineDrive& d : drives) {
-    if (d.folder.empty() || !d.folder.starts_with('/') || !Covers(d.folder, path))
-      continue;
+    if (!d.folder.starts_with('/') || !Covers(d.folder, path)) continue;
     if (best == nullptr || d.folder.size() > best->folder.size() ||
         (d.folder.size() == best->folder.size() &&
          Upper(d.letter) < Upper(best->letter))) {

@@ -42,25 +42,25 @@ INSTANTIATE_TEST_SUITE_P(
         MapCase{"DriveC", kPrefix, "/home/u/.wine/drive_c/work/a.aya",
                 "C:\\work\\a.aya"},
         MapCase{"RootIsZ", kPrefix, "/tmp/src/a.aya", "Z:\\tmp\\src\\a.aya"},
-        MapCase{"LongestMatchWins", kPrefix,
-                "/home/u/.wine/drive_c/data/x.aya", "E:\\x.aya"},
+        MapCase{"LongestMatchWins", kPrefix, "/home/u/.wine/drive_c/data/x.aya",
+                "E:\\x.aya"},
         MapCase{"TheDriveFolderItself", kPrefix, "/home/u/.wine/drive_c",
                 "C:\\"},
         MapCase{"WholeNamesOnly", kPrefix, "/home/u/.wine/drive_cx/a.aya",
                 "Z:\\home\\u\\.wine\\drive_cx\\a.aya"},
-        MapCase{"TrailingSlashKept", kPrefix, "/mnt/cdrom/src/",
-                "D:\\src\\"},
-        MapCase{"RunsOfSlashes", kPrefix, "/mnt//cdrom///a.aya",
-                "D:\\a.aya"},
+        MapCase{"TrailingSlashKept", kPrefix, "/mnt/cdrom/src/", "D:\\src\\"},
+        MapCase{"RunsOfSlashes", kPrefix, "/mnt//cdrom///a.aya", "D:\\a.aya"},
         MapCase{"JapaneseNames", kPrefix,
                 "/home/u/.wine/drive_c/綾織/ソース表/a.aya",
                 "C:\\綾織\\ソース表\\a.aya"},
         MapCase{"NoPrefixRootIsZ", {}, "/tmp/src/a.aya", "Z:\\tmp\\src\\a.aya"},
-        MapCase{"NoDriveForRootStillZ", {{'C', "/srv/c"}}, "/opt/a.aya",
+        MapCase{"NoDriveForRootStillZ",
+                {{'C', "/srv/c"}},
+                "/opt/a.aya",
                 "Z:\\opt\\a.aya"},
         MapCase{"RootItself", {}, "/", "Z:\\"},
-        MapCase{"LowerLetterOnATie", {{'F', "/x"}, {'d', "/x"}}, "/x/a",
-                "D:\\a"},
+        MapCase{
+            "LowerLetterOnATie", {{'F', "/x"}, {'d', "/x"}}, "/x/a", "D:\\a"},
         MapCase{"RelativeUnchanged", kPrefix, "src/a.aya", "src/a.aya"},
         MapCase{"WindowsPathUnchanged", kPrefix, "C:\\work\\a.aya",
                 "C:\\work\\a.aya"},
@@ -74,11 +74,7 @@ using WineDrivesTest = test::TempDirTest;
 // anything that is not a drive letter is passed over.
 TEST_F(WineDrivesTest, ReadsTheLinksOfDosdevices) {
   namespace fs = std::filesystem;
-  const fs::path prefix = dir_ / "prefix";
-  fs::create_directories(prefix / "dosdevices");
-  fs::create_directories(prefix / "drive_c" / "work");
-  fs::create_symlink("../drive_c", prefix / "dosdevices" / "c:");
-  fs::create_symlink("/", prefix / "dosdevices" / "z:");
+  const fs::path prefix = test::MakeWinePrefix(dir_);
   fs::create_symlink("/dev/sr0", prefix / "dosdevices" / "d::");
   fs::create_symlink("/dev/ttyS0", prefix / "dosdevices" / "com1");
 

@@ -5,8 +5,8 @@
 // dropped. Every conversion to code page 932 is read back, so a character
 // that would not come back as it was is refused like one it cannot hold.
 //
-// cp932_iconv.cc implements it with iconv ("CP932"); a Windows build can
-// put the code page API behind the same functions.
+// cp932_iconv.cc implements it with iconv ("CP932"), cp932_win32.cc with
+// the Windows code page API; both give the same output.
 
 #ifndef DOVRIN_TEXT_CP932_H_
 #define DOVRIN_TEXT_CP932_H_

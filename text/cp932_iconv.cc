@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -64,10 +63,6 @@ iconv_t OpenOrThrow(const char* to, const char* from) {
   }
   return cd;
 }
-
-}  // namespace
-
-namespace {
 
 bool IsCp932Lead(char c) {
   const auto b = static_cast<unsigned char>(c);
