@@ -24,7 +24,6 @@ int main(int argc, char** argv) {
   app.setDesktopFileName(QStringLiteral("dovrin"));
   try {
     app.setWindowIcon(QIcon(QStringLiteral(":/dovrin.png")));
-    app.setFont(dovrin::WindowFont());
     dovrin::TForm1 form;
     form.show();
     app.exec();

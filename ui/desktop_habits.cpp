@@ -16,6 +16,19 @@ namespace dovrin {
 
 namespace {
 
+// The existing files among `urls`, absolute and clean, before DroppedFiles
+// names them as the open dialogs do.
+QStringList LocalFiles(const QList<QUrl>& urls) {
+  QStringList files;
+  for (const QUrl& url : urls) {
+    if (!url.isLocalFile()) continue;
+    const QFileInfo info(url.toLocalFile());
+    if (!info.exists() || info.isDir()) continue;
+    files << QDir::cleanPath(info.absoluteFilePath());
+  }
+  return files;
+}
+
 bool HasLocalFile(const QMimeData* data) {
   if (data == nullptr || !data->hasUrls()) return false;
   for (const QUrl& url : data->urls()) {
@@ -52,7 +65,9 @@ class TFileDrops : public QObject {
       case QEvent::DragMove: {
         auto* drag = static_cast<QDragMoveEvent*>(event);
         if (!HasLocalFile(drag->mimeData())) return false;
-        if (Takes(onList, drag->mimeData())) {
+        // Runs on every move: the Wine names, which read the prefix, wait
+        // for the drop.
+        if (Takes(onList, LocalFiles(drag->mimeData()->urls()))) {
           drag->acceptProposedAction();
         } else {
           drag->ignore();
@@ -63,7 +78,7 @@ class TFileDrops : public QObject {
         auto* drop = static_cast<QDropEvent*>(event);
         if (!HasLocalFile(drop->mimeData())) return false;
         const QStringList files = DroppedFiles(drop->mimeData()->urls());
-        if (!Takes(onList, drop->mimeData())) {
+        if (!Takes(onList, files)) {
           drop->ignore();
           return true;
         }
@@ -72,10 +87,7 @@ class TFileDrops : public QObject {
           if (onList) {
             form_->AppendExaSources(files);
           } else {
-            // As hirakuClick stores a pick: the field shows it, the entry
-            // keeps it.
-            form_->CL->setText(files.front());
-            form_->CLKeyUp();
+            form_->SetSelectedSource(files.front());
           }
         });
         return true;
@@ -86,10 +98,10 @@ class TFileDrops : public QObject {
   }
 
  private:
-  // Whether a drop of `data` would change anything.
-  bool Takes(bool onList, const QMimeData* data) const {
-    if (DroppedFiles(data->urls()).isEmpty()) return false;
-    return onList || SelectedRow(form_->OL) >= 0;
+  // Whether a drop of `files` (of LocalFiles or DroppedFiles, which hold
+  // the same number) would change anything.
+  bool Takes(bool onList, const QStringList& files) const {
+    return !files.isEmpty() && (onList || SelectedRow(form_->OL) >= 0);
   }
 
   TForm1* form_;
@@ -154,15 +166,8 @@ void NameFields(TForm1* f) {
 }  // namespace
 
 QStringList DroppedFiles(const QList<QUrl>& urls) {
-  QStringList files;
-  for (const QUrl& url : urls) {
-    if (!url.isLocalFile()) continue;
-    const QFileInfo info(url.toLocalFile());
-    if (!info.exists() || info.isDir()) continue;
-    files << QDir::cleanPath(info.absoluteFilePath());
-  }
   // Named as a pick in a file dialog names them.
-  return DialogPaths(files);
+  return DialogPaths(LocalFiles(urls));
 }
 
 void FollowDesktopHabits(TForm1* form) {

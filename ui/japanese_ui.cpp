@@ -159,13 +159,6 @@ QString QtTranslationsFolder() {
 }
 
 bool InstallQtJapanese(QCoreApplication* app, const QString& folder) {
-  // Installed first, so asked last: it answers only what Qt's own
-  // translation leaves open.
-  static QPointer<TJapaneseGaps> gaps;
-  if (gaps.isNull()) {
-    gaps = new TJapaneseGaps(app);
-    QCoreApplication::installTranslator(gaps);
-  }
   auto* qt = new QTranslator(app);
   if (!qt->load(QLocale(QLocale::Japanese, QLocale::Japan),
                 QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
@@ -178,23 +171,13 @@ bool InstallQtJapanese(QCoreApplication* app, const QString& folder) {
 
 void UseJapanese(QCoreApplication* app) {
   QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+  // Installed first, so asked last: it answers only what Qt's own
+  // translation leaves open.
+  QCoreApplication::installTranslator(new TJapaneseGaps(app));
   InstallQtJapanese(app, QtTranslationsFolder());
-  const QFont font = WindowFont();
-  QApplication::setFont(font);
-  // The kinds of widget a platform theme may give a font of its own.
-  for (const char* kind : {"QMenu",          "QMenuBar",
-                           "QMessageBox",    "QMessageBoxLabel",
-                           "QLabel",         "QPushButton",
-                           "QCheckBox",      "QRadioButton",
-                           "QToolButton",    "QComboBox",
-                           "QComboMenuItem", "QComboLineEdit",
-                           "QLineEdit",      "QAbstractItemView",
-                           "QListView",      "QTreeView",
-                           "QHeaderView",    "QGroupBox",
-                           "QTabBar",        "QTipLabel",
-                           "QStatusBar"}) {
-    QApplication::setFont(font, kind);
-  }
+  // Without a class name this also drops the fonts a platform theme gives
+  // menus, message boxes, item views and the like: one font everywhere.
+  QApplication::setFont(WindowFont());
 }
 
 void MakeJapanese(QFileDialog* dialog) {
@@ -213,16 +196,6 @@ void MakeJapanese(QFileDialog* dialog) {
   if (auto* field = dialog->findChild<QLineEdit*>("fileNameEdit")) {
     new TFileDialogHabits(dialog, field);
   }
-}
-
-QWidget* BoxOwner() {
-  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
-  QWidget* active = QApplication::activeWindow();
-  if (active != nullptr && active->windowType() != Qt::Popup) return active;
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (w->isVisible() && qobject_cast<TForm1*>(w) != nullptr) return w;
-  }
-  return nullptr;
 }
 
 }  // namespace dovrin

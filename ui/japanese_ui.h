@@ -8,7 +8,6 @@
 #include <QFileDialog>
 #include <QString>
 #include <QTranslator>
-#include <QWidget>
 
 namespace dovrin {
 
@@ -26,8 +25,8 @@ class TJapaneseGaps : public QTranslator {
 };
 
 // Loads Qt's Japanese translation (qtbase_ja.qm) from `folder` into `app`,
-// over our own texts for its gaps. False when the file is missing or
-// unreadable: the program goes on, with those texts in English.
+// over the TJapaneseGaps that UseJapanese installs. False when the file is
+// missing or unreadable: the program goes on, with those texts in English.
 bool InstallQtJapanese(QCoreApplication* app, const QString& folder);
 
 // The folder Qt's own translations are installed in.
@@ -42,10 +41,6 @@ void UseJapanese(QCoreApplication* app);
 // A file dialog as a Japanese desktop shows it: sizes in KB and dates as
 // "2026/12/16 7:07"; its completion list goes with it when it closes.
 void MakeJapanese(QFileDialog* dialog);
-
-// The window a message box is centred on: the modal dialog or window in
-// front, else the program's main window; none before there is one.
-QWidget* BoxOwner();
 
 }  // namespace dovrin
 

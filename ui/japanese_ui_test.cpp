@@ -12,6 +12,8 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileSystemModel>
+#include <QFont>
 #include <QFontInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -35,6 +37,7 @@ namespace dovrin::japanese_test {
 namespace {
 
 using page_test::ModalScript;
+using widget_test::OpenChoosers;
 using widget_test::WhenModal;
 
 // English words of Qt's own texts in these dialogs, boxes and menus. None
@@ -76,9 +79,10 @@ struct Seen {
 };
 
 void CheckFont(QWidget* w, Seen* seen) {
+  const QFont window = WindowFont();
   const QFontInfo info(w->font());
-  if ((info.family() != "ＭＳ Ｐゴシック" && info.family() != "IPAPGothic") ||
-      info.pixelSize() != 12) {
+  if (!window.families().contains(info.family()) ||
+      info.pixelSize() != window.pixelSize()) {
     seen->wrongFonts << QStringLiteral("%1 %2 %3px")
                             .arg(QString::fromLatin1(
                                      w->metaObject()->className()),
@@ -142,6 +146,13 @@ void ExpectJapanese(const Seen& seen) {
       << seen.wrongFonts.join(", ").toStdString();
 }
 
+// Whether the file list of a dialog comes to hold `rows` entries of
+// `folder`, which a thread of Qt's reads.
+bool WaitForRows(QFileSystemModel* files, const QString& folder, int rows) {
+  return QTest::qWaitFor(
+      [&] { return files->rowCount(files->index(folder)) >= rows; }, 5000);
+}
+
 // Runs `open`, which shows a popup menu and waits in it; the menu is read
 // and closed from the event loop.
 Seen OpenMenu(const std::function<void()>& open) {
@@ -195,7 +206,12 @@ class JapaneseTest : public ::testing::Test {
       ASSERT_NE(dialog, nullptr);
       dialog->setDirectory(dir_.path());
       dialog->setViewMode(QFileDialog::Detail);
-      QTest::qWait(300);
+      // "sub", and a.aya where the file type lets it through.
+      auto* files = dialog->findChild<QFileSystemModel*>();
+      ASSERT_NE(files, nullptr);
+      ASSERT_TRUE(WaitForRows(
+          files, dir_.path(),
+          QDir::match(files->nameFilters(), QStringLiteral("a.aya")) ? 2 : 1));
       Collect(dialog, seen);
       auto* list = dialog->findChild<QTreeView*>("treeView");
       ASSERT_NE(list, nullptr);
@@ -302,14 +318,14 @@ TEST_F(JapaneseTest, FolderChooserSpeaksJapanese) {
   Seen seen;
   bool done = false;
   picker.ExecuteAsync([&](bool) { done = true; });
-  QFileDialog* dialog = nullptr;
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible())
-      dialog = d;
-  }
+  const QList<QFileDialog*> choosers = OpenChoosers();
+  QFileDialog* dialog = choosers.isEmpty() ? nullptr : choosers.last();
   ASSERT_NE(dialog, nullptr);
   dialog->setDirectory(dir_.path());
-  QTest::qWait(300);
+  auto* files = dialog->findChild<QFileSystemModel*>();
+  ASSERT_NE(files, nullptr);
+  // Folders only: "sub".
+  ASSERT_TRUE(WaitForRows(files, dir_.path(), 1));
   Collect(dialog, &seen);
   dialog->reject();
   EXPECT_TRUE(done);

@@ -162,6 +162,9 @@ class TForm1 : public QWidget {
   static void WriteBatch(const TBatchScript& script, const QString& path);
   // Appends `paths` to the exa source list and to CL97 in one go.
   void AppendExaSources(const QStringList& paths);
+  // Makes `path` the source of the selected entry and shows it in CL, as a
+  // pick in OD does; nothing without a selected entry.
+  void SetSelectedSource(const QString& path);
 
  public slots:
   // Option panels and folder picker.

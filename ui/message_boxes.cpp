@@ -1,17 +1,30 @@
 #include "ui/message_boxes.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QStringDecoder>
 #include <string>
 
 #include "core/batch_script.h"
-#include "ui/japanese_ui.h"
+#include "ui/main.h"
 #include "ui/text_boundary.h"
 
 namespace dovrin {
 
 namespace {
+
+// The window a message box is centred on: the modal dialog or window in
+// front, else the program's main window; none before there is one.
+QWidget* BoxOwner() {
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  QWidget* active = QApplication::activeWindow();
+  if (active != nullptr && active->windowType() != Qt::Popup) return active;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->isVisible() && qobject_cast<TForm1*>(w) != nullptr) return w;
+  }
+  return nullptr;
+}
 
 // A box that disables every window of the program until it is dismissed,
 // centred on the window in front.

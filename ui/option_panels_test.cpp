@@ -28,21 +28,9 @@ static void PrintTo(const QString& s, std::ostream* os) {
 namespace dovrin::panel_test {
 namespace {
 
+using widget_test::OpenChoosers;
 using widget_test::PressAccept;
 using widget_test::TypeText;
-
-// The visible folder choosers: dialogs of their own, owned by no window.
-QList<QFileDialog*> OpenChoosers() {
-  QList<QFileDialog*> found;
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    auto* dialog = qobject_cast<QFileDialog*>(w);
-    if (dialog != nullptr && dialog->parentWidget() == nullptr &&
-        dialog->isVisible()) {
-      found << dialog;
-    }
-  }
-  return found;
-}
 
 void Choose(QFileDialog* dialog, const QString& folder) {
   dialog->setDirectory(folder);
@@ -376,15 +364,12 @@ TEST_F(PanelTest, TwoChoosersEachFillTheirOwnTargetInTheOrderTheyClose) {
                               : OpenChoosers().front();
 
   Choose(forDest2, second.path());
-  EXPECT_EQ(form_->diredit2->toPlainText(),
-            DialogPath(second.path()));
+  EXPECT_EQ(form_->diredit2->toPlainText(), DialogPath(second.path()));
   EXPECT_EQ(form_->diredit->toPlainText(), "");
 
   Choose(forDest1, first.path());
-  EXPECT_EQ(form_->diredit->toPlainText(),
-            DialogPath(first.path()));
-  EXPECT_EQ(form_->diredit2->toPlainText(),
-            DialogPath(second.path()));
+  EXPECT_EQ(form_->diredit->toPlainText(), DialogPath(first.path()));
+  EXPECT_EQ(form_->diredit2->toPlainText(), DialogPath(second.path()));
 }
 
 TEST_F(PanelTest, AChooserLeftOpenGoesWithTheWindow) {

@@ -119,12 +119,17 @@ void TForm1::OLKeyDown(int key, Qt::KeyboardModifiers /*shift*/) {
 }
 
 void TForm1::hirakuClick() {
-  const int row = SelectedRow(OL);
-  if (row < 0) return;
+  if (SelectedRow(OL) < 0) return;
   const std::optional<QString> path = RunOpenDialog();
   if (!path) return;
-  outTable_[row].SourcePath = *path;
-  CL->setText(*path);
+  SetSelectedSource(*path);
+}
+
+void TForm1::SetSelectedSource(const QString& path) {
+  const int row = SelectedRow(OL);
+  if (row < 0) return;
+  outTable_[row].SourcePath = path;
+  CL->setText(path);
 }
 
 void TForm1::CLKeyUp() {

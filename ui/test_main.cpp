@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "app/application.h"
-#include "ui/main.h"
 
 // Qt keeps some allocations until exit by design; they are not ours.
 extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
@@ -14,7 +13,6 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
   dovrin::TApplication app(argc, argv);
-  QApplication::setFont(dovrin::WindowFont());
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -82,6 +82,26 @@ QString UnconvertibleSecretMessage(const QString& field) {
 
 namespace {
 
+// The name of a common control character; empty for the others.
+QString CommonControlName(unsigned char byte) {
+  switch (byte) {
+    case 0x00:
+      return QStringLiteral(u"ヌル文字");
+    case 0x09:
+      return QStringLiteral(u"タブ");
+    case 0x0A:
+      return QStringLiteral(u"改行");
+    case 0x0D:
+      return QStringLiteral(u"復帰");
+    case 0x1B:
+      return QStringLiteral(u"エスケープ");
+    case 0x7F:
+      return QStringLiteral(u"削除");
+    default:
+      return QString();
+  }
+}
+
 // A control character is named by its code, never shown raw: it is
 // invisible, or would move the text about. The common ones also by name.
 QString ControlCharacterName(unsigned char byte) {
@@ -89,22 +109,8 @@ QString ControlCharacterName(unsigned char byte) {
       QStringLiteral("U+%1")
           .arg(static_cast<uint>(byte), 4, 16, QLatin1Char('0'))
           .toUpper();
-  switch (byte) {
-    case 0x00:
-      return code + QStringLiteral(u" ヌル文字");
-    case 0x09:
-      return code + QStringLiteral(u" タブ");
-    case 0x0A:
-      return code + QStringLiteral(u" 改行");
-    case 0x0D:
-      return code + QStringLiteral(u" 復帰");
-    case 0x1B:
-      return code + QStringLiteral(u" エスケープ");
-    case 0x7F:
-      return code + QStringLiteral(u" 削除");
-    default:
-      return code;
-  }
+  const QString name = CommonControlName(byte);
+  return name.isEmpty() ? code : code + QLatin1Char(' ') + name;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// Input helpers shared by the window's tests: typing as a keyboard does and
-// answering a real file dialog through its own controls.
+// Input helpers shared by the window's tests: typing as a keyboard does,
+// answering a real file dialog through its own controls and finding the
+// folder choosers.
 
 #ifndef DOVRIN_UI_WIDGET_TEST_HELPERS_H_
 #define DOVRIN_UI_WIDGET_TEST_HELPERS_H_
@@ -11,6 +12,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QList>
 #include <QString>
 #include <QTest>
 #include <QTimer>
@@ -47,6 +49,19 @@ inline void TypeText(QWidget* w, const QString& text) {
     QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c),
                         Qt::NoModifier);
   }
+}
+
+// The visible folder choosers: dialogs of their own, owned by no window.
+inline QList<QFileDialog*> OpenChoosers() {
+  QList<QFileDialog*> found;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    auto* dialog = qobject_cast<QFileDialog*>(w);
+    if (dialog != nullptr && dialog->parentWidget() == nullptr &&
+        dialog->isVisible()) {
+      found << dialog;
+    }
+  }
+  return found;
 }
 
 // Runs `act` once on the first visible modal widget of kind T, polling the
