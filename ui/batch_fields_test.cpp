@@ -199,8 +199,9 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    UncarriableMessage(kDir, 0x7F)},
         RefusalRow{"ExaSourceTab", true,
-                   [](BatchFieldsTest* t, TForm1&) {
-                     static_cast<RefusalTest*>(t)->PickExaSource(u"a\tb.aya"_s);
+                   [](BatchFieldsTest* fixture, TForm1&) {
+                     static_cast<RefusalTest*>(fixture)->PickExaSource(
+                         u"a\tb.aya"_s);
                    },
                    UncarriableMessage(kSource, 0x09)},
         RefusalRow{"PassphraseQuote", true,
@@ -223,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
                      f.diredit297->setPlainText("E:\\\"");
                    },
                    UncarriableMessage(kDest2, '"')}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(UncarriableMessage, NamesControlCharactersByTheirCode) {
   EXPECT_EQ(
