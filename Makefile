@@ -5,7 +5,9 @@
 #   make install    install the release build under $(PREFIX), staged under
 #                   $(DESTDIR) when given
 #   make package    build the Debian package of the release build
-#   make windows    cross-build core, text, cli and their tests for Windows
+#   make windows    cross-build the window, the command-line tool and their
+#                   tests for Windows (builds a static Qt for Windows once)
+#   make windows-package  the zip for Windows users
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RELEASE_DIR := build/release
@@ -16,7 +18,7 @@ CMAKE_GEN := -G "Unix Makefiles"
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all deps release run test bench install package windows windows-test format clean
+.PHONY: all deps release run test bench install package windows windows-test windows-package format clean
 
 all: release
 
@@ -42,16 +44,18 @@ test: deps $(TEST_DIR)/CMakeCache.txt
 	  $(MAKE) --no-print-directory windows-test; \
 	else echo "make test: no mingw-w64 or Wine, the Windows tests are skipped"; fi
 
-# The toolchain file's path must be absolute.
-$(WINDOWS_DIR)/CMakeCache.txt: | deps
-	cmake -S . -B $(WINDOWS_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release \
-	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake -DDOVRIN_BUILD_GUI=OFF
-
-windows: deps $(WINDOWS_DIR)/CMakeCache.txt
+# The window needs a static Qt for Windows, built once per machine outside
+# the work tree (scripts/build-qt-windows.sh); DOVRIN_NO_WINDOWS_WINDOW=1
+# leaves the window out for quick local runs.
+windows: deps
+	bash scripts/configure-windows.sh $(WINDOWS_DIR)
 	cmake --build $(WINDOWS_DIR) -j $(JOBS)
 
 windows-test: windows
 	bash scripts/wine-test.sh $(WINDOWS_DIR) -j $(JOBS)
+
+windows-package: windows
+	cmake --build $(WINDOWS_DIR) --target windows-package
 
 $(BENCH_DIR)/CMakeCache.txt: | deps
 	cmake -S . -B $(BENCH_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DDOVRIN_BUILD_TESTS=OFF -DDOVRIN_BUILD_BENCH=ON

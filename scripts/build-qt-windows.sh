@@ -13,9 +13,10 @@
 # in a folder named by the Qt version and a hash of this script and its
 # patches, so a change of options builds a new one beside the old. The
 # build takes a lock (a second run waits, then reuses the result), installs
-# into a staging folder renamed into place when complete, and removes its
-# temporary tree, also after a failure. Progress goes to standard error;
-# standard output carries only the prefix.
+# into a staging folder renamed into place when complete, and then removes
+# its build tree; a failed or stopped build leaves that tree, and the next
+# run goes on from there. Progress goes to standard error; standard output
+# carries only the prefix.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -49,6 +50,8 @@ features_off=(
 )
 configure_options=(
   -DCMAKE_BUILD_TYPE=Release
+  # no OpenGL at all: FEATURE_opengl alone leaves dynamic OpenGL on
+  -DINPUT_opengl=no
   -DQT_HOST_PATH=/usr
   -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
   -DBUILD_SHARED_LIBS=OFF -DFEATURE_static_runtime=ON
@@ -89,20 +92,29 @@ if ready; then
 fi
 
 cpus=$(nproc 2>/dev/null || echo 2)
-# Measured: about 4,200 s of CPU for this configuration.
-estimate=$(((4200 / cpus + 59) / 60))
+# Measured: about 3,800 s of CPU for this configuration.
+estimate=$(((3800 / cpus + 59) / 60))
 say "building static Qt $qt_version for Windows once into $prefix"
 say "this takes about $estimate minutes on $cpus idle cores and 2.5 GB of temporary disk; later runs reuse it"
 
-work=$(mktemp -d "$cache/.qt-build-XXXXXX")
-cleanup() { rm -rf "$work"; }
-trap cleanup EXIT
+# The build tree of this configuration, removed once installed. A run
+# that failed or was stopped leaves it, and the next one goes on from there.
+work="$prefix.build"
+if [ -d "$work/build" ]; then
+  say "going on with the build left in $work"
+fi
+mkdir -p "$work"
 start=$(date +%s)
 step() { say "[$(($(date +%s) - start)) s] $*"; }
 
 # 1. Debian's source package of the installed version, through a sources
 #    list of our own: the system's apt configuration stays untouched.
+src="$work/src/qtbase"
+if [ -f "$src/.dovrin-patched" ]; then
+  step "1/5 and 2/5: Debian's qt6-base $deb_version source is already unpacked and patched"
+else
 step "1/5 downloading Debian's qt6-base $deb_version source"
+rm -rf "$work/src" "$work/apt"
 mkdir -p "$work/apt/lists/partial" "$work/apt/parts" "$work/src"
 cat >"$work/apt/sources.list" <<EOF
 deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] ${DOVRIN_DEBIAN_MIRROR:-http://deb.debian.org/debian} bookworm main
@@ -118,7 +130,6 @@ apt-get "${apt_opts[@]}" update >&2
 
 # 2. Unpack and apply Debian's patches, then ours.
 step "2/5 unpacking and patching"
-src="$work/src/qtbase"
 mkdir -p "$src"
 tar -xf "$work"/src/qt6-base_*.orig.tar.* -C "$src" --strip-components=1
 tar -xf "$work"/src/qt6-base_*.debian.tar.* -C "$src"
@@ -130,6 +141,8 @@ fi
 for p in "$patches"/*.patch; do
   patch -d "$src" -p1 -s <"$p" >&2
 done
+touch "$src/.dovrin-patched"
+fi
 
 # 3. Configure.
 step "3/5 configuring"
@@ -157,12 +170,13 @@ progress() {
   done
 }
 set +e
+: >"$work/build.log"
 NINJA_STATUS='[%f/%t] ' ninja -C "$work/build" -j "$cpus" 2>&1 | progress
 status=${PIPESTATUS[0]}
 set -e
 if [ "$status" -ne 0 ]; then
   grep -B2 -A20 'FAILED:' "$work/build.log" | head -n 60 >&2 || tail -n 40 "$work/build.log" >&2
-  die "building Qt failed"
+  die "building Qt failed; the build tree stays in $work for the next run"
 fi
 
 # 5. Install into a staging folder, then rename it into place in one step.
@@ -171,7 +185,9 @@ DESTDIR="$work/stage" cmake --install "$work/build" >"$work/install.log" 2>&1 ||
   { tail -n 20 "$work/install.log" >&2; die "installing Qt failed"; }
 rm -rf "$prefix"  # a leftover of a run killed mid-rename
 mv "$work/stage$prefix" "$prefix"
-times >"$work/times"  # in this shell: a subshell's children are not ours
-read -r cpu_user cpu_sys < <(tail -n 1 "$work/times")
+rm -rf "$work"
+times >"$cache/.times.$$"  # in this shell: a subshell's children are not ours
+read -r cpu_user cpu_sys < <(tail -n 1 "$cache/.times.$$")
+rm -f "$cache/.times.$$"
 step "done: static Qt for Windows in $prefix ($(du -sh "$prefix" | cut -f1)); CPU time $cpu_user user, $cpu_sys system"
 echo "$prefix"

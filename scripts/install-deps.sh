@@ -22,6 +22,10 @@ packages=(
   wine wine64 g++-mingw-w64-x86-64-posix locales
   # GoogleTest's sources, built with mingw-w64 for the Windows tests
   googletest
+  # the static Qt for Windows, built from Debian's qt6-base source
+  gcc-mingw-w64-x86-64-posix ninja-build xz-utils patch
+  # the Windows zip's test unpacks it
+  unzip
 )
 
 missing=()

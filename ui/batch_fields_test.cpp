@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
+#include <string_view>
 
 #include "ui/dialog_paths.h"
 #include "ui/main.h"
@@ -26,6 +27,7 @@ using page_test::ChooseFiles;
 using page_test::ClickRow;
 using page_test::Commit;
 using page_test::Cp932;
+using page_test::MakeEmptyFile;
 using page_test::ModalScript;
 using page_test::Press;
 using page_test::ReadAll;
@@ -53,8 +55,7 @@ class BatchFieldsTest : public ::testing::Test {
 
   // Picks the file `name` of the test folder, made empty, in OD97.
   void PickExaSource(const QString& name) {
-    QFile file(dir_.filePath(name));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(MakeEmptyFile(dir_.filePath(name)));
     ModalScript script;
     script.Then(ChooseFiles(dir_.path(), {name}));
     Click(form_.add97);
@@ -137,6 +138,11 @@ class RefusalTest : public BatchFieldsTest,
 
 TEST_P(RefusalTest, NamesTheFieldAndWritesNothing) {
   const RefusalRow& row = GetParam();
+#ifdef _WIN32
+  if (std::string_view(row.name) == "ExaSourceTab") {
+    GTEST_SKIP() << "no Windows file name holds a tab, so none is picked";
+  }
+#endif
   TForm1& f = form_;
   if (row.exaPage) {
     f.PC->setCurrentWidget(f.TabSheet1);

@@ -4,8 +4,8 @@
 #include <QEventLoop>
 #include <QToolButton>
 
-#include "ui/japanese_ui.h"
 #include "ui/dialog_paths.h"
+#include "ui/japanese_ui.h"
 
 namespace dovrin {
 
@@ -22,8 +22,8 @@ QFileDialog* TBrowseFolder::Open() {
   dialog_->setWindowModality(Qt::NonModal);
   dialog_->setFileMode(QFileDialog::Directory);
   // Read-only: no new folder, no renaming, no deleting.
-  dialog_->setOptions(QFileDialog::ShowDirsOnly |
-                      QFileDialog::DontUseNativeDialog | QFileDialog::ReadOnly);
+  dialog_->setOptions(
+      DialogOptions(QFileDialog::ShowDirsOnly | QFileDialog::ReadOnly));
   if (auto* make = dialog_->findChild<QToolButton*>("newFolderButton")) {
     make->hide();
   }

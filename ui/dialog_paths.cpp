@@ -1,5 +1,6 @@
 #include "ui/dialog_paths.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 #include "core/wine_paths.h"
@@ -20,6 +21,19 @@ QStringList DialogPaths(QStringList picked) {
 
 QString DialogPath(const QString& picked) {
   return DialogPaths({picked}).front();
+}
+
+bool UsesSystemDialogs() {
+#ifdef _WIN32
+  return !QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs);
+#else
+  return false;
+#endif
+}
+
+QFileDialog::Options DialogOptions(QFileDialog::Options options) {
+  if (!UsesSystemDialogs()) options |= QFileDialog::DontUseNativeDialog;
+  return options;
 }
 
 }  // namespace dovrin

@@ -7,6 +7,7 @@
 #ifndef DOVRIN_UI_DIALOG_PATHS_H_
 #define DOVRIN_UI_DIALOG_PATHS_H_
 
+#include <QFileDialog>
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +16,14 @@ namespace dovrin {
 QString DialogPath(const QString& picked);
 // The same for many; the prefix's drives are read once.
 QStringList DialogPaths(QStringList picked);
+
+// Which file dialogs the window shows: on Windows the system's own, as
+// every program there does (unless the application asks for Qt's, as the
+// tests do, with Qt::AA_DontUseNativeDialogs); elsewhere Qt's own, which
+// the window translates and fits to the desktop's habits.
+bool UsesSystemDialogs();
+// `options` for one of the window's file dialogs, with that choice.
+QFileDialog::Options DialogOptions(QFileDialog::Options options = {});
 
 }  // namespace dovrin
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -65,6 +66,44 @@ TEST_F(DialogPathsTest, OutsideEveryDriveRootIsZ) {
   EXPECT_EQ(DialogPaths({"/tmp/src/a.aya",
                          QString::fromStdString(prefix_) + "/drive_c"}),
             QStringList({"Z:\\tmp\\src\\a.aya", "C:\\"}));
+}
+#else
+// On Windows a pick comes back with Windows separators, whatever the
+// dialog gives; the tests drive Qt's own dialogs, the program the system's.
+TEST(DialogPathsWindows, APickIsWrittenWithWindowsSeparators) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString picked = dir.filePath("作業 場/ソース表.aya");
+  ASSERT_TRUE(QDir().mkpath(dir.filePath("作業 場")));
+  ASSERT_TRUE(QFile(picked).open(QIODevice::WriteOnly));
+
+  TForm1 form;
+  form.show();
+  QTest::mouseClick(form.add, Qt::LeftButton);
+  ASSERT_EQ(form.OL->count(), 1);
+  ClickRow(form.OL, 0);
+
+  ModalScript script;
+  script.Then(ChooseFile(picked));
+  QTest::mouseClick(form.hiraku, Qt::LeftButton);
+  EXPECT_EQ(script.Seen(), QStringList{"file:open"});
+  const QString windows = QDir::toNativeSeparators(picked);
+  EXPECT_TRUE(windows.contains(u'\\') && !windows.contains(u'/'));
+  EXPECT_EQ(form.CL->text(), windows);
+  EXPECT_EQ(form.OutTable()[0].SourcePath, windows);
+  EXPECT_EQ(DialogPaths({"C:/a/b.aya", "D:/"}),
+            QStringList({"C:\\a\\b.aya", "D:\\"}));
+}
+
+TEST(DialogPathsWindows, TheProgramShowsTheSystemsDialogs) {
+  ASSERT_TRUE(QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs));
+  EXPECT_FALSE(UsesSystemDialogs());
+  QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, false);
+  EXPECT_TRUE(UsesSystemDialogs());
+  EXPECT_FALSE(DialogOptions(QFileDialog::ReadOnly)
+                   .testFlag(QFileDialog::DontUseNativeDialog));
+  QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
+  EXPECT_TRUE(DialogOptions().testFlag(QFileDialog::DontUseNativeDialog));
 }
 #endif
 

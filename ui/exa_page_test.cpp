@@ -28,6 +28,7 @@ using page_test::ChooseFiles;
 using page_test::ClickRow;
 using page_test::Commit;
 using page_test::Cp932;
+using page_test::MakeEmptyFile;
 using page_test::ModalScript;
 using page_test::Press;
 using page_test::ReadAll;
@@ -305,8 +306,7 @@ TEST_F(ExaPageTest, WritesTheWorkedExampleThroughTheWindow) {
   const QStringList names = {"work\\game\\title.aya", "work\\lib\\util.aya",
                              "work\\game\\main.aya"};
   for (const QString& name : names) {
-    QFile file(Path(name));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(MakeEmptyFile(Path(name)));
     Pick({name});
   }
   const QString prefix = dir_.path() + "/";

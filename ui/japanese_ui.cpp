@@ -60,14 +60,25 @@ const QHash<std::pair<QString, QString>, QString>& GapTexts() {
   return texts;
 }
 
-// Sizes and dates of the file list as Explorer shows them on Japanese
-// Windows: whole kilobytes rounded up ("1,220 KB") and "2026/12/16 7:07".
-// Qt formats both in the user's own locale, which may be English.
+// Sizes, folder types and dates of the file list as Explorer shows them on
+// Japanese Windows: whole kilobytes rounded up ("1,220 KB"), "フォルダ" and
+// "2026/12/16 7:07". Qt formats sizes and dates in the user's own locale,
+// which may be English.
 class TJapaneseFileColumns : public QIdentityProxyModel {
  public:
   using QIdentityProxyModel::QIdentityProxyModel;
 
   QVariant data(const QModelIndex& index, int role) const override {
+    // A folder's type, in Qt's words: on Windows the shell names it, and
+    // Wine's shell does so in English whatever the locale.
+    if (role == Qt::DisplayRole && index.column() == 2) {
+      if (const auto* files =
+              qobject_cast<const QFileSystemModel*>(sourceModel());
+          files != nullptr && files->isDir(mapToSource(index))) {
+        return QCoreApplication::translate("QAbstractFileIconProvider",
+                                           "Folder");
+      }
+    }
     if (role == Qt::DisplayRole &&
         (index.column() == 1 || index.column() == 3)) {
       if (const auto* files =
@@ -155,7 +166,12 @@ QString TJapaneseGaps::translate(const char* context, const char* sourceText,
 }
 
 QString QtTranslationsFolder() {
+#ifdef _WIN32
+  // The program is handed out alone, with Qt linked in; so are Qt's texts.
+  return QStringLiteral(":/qt-translations");
+#else
   return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+#endif
 }
 
 bool InstallQtJapanese(QCoreApplication* app, const QString& folder) {

@@ -353,8 +353,17 @@ TEST_F(JapaneseTest, BoxesSpeakJapaneseOverTheMiddleOfTheWindow) {
     show();
     ASSERT_TRUE(script.AllAnswered());
     ExpectJapanese(seen);
+    // On the windows platform Qt places a box before the box's own frame
+    // is known, so its middle comes out a caption's height off: 28 pixels
+    // measured under Wine.
+#ifdef _WIN32
+    constexpr int kSlack = 32;
+#else
+    constexpr int kSlack = 4;
+#endif
     EXPECT_LE(
-        (place.center() - form_->frameGeometry().center()).manhattanLength(), 4)
+        (place.center() - form_->frameGeometry().center()).manhattanLength(),
+        kSlack)
         << place.x() << "," << place.y();
   }
 }

@@ -25,9 +25,10 @@ const QStringList kStopItems = {
     QStringLiteral("9回ごと"), QStringLiteral("10回ごと"),
 };
 
-// The one file type of the two open dialogs. Qt's filter syntax takes only
-// ASCII masks, so the description alone is the filter text and the masks
-// go to the dialog's file list directly (ApplySourceMasks).
+// The one file type of the two open dialogs. Qt's own dialog takes only
+// ASCII masks in a filter, so there the description alone is the filter
+// text and the masks go to the dialog's file list directly
+// (ApplySourceMasks).
 const QString kSourceFilter = QStringLiteral("綾織(*.aya;綾織)");
 const QStringList kSourceMasks = {QStringLiteral("*.aya"),
                                   QStringLiteral("*.綾織")};
@@ -75,10 +76,18 @@ QFileDialog* MakeSourceDialog(QWidget* parent, const char* name,
                               QFileDialog::FileMode mode) {
   QFileDialog* dialog = new TSourceDialog(parent);
   dialog->setObjectName(QLatin1String(name));
-  dialog->setOption(QFileDialog::DontUseNativeDialog);
   dialog->setAcceptMode(QFileDialog::AcceptOpen);
   dialog->setFileMode(mode);
-  dialog->setNameFilter(kSourceFilter);
+  if (UsesSystemDialogs()) {
+    // The system's dialog takes any masks from the filter text itself and
+    // shows only the description.
+    dialog->setOptions(DialogOptions(QFileDialog::HideNameFilterDetails));
+    dialog->setNameFilter(kSourceFilter + QStringLiteral(" (") +
+                          kSourceMasks.join(u';') + QStringLiteral(")"));
+  } else {
+    dialog->setOptions(DialogOptions());
+    dialog->setNameFilter(kSourceFilter);
+  }
   dialog->setDefaultSuffix(QStringLiteral("aya"));
   ApplySourceMasks(dialog);
   MakeJapanese(dialog);
@@ -318,8 +327,7 @@ QFileDialog* TForm1::GD() {
   if (gd_ == nullptr) {
     gd_ = new QFileDialog(this);
     gd_->setObjectName(QStringLiteral("GD"));
-    gd_->setOptions(QFileDialog::DontUseNativeDialog |
-                    QFileDialog::HideNameFilterDetails);
+    gd_->setOptions(DialogOptions(QFileDialog::HideNameFilterDetails));
     gd_->setAcceptMode(QFileDialog::AcceptSave);
     gd_->setFileMode(QFileDialog::AnyFile);
     gd_->setNameFilters(kBatchFilters);

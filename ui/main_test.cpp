@@ -804,8 +804,8 @@ INSTANTIATE_TEST_SUITE_P(
         FullStopRow{"😀", "😀."}));                  // not in code page 932
 
 TEST(ErrorBox, ShowsAFileFailureWithTheApplicationTitle) {
-  // The path as the file layer got it: the file system's own encoding.
-  const std::string path = QFile::encodeName("C:\\作業\\job.bat").toStdString();
+  // The path as the window hands it to the file layer.
+  const std::string path = FileLayerPath("C:\\作業\\job.bat");
   const struct {
     std::function<void()> fail;
     QString shown;

@@ -506,7 +506,8 @@ TEST_F(OutPageExampleTest, AWriteFailureShowsTheErrorBoxAndKeepsTheState) {
   EXPECT_EQ(script.Seen(),
             QStringList({"file:save",
                          QStringLiteral(u"box:%1:ファイル %2 を作成できません.")
-                             .arg(QCoreApplication::applicationName(), path)}));
+                             .arg(QCoreApplication::applicationName(),
+                                  QDir::toNativeSeparators(path))}));
   EXPECT_FALSE(QFile::exists(path));
   EXPECT_EQ(State(), before);
 }

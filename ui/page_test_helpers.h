@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -165,6 +167,14 @@ inline QString WarningSeen(const char* cp932) {
 
 inline std::string Cp932(const char* utf8) {
   return Cp932FromUtf8OrThrow(utf8);
+}
+
+// Makes the empty file `path`, and the folders it names: a "\\" in a test
+// file's name divides folders on Windows, where it cannot be part of a name.
+inline bool MakeEmptyFile(const QString& path) {
+  if (!QDir().mkpath(QFileInfo(path).path())) return false;
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly);
 }
 
 inline QByteArray ReadAll(const QString& path) {

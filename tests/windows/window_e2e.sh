@@ -1,0 +1,247 @@
+#!/usr/bin/env bash
+# End to end with the real dovrin.exe under Wine, in the Japanese locale
+# (code page 932), on the virtual X server of wine-test.sh, with real X
+# input:
+#  1. fills the page "綾織 0.97": types the compiler folder, picks a source
+#     through Wine's own open dialog, turns encryption on with a passphrase
+#     holding Japanese text and blanks, presses "作成" and answers Wine's
+#     own save dialog with a Japanese file name in a folder with a blank;
+#     the written file must hold exactly the expected code page 932 bytes;
+#  2. in a fresh window, "作成" with nothing filled in shows the warning
+#     boxes ("警告"), one after the other, and then nothing more.
+#
+# Usage: window_e2e.sh DOVRIN.EXE WINE-RUN PREFIX LOCALES
+#
+# As in the Linux window's end-to-end test, every step waits for the
+# program to show its effect: ASCII is typed as key events, Japanese text is
+# pasted from the clipboard (xclip, Ctrl+V), and a field is read back by
+# copying it (Ctrl+A, Ctrl+C). No window manager runs; Wine draws the
+# windows' frames and moves the keyboard focus itself.
+set -euo pipefail
+
+app=$(realpath "${1:?usage: window_e2e.sh DOVRIN.EXE WINE-RUN PREFIX LOCALES}")
+shift
+wine_run=("$(realpath "$1")" "$(realpath "$2")" "$(realpath "$3")")
+prefix=${wine_run[1]}
+export DOVRIN_WINE_LANG=ja_JP.UTF-8
+export DISPLAY=${DOVRIN_WINE_DISPLAY:?the test needs the virtual X server of wine-test.sh}
+for tool in xdotool xwininfo xclip cmp iconv; do
+  command -v "$tool" >/dev/null || { echo "missing: $tool (scripts/install-deps.sh)"; exit 1; }
+done
+export LC_ALL=C.UTF-8
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  [ -f "$work/app.log" ] && sed 's/^/  app: /' "$work/app.log" | tail -n 20
+  exit 1
+}
+
+# Wine names Linux paths through its drive Z:.
+winpath() { printf 'Z:%s' "$1" | tr / '\\'; }
+
+windows_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null || true; }
+
+# Waits up to $2 seconds for a visible window named $1 other than the main
+# window; prints its id.
+wait_window() {
+  local deadline=$((SECONDS + $2)) w
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    w=$(windows_named "$1" | grep -vx "${main:-none}" | head -n 1)
+    if [ -n "$w" ]; then
+      echo "$w"
+      return 0
+    fi
+    sleep 0.2
+  done
+  return 1
+}
+
+# Waits up to $1 seconds for one of the system's file dialogs: a visible
+# window of the program, other than the main window, of at least 400 x 300
+# pixels (Wine's dialogs bear no name when the program gives them none).
+wait_dialog() {
+  local deadline=$((SECONDS + $1)) w
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    for w in $(xdotool search --onlyvisible --class 'dovrin.exe' 2>/dev/null); do
+      [ "$w" = "$main" ] && continue
+      eval "$(xdotool getwindowgeometry --shell "$w" 2>/dev/null | grep -E '^(WIDTH|HEIGHT)=')"
+      if [ "${WIDTH:-0}" -ge 400 ] && [ "${HEIGHT:-0}" -ge 300 ]; then
+        echo "$w"
+        return 0
+      fi
+    done
+    sleep 0.2
+  done
+  return 1
+}
+
+wait_gone() {
+  local deadline=$((SECONDS + $2))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    windows_named . | grep -qx "$1" || return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+start_app() {
+  (cd "$work" && exec "${wine_run[@]}" "$app") >>"$work/app.log" 2>&1 &
+  app_pid=$!
+  pids+=($app_pid)
+  main=$(timeout 60 xdotool search --sync --onlyvisible --name '^Dovrin$' | head -n 1) ||
+    fail "no window named Dovrin appeared"
+}
+
+stop_app() {
+  kill "$app_pid" 2>/dev/null || true
+  wait "$app_pid" 2>/dev/null || true
+  # The window's process is Wine's; wait until its window is gone.
+  wait_gone "$main" 20 || true
+  main=""
+}
+
+# Clicks at x, y of the main window's client area. Wine draws the frame
+# itself (the test prefix has no window manager to do it), so the client
+# area begins inside the X window: its fixed 537 x 357 pixels sit between
+# equal borders, under the caption.
+click() {
+  local w h
+  eval "$(xdotool getwindowgeometry --shell "$main" | grep -E '^(WIDTH|HEIGHT)=')"
+  w=$WIDTH h=$HEIGHT
+  local border=$(((w - 537) / 2))
+  local caption=$((h - 357 - border))
+  xdotool mousemove --window "$main" $(($1 + border)) $(($2 + caption)) click 1
+}
+
+type_ascii() {
+  if LC_ALL=C grep -q '[^ -~]' <<<"$1"; then fail "type_ascii: '$1' is not printable ASCII"; fi
+  xdotool type --delay 30 -- "$1"
+}
+
+clipboard() { timeout 5 xclip -o -selection clipboard 2>/dev/null || true; }
+
+paste() {
+  printf '%s' "$1" | xclip -quiet -i -selection clipboard -t UTF8_STRING >/dev/null 2>&1 &
+  pids+=($!)
+  local deadline=$((SECONDS + 10))
+  until [ "$(clipboard)" = "$1" ]; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "xclip did not take the clipboard"
+    sleep 0.1
+  done
+  xdotool key ctrl+v
+}
+
+# Waits for the field under the focus to hold exactly $1 (select all, copy,
+# read the clipboard), then puts the cursor at its end.
+wait_field() {
+  local deadline=$((SECONDS + 30)) got=""
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    xdotool key ctrl+a ctrl+c
+    sleep 0.2
+    got=$(clipboard)
+    if [ "$got" = "$1" ]; then
+      xdotool key End
+      return 0
+    fi
+    sleep 0.3
+  done
+  fail "the field holds '$got', expected '$1'"
+}
+
+# Places in the client area, as in the Linux window's test.
+tab_exa="87 18"
+ayaedit97="328 48"
+add97="60 109"
+keychk="40 157"
+keyedit="300 174"
+keylen="470 174"
+sakusei97="96 333"
+
+expect_keylen() {
+  click $keylen
+  wait_field "$1"
+  click $keyedit
+  xdotool key End
+}
+
+# --- 1. Fill the page and save through Wine's own dialogs.
+: >"$work/title.aya"
+mkdir "$work/作業 場"
+out="$work/作業 場/出力バッチ.bat"
+start_app
+click $tab_exa
+click $ayaedit97
+type_ascii 'C:\ayac'
+wait_field 'C:\ayac'
+
+click $add97
+od=$(wait_dialog 30) || fail "OD97 did not open"
+# The dialog opens in the program's current folder with its name field
+# focused.
+sleep 1
+type_ascii title.aya
+xdotool key Return
+wait_gone "$od" 30 || fail "OD97 did not close"
+
+click $keychk
+click $keyedit
+type_ascii 'key '
+expect_keylen 4
+paste '綾織のパスワード'
+expect_keylen 20
+type_ascii ' 97&x%'
+expect_keylen 26
+
+click $sakusei97
+gd=$(wait_dialog 30) || fail "GD did not open"
+sleep 1
+paste "$(winpath "$out")"
+sleep 0.5
+xdotool key Return
+wait_gone "$gd" 30 || fail "GD did not close"
+for _ in $(seq 100); do
+  [ -e "$out" ] && break
+  sleep 0.2
+done
+[ -e "$out" ] || fail "no file was written: $(ls -la "$work" "$work/作業 場")"
+
+# The passphrase in code page 932 with its "%" doubled, then the picked
+# path as the system's dialog gives it.
+printf 'cd C:\\ayac\r\n\r\nayac -p"key 綾織のパスワード 97&x%%%%" %s\r\n' "$(winpath "$work/title.aya")" |
+  iconv -f UTF-8 -t CP932 >"$work/expected.bat"
+if ! cmp "$out" "$work/expected.bat"; then
+  echo "written:"
+  od -c "$out" | head -20
+  echo "expected:"
+  od -c "$work/expected.bat" | head -20
+  fail "the written batch file differs"
+fi
+[ -z "$(windows_named '^警告$')" ] || fail "a warning box is open"
+echo "ok: page filled with real input, saved through Wine's dialog, byte for byte"
+stop_app
+
+# --- 2. Nothing filled in: the warning boxes, one after the other.
+start_app
+click $tab_exa
+click $sakusei97
+boxes=0
+while box=$(wait_window '^警告$' 10); do
+  count=$(windows_named '^警告$' | wc -l)
+  [ "$count" -eq 1 ] || fail "$count warning boxes at once"
+  boxes=$((boxes + 1))
+  [ "$boxes" -le 3 ] || fail "more than three warning boxes"
+  xdotool key Return
+  wait_gone "$box" 20 || fail "warning box $boxes did not close on Enter"
+done
+[ "$boxes" -eq 2 ] || fail "$boxes warning boxes, expected 2"
+kill -0 "$app_pid" 2>/dev/null || fail "the program ended"
+echo "PASS: batch file written through Wine's dialogs; two warnings in turn"
