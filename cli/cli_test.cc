@@ -245,8 +245,8 @@ INSTANTIATE_TEST_SUITE_P(
             "cd C:\\ayac\r\n\r\n"
             "ayac C:\\work\\game\\title.aya\r\n"
             "ayac C:\\work\\lib\\util.aya\r\n\r\n"
-            "copy C:\\work\\game\\title.exa D:\\dist\r\n"
-            "copy C:\\work\\lib\\util.exa D:\\dist\r\n"},
+            "copy C:\\work\\game\\title.exa D:\\dist\\\r\n"
+            "copy C:\\work\\lib\\util.exa D:\\dist\\\r\n"},
         // Options and list files interleave in command-line order; a list's
         // last line may lack its line end; a leading byte-order mark is
         // not part of the first path.
@@ -273,8 +273,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "cd \"C:\\\x88\xbb\x90\x44 \x87\x40\"\r\n\r\n"
                    "ayac C:\\\x95\x5c\\\x83\x5c.aya\r\n"
                    "ayac D:\xb1.aya\r\n\r\n"
-                   "copy C:\\\x95\x5c\\*.exa E:\\\x8f\x6f\x97\xcd\r\n"
-                   "copy *.exa E:\\\x8f\x6f\x97\xcd\r\n"},
+                   "copy C:\\\x95\x5c\\*.exa E:\\\x8f\x6f\x97\xcd\\\r\n"
+                   "copy *.exa E:\\\x8f\x6f\x97\xcd\\\r\n"},
         ScriptCase{"PassphraseFromStdinWithoutLineEnd",
                    {"exa", "--compiler-dir", "C:\\ayac", "--source", "a.aya",
                     "--encrypt", "--passphrase-file", "-"},
@@ -292,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(
             "",
             "cd \"C:\\Program Files\\ayac\"\r\n\r\n"
             "ayac \"C:\\R&D\\100%%\\x.aya\"\r\n\r\n"
-            "copy \"C:\\R&D\\100%%\\*.exa\" \"D:\\out dir\"\r\n"},
+            "copy \"C:\\R&D\\100%%\\*.exa\" \"D:\\out dir\\\"\r\n"},
         ScriptCase{"StopEveryTenWithOneEntry",
                    {"out", "--compiler-dir", "C", "--entry", "a=1",
                     "--stop-every", "10"},
@@ -317,8 +317,8 @@ TEST_F(DovrinBatch, EntriesKeepOrderAndSourceAfterFirstEquals) {
             "ayac -oa.out C:\\a.aya\r\n"
             "ayac -ob.out \" C:\\b.aya\"\r\n"
             "ayac -oc.out \"C:\\c=d.aya\"\r\n\r\n"
-            "copy z.out D:\\x\r\ncopy a.out D:\\x\r\n"
-            "copy b.out D:\\x\r\ncopy c.out D:\\x\r\n");
+            "copy z.out D:\\x\\\r\ncopy a.out D:\\x\\\r\n"
+            "copy b.out D:\\x\\\r\ncopy c.out D:\\x\\\r\n");
 }
 
 TEST_F(DovrinBatch, WritesFileReplacingLongerOldOne) {
@@ -692,8 +692,8 @@ TEST_F(DovrinBatch, GnuStyleValues) {
             "cd C:\\ayac\r\n\r\n"
             "ayac -p\"abcdefghijklmnop\" --odd.aya\r\n"
             "ayac -p\"abcdefghijklmnop\" C:\\l.aya\r\npause\r\n\r\n"
-            "copy --odd.exa D:\\a\r\ncopy C:\\l.exa D:\\a\r\n\r\n"
-            "copy --odd.exa --x\r\ncopy C:\\l.exa --x\r\n");
+            "copy --odd.exa D:\\a\\\r\ncopy C:\\l.exa D:\\a\\\r\n\r\n"
+            "copy --odd.exa --x\\\r\ncopy C:\\l.exa --x\\\r\n");
 
   WriteFile(Path("e"), "b.out=C:\\b.aya\n");
   const RunResult out =

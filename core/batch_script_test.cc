@@ -52,6 +52,36 @@ TEST(TBatchScriptTest, LineBuilders) {
   EXPECT_EQ(script.Render(), "cd C:\\ayac\r\n\r\n");
 }
 
+TEST(TBatchScriptTest, ACopyDestinationIsWrittenAsAFolder) {
+  struct Case {
+    const char* dest;  // UTF-8
+    const char* word;
+  };
+  const std::vector<Case> cases = {
+      {"D:\\dist", "D:\\dist\\"},
+      {"D:\\new dir", "\"D:\\new dir\\\""},
+      {"D:\\50%", "D:\\50%%\\"},
+      {"\\\\srv\\share", "\\\\srv\\share\\"},
+      {"dist", "dist\\"},
+      {"..", "..\\"},
+      // A delimiter at the end already makes it a folder.
+      {"D:\\", "D:\\"},
+      {"D:\\dist\\", "D:\\dist\\"},
+      {"D:\\new dir\\", "\"D:\\new dir\\\""},
+      {"D:\\ソ\\", "D:\\ソ\\"},
+      // ソ and 表 end in 0x5C, which is part of the character.
+      {"D:\\ソ", "D:\\ソ\\"},
+      {"E:\\表", "E:\\表\\"},
+      {"D:\\ソ ソ", "\"D:\\ソ ソ\\\""},
+      // A drive alone names its current folder; "D:\" would be its root.
+      {"D:", "D:"},
+      {"d:", "d:"},
+      {"1:", "1:\\"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CopyDestinationWord(Sjis(c.dest)), Sjis(c.word)) << c.dest;
+}
+
 TEST(PauseFollowsTest, EveryNthCompileLine) {
   struct Case {
     int n;

@@ -90,8 +90,10 @@ TBatchScript BuildExaScript(const TExaJob& job) {
   const std::string prefix =
       job.Encrypt ? "ayac -p\"" + DoublePercents(job.Passphrase) + "\" "
                   : std::string("ayac ");
-  const std::string dest1_word = dest1 ? BatchWord(job.Copy.Dest1) : "";
-  const std::string dest2_word = dest2 ? BatchWord(job.Copy.Dest2) : "";
+  const std::string dest1_word =
+      dest1 ? CopyDestinationWord(job.Copy.Dest1) : "";
+  const std::string dest2_word =
+      dest2 ? CopyDestinationWord(job.Copy.Dest2) : "";
   const std::string folder_line = PreambleLine(job.CompilerDir);
 
   // The script's exact size, so that its buffer is allocated once.

@@ -47,8 +47,8 @@ TBatchScript BuildOutScript(const TOutJob& job) {
                        BatchWordView(e.SourcePath, &source)});
     if (PauseFollows(++k, job.StopEvery)) script.AppendLine(PauseLine());
   }
-  if (dest1) AppendCopyBlock(job, BatchWord(job.Copy.Dest1), &script);
-  if (dest2) AppendCopyBlock(job, BatchWord(job.Copy.Dest2), &script);
+  if (dest1) AppendCopyBlock(job, CopyDestinationWord(job.Copy.Dest1), &script);
+  if (dest2) AppendCopyBlock(job, CopyDestinationWord(job.Copy.Dest2), &script);
   return script;
 }
 

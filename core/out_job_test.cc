@@ -93,21 +93,21 @@ TEST(OutJobTest, PauseAndCopySections) {
        2,
        0,
        {true, "", "E:\\y", false},
-       {"ayac -oa0.out s0", "ayac -oa1.out s1", "", "copy a0.out E:\\y",
-        "copy a1.out E:\\y"}},
+       {"ayac -oa0.out s0", "ayac -oa1.out s1", "", "copy a0.out E:\\y\\",
+        "copy a1.out E:\\y\\"}},
       {"wildcard to both",
        2,
        0,
        {true, "D:\\x", "E:\\y", true},
-       {"ayac -oa0.out s0", "ayac -oa1.out s1", "", "copy aya??.out D:\\x", "",
-        "copy aya??.out E:\\y"}},
+       {"ayac -oa0.out s0", "ayac -oa1.out s1", "", "copy aya??.out D:\\x\\",
+        "", "copy aya??.out E:\\y\\"}},
       {"names to both, destinations with blanks quoted",
        2,
        0,
        {true, "D:\\my dir", "E:\\y ", false},
        {"ayac -oa0.out s0", "ayac -oa1.out s1", "",
-        "copy a0.out \"D:\\my dir\"", "copy a1.out \"D:\\my dir\"", "",
-        "copy a0.out \"E:\\y \"", "copy a1.out \"E:\\y \""}},
+        "copy a0.out \"D:\\my dir\\\"", "copy a1.out \"D:\\my dir\\\"", "",
+        "copy a0.out \"E:\\y \\\"", "copy a1.out \"E:\\y \\\""}},
   };
   for (const Case& c : cases) {
     TOutJob job;
@@ -131,7 +131,7 @@ TEST(OutJobTest, DoubleByteTextsAreUsedUnchangedAndBlanksQuoted) {
   EXPECT_EQ(BuildOutScript(job).Render(),
             FileOf({"cd \"D:\\綾織 ツール\\\"", "",
                     "ayac -o\"出力 表.out\" C:\\ソース\\a.綾織", "",
-                    "copy \"出力 表.out\" E:\\表"}));
+                    "copy \"出力 表.out\" E:\\表\\"}));
 }
 
 }  // namespace

@@ -16,9 +16,9 @@ inline constexpr char kOutWorkedExample[] =
     "pause\r\n"
     "ayac -oaya02.out C:\\work\\ending.aya\r\n"
     "\r\n"
-    "copy aya00.out D:\\game\\data\r\n"
-    "copy aya01.out D:\\game\\data\r\n"
-    "copy aya02.out D:\\game\\data\r\n";
+    "copy aya00.out D:\\game\\data\\\r\n"
+    "copy aya01.out D:\\game\\data\\\r\n"
+    "copy aya02.out D:\\game\\data\\\r\n";
 
 // C:\ayac; three sources in two folders, encrypted with the passphrase
 // below; a pause after every second line; every .exa file of each source
@@ -32,8 +32,8 @@ inline constexpr char kExaWorkedExample[] =
     "pause\r\n"
     "ayac -p\"abcdefghijklmnop\" C:\\work\\game\\main.aya\r\n"
     "\r\n"
-    "copy C:\\work\\game\\*.exa D:\\dist\r\n"
-    "copy C:\\work\\lib\\*.exa D:\\dist\r\n";
+    "copy C:\\work\\game\\*.exa D:\\dist\\\r\n"
+    "copy C:\\work\\lib\\*.exa D:\\dist\\\r\n";
 
 }  // namespace dovrin::test
 

@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "core/wine_paths.h"
+#include "ui/message_boxes.h"
 
 namespace dovrin {
 
@@ -20,6 +21,30 @@ QStringList DialogPaths(QStringList picked) {
 
 QString DialogPath(const QString& picked) {
   return DialogPaths({picked}).front();
+}
+
+std::optional<QStringList> DialogPathsOrWarn(const QStringList& picked) {
+#ifndef _WIN32
+  for (const QString& p : picked) {
+    if (!WineCanName(p.toStdString())) {
+      ShowWarning(UnnamablePathMessage(p));
+      return std::nullopt;
+    }
+  }
+#endif
+  return DialogPaths(picked);
+}
+
+std::optional<QString> DialogPathOrWarn(const QString& picked) {
+  const std::optional<QStringList> paths = DialogPathsOrWarn({picked});
+  if (!paths) return std::nullopt;
+  return paths->front();
+}
+
+QString UnnamablePathMessage(const QString& path) {
+  return QStringLiteral(
+             u"「%1」に Windows のパスに書けない文字「\\」があります。")
+      .arg(path);
 }
 
 }  // namespace dovrin

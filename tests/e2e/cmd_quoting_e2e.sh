@@ -3,10 +3,11 @@
 # texts that cmd.exe misreads unless they are quoted (R&D, 100%, My Games, a
 # passphrase with & and %PATH%, katakana whose trail bytes look like ^ and |,
 # copy lines with blanks in folder and destination) are run by Wine's
-# cmd.exe. A stand-in ayac.exe, built with mingw-w64, records every argument
-# it receives and makes the file the compiler would make; the test then
-# checks that each argument is exactly the text given and that the copy
-# lines copied the files.
+# cmd.exe. A stand-in ayac.exe, built with mingw-w64, records every
+# argument it receives and makes the file the compiler would make; the test
+# then checks that each argument is exactly the text given, that the copy
+# lines copied the files, and that a copy into a missing folder fails
+# instead of making a file of that name.
 #
 # Usage: cmd_quoting_e2e.sh PATH-TO-DOVRIN-BATCH WORK-DIR
 # Exits 77 (skipped) when Wine or mingw-w64 is not installed.
@@ -71,11 +72,12 @@ mkdir -p "$root/My Tools"
   "$here/ayac_standin.c" || fail "the stand-in ayac.exe did not build"
 
 for d in "R&D" "100%" "My Games" "My Games/sub" "タポ" "a=b;c,d^e" \
-         "out dir" "R&D 100%" "out dir2" "made dir"; do
+         "out dir" "R&D 100%" "out dir2" "made dir" "ソ" "given dir" "a+b" \
+         "dest+1" "dest+2"; do
   mkdir -p "$root/$d"
 done
 for f in "R&D/x.aya" "100%/y.aya" "My Games/a.aya" "My Games/sub/c.aya" \
-         "My Games/z.aya" "タポ/b.aya" "a=b;c,d^e/f.aya"; do
+         "My Games/z.aya" "タポ/b.aya" "a=b;c,d^e/f.aya" "a+b/c.aya"; do
   : > "$root/$f"
 done
 tools=$(winpath "$root/My Tools")
@@ -114,6 +116,19 @@ $(cat "$work/$name.cmd.txt")"
 check_file() {
   [ -f "$1" ] || fail "missing: $1"
   [ "$(cat "$1")" = "from $2" ] || fail "$1 holds '$(cat "$1")', not 'from $2'"
+}
+
+# Nothing may be at $1: no copy made a file of a missing folder's name.
+check_absent() { [ ! -e "$1" ] || fail "$1 exists: a copy line made it"; }
+
+# cmd.exe said in case $1, at least $2 times (once a line; Wine says it once
+# a file too), that a copy line's folder is missing (Windows:
+# 「指定されたパスが見つかりません。」, Wine: 「パスが見つかりません。」).
+check_said_missing() {
+  local said
+  said=$(iconv -f CP932 -t UTF-8 "$work/$1.cmd.txt" | grep -c 'パスが見つかりません' || true)
+  [ "$said" -ge "$2" ] || fail "$1: cmd.exe said $said times, not $2, that a folder is missing:
+$(iconv -f CP932 -t UTF-8 "$work/$1.cmd.txt")"
 }
 
 # --- exa, encrypted, every .exa file of each folder copied to two places.
@@ -171,5 +186,35 @@ run_case case3
 check_args case3 "${sources[0]}"$'\n'"${sources[1]}"
 check_file "$root/made dir/f.exa" "${sources[0]}"
 check_file "$root/made dir/b.exa" "${sources[1]}"
+
+# --- A copy destination is written as a folder, with its "\": a missing one
+# stops its lines with an error and makes no file of its name; an existing
+# one receives the files, also one whose name ends in ソ (0x83 0x5C, whose
+# 0x5C is no delimiter).
+sources=("$(winpath "$root/My Games/a.aya")" "$(winpath "$root/My Games/z.aya")")
+"$tool" exa --compiler-dir "$tools" --source "${sources[0]}" \
+  --source "${sources[1]}" --copy --copy-method made \
+  --dest1 "$(winpath "$root/missing dir")" --dest2 "$(winpath "$root/ソ")" \
+  --output "$work/case4.bat" || fail "dovrin-batch exa (destinations) failed"
+run_case case4
+check_args case4 "${sources[0]}"$'\n'"${sources[1]}"
+check_absent "$root/missing dir"
+check_said_missing case4 2
+check_file "$root/ソ/a.exa" "${sources[0]}"
+check_file "$root/ソ/z.exa" "${sources[1]}"
+
+# Several files by a wildcard into a missing folder, unquoted, which COPY
+# would otherwise join into one file; a folder given with its "" gets no
+# second one.
+"$tool" out --compiler-dir "$tools" --entry "aya00.out=${sources[0]}" \
+  --entry "aya01.out=${sources[1]}" --copy \
+  --dest1 "$(winpath "$root/missing")" --dest2 "$(winpath "$root/given dir")\\" \
+  --output "$work/case5.bat" || fail "dovrin-batch out (destinations) failed"
+run_case case5
+check_args case5 "-oaya00.out"$'\n'"${sources[0]}"$'\n'"-oaya01.out"$'\n'"${sources[1]}"
+check_absent "$root/missing"
+check_said_missing case5 1
+check_file "$root/given dir/aya00.out" "${sources[0]}"
+check_file "$root/given dir/aya01.out" "${sources[1]}"
 
 echo "PASS: cmd.exe read every text as given"
