@@ -72,7 +72,7 @@ TEST_F(WinePathsOption, ExaPathsAndFoldersAsWineNamesThem) {
   std::vector<std::string> wine = args;
   wine.push_back("--wine-paths");
   EXPECT_EQ(Script(wine),
-            "cd C:\\ayac\r\n\r\n"
+            "cd /d C:\\ayac\r\n\r\n"
             "ayac C:\\work\\a.aya\r\n"
             "ayac C:\\work\\b.aya\r\n"
             "ayac Z:\\tmp\\src\\c.aya\r\n"
@@ -98,7 +98,7 @@ TEST_F(WinePathsOption, OutEntriesMapTheirSourceOnly) {
   EXPECT_EQ(Script({"out", "--wine-paths", "--compiler-dir", "/opt/ayac",
                     "--entry", "/a.out=/tmp/a=1.aya", "--entries-from",
                     (dir_ / "entries").string(), "--output", "-"}),
-            "cd Z:\\opt\\ayac\r\n\r\n"
+            "cd /d Z:\\opt\\ayac\r\n\r\n"
             "ayac -o/a.out \"Z:\\tmp\\a=1.aya\"\r\n"
             "ayac -o/b.out C:\\b.aya\r\n"
             "ayac -oc.out rel/c.aya\r\n");
@@ -148,10 +148,10 @@ TEST_F(WinePathsOption, ALinuxPathWithABackslashIsRefused) {
   // mapped, so nothing is refused.
   EXPECT_EQ(Script({"out", "--wine-paths", "--compiler-dir", "C:\\ayac",
                     "--entry", "a\\b.out=/tmp/a.aya", "--output", "-"}),
-            "cd C:\\ayac\r\n\r\nayac -oa\\b.out Z:\\tmp\\a.aya\r\n");
+            "cd /d C:\\ayac\r\n\r\nayac -oa\\b.out Z:\\tmp\\a.aya\r\n");
   EXPECT_EQ(Script({"exa", "--compiler-dir", "C:\\ayac", "--source",
                     "/tmp/x\\y.aya", "--output", "-"}),
-            "cd C:\\ayac\r\n\r\nayac /tmp/x\\y.aya\r\n");
+            "cd /d C:\\ayac\r\n\r\nayac /tmp/x\\y.aya\r\n");
 }
 #endif
 

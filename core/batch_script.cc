@@ -59,7 +59,7 @@ void TBatchScript::WriteToFile(const std::string& path, Env* env) const {
 }
 
 std::string PreambleLine(std::string_view folder) {
-  std::string line = "cd ";
+  std::string line = "cd /d ";
   AppendBatchWord(folder, &line);
   line.append("\r\n");
   return line;

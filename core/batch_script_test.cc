@@ -40,16 +40,17 @@ TEST(TBatchScriptTest, RendersEveryLineWithCrLf) {
 }
 
 TEST(TBatchScriptTest, LineBuilders) {
-  EXPECT_EQ(PreambleLine(""), "cd \r\n");
-  EXPECT_EQ(PreambleLine("C:\\ayac"), "cd C:\\ayac\r\n");
-  EXPECT_EQ(PreambleLine("   "), "cd \"   \"\r\n");
-  EXPECT_EQ(PreambleLine("C:\\My Tools"), "cd \"C:\\My Tools\"\r\n");
+  EXPECT_EQ(PreambleLine(""), "cd /d \r\n");
+  EXPECT_EQ(PreambleLine("C:\\ayac"), "cd /d C:\\ayac\r\n");
+  EXPECT_EQ(PreambleLine("   "), "cd /d \"   \"\r\n");
+  EXPECT_EQ(PreambleLine("C:\\My Tools"), "cd /d \"C:\\My Tools\"\r\n");
+  EXPECT_EQ(PreambleLine("D:\\100%"), "cd /d D:\\100%%\r\n");
   EXPECT_EQ(SeparatorLine(), "");
   EXPECT_EQ(PauseLine(), "pause");
 
   TBatchScript script;
   script.AppendLine(PreambleLine("C:\\ayac"));
-  EXPECT_EQ(script.Render(), "cd C:\\ayac\r\n\r\n");
+  EXPECT_EQ(script.Render(), "cd /d C:\\ayac\r\n\r\n");
 }
 
 TEST(TBatchScriptTest, ACopyDestinationIsWrittenAsAFolder) {

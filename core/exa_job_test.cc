@@ -35,7 +35,7 @@ TEST(ExaJobTest, WorkedExampleVariants) {
   plain.Copy.AllFiles = false;
   plain.Copy.Dest2 = "E:\\backup";
   EXPECT_EQ(BuildExaScript(plain).Render(),
-            "cd C:\\ayac\r\n"
+            "cd /d C:\\ayac\r\n"
             "\r\n"
             "ayac C:\\work\\game\\title.aya\r\n"
             "ayac C:\\work\\lib\\util.aya\r\n"
@@ -174,7 +174,7 @@ TEST(ExaJobTest, CompileAndCopySections) {
     job.Passphrase = c.passphrase;
     job.StopEvery = c.stop;
     job.Copy = c.copy;
-    std::vector<std::string> want = {"cd C:\\ayac\r\n"};
+    std::vector<std::string> want = {"cd /d C:\\ayac\r\n"};
     want.insert(want.end(), c.tail.begin(), c.tail.end());
     EXPECT_EQ(BuildExaScript(job).Lines(), want) << c.name;
   }
@@ -186,12 +186,12 @@ TEST(ExaJobTest, DoubleByteNamesAndDelimiters) {
   job.Sources = {Sjis("C:\\src\\a.綾織"), Sjis("C:\\表\\b.aya")};
   job.Copy = {true, Sjis("D:\\配布"), "", false};
   EXPECT_EQ(BuildExaScript(job).Render(),
-            FileOf({"cd C:\\綾織", "", "ayac C:\\src\\a.綾織",
+            FileOf({"cd /d C:\\綾織", "", "ayac C:\\src\\a.綾織",
                     "ayac C:\\表\\b.aya", "", "copy C:\\src\\a..exa D:\\配布\\",
                     "copy C:\\表\\b.exa D:\\配布\\"}));
   job.Copy.AllFiles = true;
   EXPECT_EQ(BuildExaScript(job).Render(),
-            FileOf({"cd C:\\綾織", "", "ayac C:\\src\\a.綾織",
+            FileOf({"cd /d C:\\綾織", "", "ayac C:\\src\\a.綾織",
                     "ayac C:\\表\\b.aya", "", "copy C:\\src\\*.exa D:\\配布\\",
                     "copy C:\\表\\*.exa D:\\配布\\"}));
 }

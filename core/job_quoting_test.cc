@@ -44,7 +44,7 @@ TEST(JobQuotingTest, ExaJobTextsAreWrittenAsCmdReadsThem) {
        nullptr,
        "D:\\d",
        true,
-       {"cd C:\\ayac\r\n", "ayac \"C:\\R&D\\x.aya\"", "",
+       {"cd /d C:\\ayac\r\n", "ayac \"C:\\R&D\\x.aya\"", "",
         "copy \"C:\\R&D\\*.exa\" D:\\d\\"}},
       {"percent in a folder",
        "C:\\ayac",
@@ -52,7 +52,7 @@ TEST(JobQuotingTest, ExaJobTextsAreWrittenAsCmdReadsThem) {
        nullptr,
        "D:\\d",
        false,
-       {"cd C:\\ayac\r\n", "ayac C:\\100%%\\y.aya", "",
+       {"cd /d C:\\ayac\r\n", "ayac C:\\100%%\\y.aya", "",
         "copy C:\\100%%\\y.exa D:\\d\\"}},
       {"blank in source, folder and destination",
        "C:\\My Tools",
@@ -60,7 +60,7 @@ TEST(JobQuotingTest, ExaJobTextsAreWrittenAsCmdReadsThem) {
        nullptr,
        "D:\\out dir",
        true,
-       {"cd \"C:\\My Tools\"\r\n", "ayac \"C:\\My Games\\a.aya\"", "",
+       {"cd /d \"C:\\My Tools\"\r\n", "ayac \"C:\\My Games\\a.aya\"", "",
         "copy \"C:\\My Games\\*.exa\" \"D:\\out dir\\\""}},
       {"blank, made files only",
        "C:\\ayac",
@@ -68,7 +68,7 @@ TEST(JobQuotingTest, ExaJobTextsAreWrittenAsCmdReadsThem) {
        nullptr,
        "D:\\d",
        false,
-       {"cd C:\\ayac\r\n", "ayac \"C:\\My Games\\a.aya\"", "",
+       {"cd /d C:\\ayac\r\n", "ayac \"C:\\My Games\\a.aya\"", "",
         "copy \"C:\\My Games\\a.exa\" D:\\d\\"}},
       {"parentheses and percent in the compiler folder",
        "C:\\Program Files (x86)\\%APP%",
@@ -76,28 +76,28 @@ TEST(JobQuotingTest, ExaJobTextsAreWrittenAsCmdReadsThem) {
        nullptr,
        "",
        true,
-       {"cd \"C:\\Program Files (x86)\\%%APP%%\"\r\n", "ayac a.aya"}},
+       {"cd /d \"C:\\Program Files (x86)\\%%APP%%\"\r\n", "ayac a.aya"}},
       {"passphrase: percent doubled, signs kept in its quotes",
        "C:\\ayac",
        "a.aya",
        "abcdefgh&%PATH%^|<>()",
        "",
        true,
-       {"cd C:\\ayac\r\n", "ayac -p\"abcdefgh&%%PATH%%^|<>()\" a.aya"}},
+       {"cd /d C:\\ayac\r\n", "ayac -p\"abcdefgh&%%PATH%%^|<>()\" a.aya"}},
       {"passphrase ending in a backslash stays as typed",
        "C:\\ayac",
        "a.aya",
        "abcdefghijklmno\\",
        "",
        true,
-       {"cd C:\\ayac\r\n", "ayac -p\"abcdefghijklmno\\\" a.aya"}},
+       {"cd /d C:\\ayac\r\n", "ayac -p\"abcdefghijklmno\\\" a.aya"}},
       {"trail bytes 0x5E and 0x7C are no signs",
        "C:\\タポ",
        "C:\\タポ\\a.aya",
        nullptr,
        "D:\\タポ",
        true,
-       {"cd C:\\タポ\r\n", "ayac C:\\タポ\\a.aya", "",
+       {"cd /d C:\\タポ\r\n", "ayac C:\\タポ\\a.aya", "",
         "copy C:\\タポ\\*.exa D:\\タポ\\"}},
       {"a real caret after a double-byte character",
        "C:\\ayac",
@@ -105,14 +105,14 @@ TEST(JobQuotingTest, ExaJobTextsAreWrittenAsCmdReadsThem) {
        nullptr,
        "",
        true,
-       {"cd C:\\ayac\r\n", "ayac \"C:\\タ^\\a.aya\""}},
+       {"cd /d C:\\ayac\r\n", "ayac \"C:\\タ^\\a.aya\""}},
       {"comma, semicolon and equals split a word too",
        "C:\\ayac",
        "C:\\a,b;c=d.aya",
        nullptr,
        "D:\\x=y",
        false,
-       {"cd C:\\ayac\r\n", "ayac \"C:\\a,b;c=d.aya\"", "",
+       {"cd /d C:\\ayac\r\n", "ayac \"C:\\a,b;c=d.aya\"", "",
         "copy \"C:\\a,b;c=d.exa\" \"D:\\x=y\\\""}},
       {"a pipe and redirections",
        "C:\\ayac",
@@ -120,14 +120,14 @@ TEST(JobQuotingTest, ExaJobTextsAreWrittenAsCmdReadsThem) {
        nullptr,
        "",
        true,
-       {"cd C:\\ayac\r\n", "ayac \"C:\\a|b<c>d.aya\""}},
+       {"cd /d C:\\ayac\r\n", "ayac \"C:\\a|b<c>d.aya\""}},
       {"a destination ending in a delimiter gets no second one",
        "C:\\ayac",
        "C:\\My Games\\a.aya",
        nullptr,
        "D:\\out dir\\",
        false,
-       {"cd C:\\ayac\r\n", "ayac \"C:\\My Games\\a.aya\"", "",
+       {"cd /d C:\\ayac\r\n", "ayac \"C:\\My Games\\a.aya\"", "",
         "copy \"C:\\My Games\\a.exa\" \"D:\\out dir\\\""}},
       {"a full-width blank needs no quotes",
        "C:\\ayac",
@@ -135,7 +135,7 @@ TEST(JobQuotingTest, ExaJobTextsAreWrittenAsCmdReadsThem) {
        nullptr,
        "",
        true,
-       {"cd C:\\ayac\r\n", "ayac C:\\My　Games\\a.aya"}},
+       {"cd /d C:\\ayac\r\n", "ayac C:\\My　Games\\a.aya"}},
   };
   for (const Case& c : cases) {
     TExaJob job;
@@ -220,7 +220,7 @@ TEST(JobQuotingTest, OutJobTextsAreWrittenAsCmdReadsThem) {
     job.CompilerDir = "C:\\ayac";
     job.Entries = {{Sjis(c.output), Sjis(c.source)}};
     job.Copy = {true, Sjis(c.dest), "", c.all_files};
-    std::vector<std::string> want = {"cd C:\\ayac\r\n"};
+    std::vector<std::string> want = {"cd /d C:\\ayac\r\n"};
     want.insert(want.end(), c.lines.begin(), c.lines.end());
     EXPECT_EQ(Utf8Lines(BuildOutScript(job)), want) << c.name;
   }
@@ -233,7 +233,7 @@ TEST(JobQuotingTest, BothDestinationsAreQuotedAlike) {
   job.Copy = {true, "D:\\1 %", "E:\\2&", true};
   EXPECT_EQ(
       BuildExaScript(job).Lines(),
-      (std::vector<std::string>{"cd C:\\ayac\r\n", "ayac \"C:\\a b\\x.aya\"",
+      (std::vector<std::string>{"cd /d C:\\ayac\r\n", "ayac \"C:\\a b\\x.aya\"",
                                 "", "copy \"C:\\a b\\*.exa\" \"D:\\1 %%\\\"",
                                 "", "copy \"C:\\a b\\*.exa\" \"E:\\2&\\\""}));
   TOutJob out;
@@ -241,7 +241,7 @@ TEST(JobQuotingTest, BothDestinationsAreQuotedAlike) {
   out.Entries = {{"a.out", "a.aya"}};
   out.Copy = job.Copy;
   EXPECT_EQ(BuildOutScript(out).Lines(),
-            (std::vector<std::string>{"cd C:\\ayac\r\n", "ayac -oa.out a.aya",
+            (std::vector<std::string>{"cd /d C:\\ayac\r\n", "ayac -oa.out a.aya",
                                       "", "copy aya??.out \"D:\\1 %%\\\"", "",
                                       "copy aya??.out \"E:\\2&\\\""}));
 }
@@ -315,14 +315,14 @@ TEST(JobQuotingTest, TextsThatAreNotWrittenAreNotChecked) {
   exa.Passphrase = "x\ny";
   exa.Copy = {false, "D:\\\r\n", "E:\\\"", true};
   EXPECT_EQ(BuildExaScript(exa).Lines(),
-            (std::vector<std::string>{"cd C:\\ayac\r\n", "ayac a.aya"}));
+            (std::vector<std::string>{"cd /d C:\\ayac\r\n", "ayac a.aya"}));
   TOutJob out;
   out.CompilerDir = "C:\\ayac";
   out.Entries = {{"a.out", "a.aya"}};
   out.Copy = exa.Copy;
   EXPECT_EQ(
       BuildOutScript(out).Lines(),
-      (std::vector<std::string>{"cd C:\\ayac\r\n", "ayac -oa.out a.aya"}));
+      (std::vector<std::string>{"cd /d C:\\ayac\r\n", "ayac -oa.out a.aya"}));
 }
 
 TEST(JobQuotingTest, TheRefusalSaysSoInCodePage932) {

@@ -117,7 +117,7 @@ TEST(OutJobTest, PauseAndCopySections) {
           {"a" + std::to_string(i) + ".out", "s" + std::to_string(i)});
     job.StopEvery = c.stop;
     job.Copy = c.copy;
-    std::vector<std::string> want = {"cd C:\\ayac\r\n"};
+    std::vector<std::string> want = {"cd /d C:\\ayac\r\n"};
     want.insert(want.end(), c.tail.begin(), c.tail.end());
     EXPECT_EQ(BuildOutScript(job).Lines(), want) << c.name;
   }
@@ -129,7 +129,7 @@ TEST(OutJobTest, DoubleByteTextsAreUsedUnchangedAndBlanksQuoted) {
   job.Entries = {{Sjis("出力 表.out"), Sjis("C:\\ソース\\a.綾織")}};
   job.Copy = {true, Sjis("E:\\表"), "", false};
   EXPECT_EQ(BuildOutScript(job).Render(),
-            FileOf({"cd \"D:\\綾織 ツール\\\"", "",
+            FileOf({"cd /d \"D:\\綾織 ツール\\\"", "",
                     "ayac -o\"出力 表.out\" C:\\ソース\\a.綾織", "",
                     "copy \"出力 表.out\" E:\\表\\"}));
 }

@@ -9,7 +9,7 @@ namespace dovrin::test {
 // C:\ayac; aya00.out to aya02.out from title, main and ending; a pause
 // after every second line; the made files copied to D:\game\data.
 inline constexpr char kOutWorkedExample[] =
-    "cd C:\\ayac\r\n"
+    "cd /d C:\\ayac\r\n"
     "\r\n"
     "ayac -oaya00.out C:\\work\\title.aya\r\n"
     "ayac -oaya01.out C:\\work\\main.aya\r\n"
@@ -25,7 +25,7 @@ inline constexpr char kOutWorkedExample[] =
 // folder copied to D:\dist.
 inline constexpr char kExaWorkedExamplePassphrase[] = "abcdefghijklmnop";
 inline constexpr char kExaWorkedExample[] =
-    "cd C:\\ayac\r\n"
+    "cd /d C:\\ayac\r\n"
     "\r\n"
     "ayac -p\"abcdefghijklmnop\" C:\\work\\game\\title.aya\r\n"
     "ayac -p\"abcdefghijklmnop\" C:\\work\\lib\\util.aya\r\n"

@@ -86,7 +86,7 @@ TEST_F(BatchFieldsTest, OutPageTextsAreWrittenAsCmdReadsThem) {
   Commit(form_.diredit2, u"E:\\100%"_s);
   Click(form_.dirgr->button(0));  // the made files, one line each
   EXPECT_EQ(Save(form_.sakusei1),
-            Cp932("cd \"C:\\My Tools\"\r\n"
+            Cp932("cd /d \"C:\\My Tools\"\r\n"
                   "\r\n"
                   "ayac -o\"my out.out\" \"C:\\R&D\\タポ.aya\"\r\n"
                   "\r\n"
@@ -107,7 +107,7 @@ TEST_F(BatchFieldsTest, ExaPageTextsAreWrittenAsCmdReadsThem) {
   const std::string source =
       DialogPath(dir_.path() + "/my games/").toStdString();
   EXPECT_EQ(Save(form_.sakusei97),
-            "cd \"C:\\Program Files (x86)\\ayac\"\r\n"
+            "cd /d \"C:\\Program Files (x86)\\ayac\"\r\n"
             "\r\n"
             "ayac -p\"abcdefgh&%%PATH%%^|\" \"" +
                 source +

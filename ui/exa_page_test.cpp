@@ -341,7 +341,7 @@ TEST_F(ExaPageTest, WritesTheWorkedExampleThroughTheWindow) {
   EXPECT_EQ(p.substr(0, 10), "\x88\xbb\x90\x44\x82\xcc\x88\xc3\x8d\x86");
   const std::string at = DialogPath(prefix).toStdString();
   const std::string expected =
-      "cd C:\\ayac\r\n"
+      "cd /d C:\\ayac\r\n"
       "\r\n"
       "ayac -p\"" +
       p + "\" " + at +
