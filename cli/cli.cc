@@ -158,12 +158,14 @@ constexpr std::string_view kNotes[] = {
     "and empty lines are skipped. Items from options and files keep their "
     "order.",
     "Texts are written so that cmd.exe reads them as given: every % is "
-    "doubled, and a text with a blank or one of & | < > ^ ( ) , ; = is put "
-    "in double quotes. A copy destination ends in \\, so that COPY takes "
-    "it as a folder and a missing one fails instead of becoming a file. A "
-    "text that a batch line cannot carry is refused: a control character "
-    "(a tab, or a line end inside a path) or a double quote. A line of a "
-    "list file or of the passphrase file may be at most 32768 bytes long.",
+    "doubled, and a text with a blank or one of & | < > ^ ( ) , ; = + / is "
+    "put in double quotes. In the compiler's arguments the backslashes that "
+    "end a quoted text are doubled, so that \\\" does not escape the quote. "
+    "A copy destination ends in \\, so that COPY takes it as a folder and "
+    "a missing one fails instead of becoming a file. A text that a batch "
+    "line cannot carry is refused: a control character (a tab, or a line "
+    "end inside a path) or a double quote. A line of a list file or of the "
+    "passphrase file may be at most 32768 bytes long.",
 };
 
 struct ExitInfo {

@@ -85,11 +85,13 @@ TEST_F(WinePathsOption, ExaPathsAndFoldersAsWineNamesThem) {
             "copy C:\\work\\b.exa D:\\dist\\\r\n"
             "copy Z:\\tmp\\src\\c.exa D:\\dist\\\r\n"
             "copy C:\\x\\d.exa D:\\dist\\\r\n");
-  // Without the option every path stays exactly as given.
+  // Without the option every path stays as given (quoted for its "/").
   const std::string plain = Script(args);
-  EXPECT_NE(plain.find("ayac " + C("/work/a.aya") + "\r\n"), std::string::npos)
+  EXPECT_NE(plain.find("ayac \"" + C("/work/a.aya") + "\"\r\n"),
+            std::string::npos)
       << plain;
-  EXPECT_NE(plain.find("ayac /tmp/src/c.aya\r\n"), std::string::npos) << plain;
+  EXPECT_NE(plain.find("ayac \"/tmp/src/c.aya\"\r\n"), std::string::npos)
+      << plain;
 }
 
 // Only the SOURCE after the first "=" is a path; a name stays as it is.
@@ -99,9 +101,9 @@ TEST_F(WinePathsOption, OutEntriesMapTheirSourceOnly) {
                     "--entry", "/a.out=/tmp/a=1.aya", "--entries-from",
                     (dir_ / "entries").string(), "--output", "-"}),
             "cd /d Z:\\opt\\ayac\r\n\r\n"
-            "ayac -o/a.out \"Z:\\tmp\\a=1.aya\"\r\n"
-            "ayac -o/b.out C:\\b.aya\r\n"
-            "ayac -oc.out rel/c.aya\r\n");
+            "ayac -o\"/a.out\" \"Z:\\tmp\\a=1.aya\"\r\n"
+            "ayac -o\"/b.out\" C:\\b.aya\r\n"
+            "ayac -oc.out \"rel/c.aya\"\r\n");
 }
 
 // No Windows name holds a "\", so a Linux path with one cannot be written
@@ -151,7 +153,7 @@ TEST_F(WinePathsOption, ALinuxPathWithABackslashIsRefused) {
             "cd /d C:\\ayac\r\n\r\nayac -oa\\b.out Z:\\tmp\\a.aya\r\n");
   EXPECT_EQ(Script({"exa", "--compiler-dir", "C:\\ayac", "--source",
                     "/tmp/x\\y.aya", "--output", "-"}),
-            "cd /d C:\\ayac\r\n\r\nayac /tmp/x\\y.aya\r\n");
+            "cd /d C:\\ayac\r\n\r\nayac \"/tmp/x\\y.aya\"\r\n");
 }
 #endif
 

@@ -2,12 +2,13 @@
 # End to end with a real cmd.exe: batch files written by dovrin-batch for
 # texts that cmd.exe misreads unless they are quoted (R&D, 100%, My Games, a
 # passphrase with & and %PATH%, katakana whose trail bytes look like ^ and |,
-# copy lines with blanks in folder and destination) are run by Wine's
-# cmd.exe. A stand-in ayac.exe, built with mingw-w64, records every
-# argument it receives and makes the file the compiler would make; the test
-# then checks that each argument is exactly the text given, that the copy
-# lines copied the files, and that a copy into a missing folder fails
-# instead of making a file of that name.
+# copy lines with blanks in folder and destination, + and / in paths, a
+# passphrase ending in backslashes) are run by Wine's cmd.exe. A stand-in
+# ayac.exe, built with mingw-w64, records every argument it receives and
+# makes the file the compiler would make; the test then checks that each
+# argument is exactly the text given, that the copy lines copied the files,
+# and that a copy into a missing folder fails instead of making a file of
+# that name.
 #
 # Usage: cmd_quoting_e2e.sh PATH-TO-DOVRIN-BATCH WORK-DIR
 # Exits 77 (skipped) when Wine or mingw-w64 is not installed.
@@ -216,5 +217,52 @@ check_absent "$root/missing"
 check_said_missing case5 1
 check_file "$root/given dir/aya00.out" "${sources[0]}"
 check_file "$root/given dir/aya01.out" "${sources[1]}"
+
+# --- "+" and "/" in a path, which COPY reads unquoted as joining files and
+# as a switch. A passphrase ending in ソ and two backslashes: the compiler's
+# parser halves backslashes before a quote, so the line doubles the real
+# ones, and not the 0x5C of ソ.
+src=$(winpath "$root/a+b")/c.aya
+pass='key ending in ソ\\'
+printf '%s\n' "$pass" >"$work/pass6.txt"
+"$tool" exa --compiler-dir "$tools" --source "$src" --encrypt \
+  --passphrase-file "$work/pass6.txt" --copy --copy-method made \
+  --dest1 "$(winpath "$root/dest+1")" --output "$work/case6.bat" ||
+  fail "dovrin-batch exa (+ and /) failed"
+run_case case6
+check_args case6 "-p$pass"$'\n'"$src"
+check_file "$root/a+b/c.exa" "$src"
+check_file "$root/dest+1/c.exa" "$src"
+
+# ソ's 0x5C right before the closing quote is no backslash either.
+pass='sixteen bytes and ソ'
+printf '%s\n' "$pass" >"$work/pass7.txt"
+"$tool" exa --compiler-dir "$tools" --source "$src" --encrypt \
+  --passphrase-file "$work/pass7.txt" --output "$work/case7.bat" ||
+  fail "dovrin-batch exa (ソ) failed"
+run_case case7
+check_args case7 "-p$pass"$'\n'"$src"
+
+# Output names with "+", ending in ソ, or beginning with a blank. The last,
+# ayac -o" lead.out" "...", is sound by cmd.exe's documented rules: the
+# command name ends at the first blank outside quotes (after ayac), the rest
+# of the line goes to the program as it is, and CommandLineToArgvW keeps a
+# blank inside quotes. Should a Wine cmd.exe take such a line whole as one
+# command name (「…を内部または外部コマンド…として認識できません」), that is a
+# difference of Wine's, not a fault of the line; Wine 8 reads it as Windows.
+entries=("a+b.out=${sources[0]}" "出力 ソ=${sources[1]}" " lead.out=${sources[0]}")
+args=()
+for e in "${entries[@]}"; do args+=(--entry "$e"); done
+"$tool" out --compiler-dir "$tools" "${args[@]}" --copy --copy-method made \
+  --dest1 "$(winpath "$root/dest+2")" --output "$work/case8.bat" ||
+  fail "dovrin-batch out (names) failed"
+run_case case8
+want=""
+for e in "${entries[@]}"; do want+="-o${e%%=*}"$'\n'"${e#*=}"$'\n'; done
+check_args case8 "${want%$'\n'}"
+for e in "${entries[@]}"; do
+  check_file "$root/My Tools/${e%%=*}" "${e#*=}"
+  check_file "$root/dest+2/${e%%=*}" "${e#*=}"
+done
 
 echo "PASS: cmd.exe read every text as given"
