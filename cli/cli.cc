@@ -111,7 +111,8 @@ constexpr OptionInfo kOptions[] = {
     {"--wine-paths", Opt::kWinePaths, "", For::kBoth,
      "write absolute Linux paths (of sources, entries and folders) as Wine "
      "names them: through the drives of $WINEPREFIX, else ~/.wine, the "
-     "longest match winning; / is Z:\\"},
+     "longest match winning; / is Z:\\. A Linux path that holds a \\ is "
+     "refused"},
     {"--help", Opt::kHelp, "", For::kBoth, "print this text", nullptr, "-h"},
     {"--entry", Opt::kEntry, "NAME=SOURCE", For::kOut,
      "one entry, in order; NAME is everything before the first \"=\" and "
@@ -157,11 +158,14 @@ constexpr std::string_view kNotes[] = {
     "and empty lines are skipped. Items from options and files keep their "
     "order.",
     "Texts are written so that cmd.exe reads them as given: every % is "
-    "doubled, and a text with a blank or one of & | < > ^ ( ) , ; = is put "
-    "in double quotes. A text "
-    "that a batch line cannot carry is refused: a control character (a tab, "
-    "or a line end inside a path) or a double quote. A line of a list file "
-    "or of the passphrase file may be at most 32768 bytes long.",
+    "doubled, and a text with a blank or one of & | < > ^ ( ) , ; = + / is "
+    "put in double quotes. In the compiler's arguments the backslashes that "
+    "end a quoted text are doubled, so that \\\" does not escape the quote. "
+    "A copy destination ends in \\, so that COPY takes it as a folder and "
+    "a missing one fails instead of becoming a file. A text that a batch "
+    "line cannot carry is refused: a control character (a tab, or a line "
+    "end inside a path) or a double quote. A line of a list file or of the "
+    "passphrase file may be at most 32768 bytes long.",
 };
 
 struct ExitInfo {
@@ -789,33 +793,44 @@ class Runner {
 
   std::string ConvertOptional(const std::optional<std::string>& utf8,
                               const std::string& where) {
-    return utf8 ? Convert(MapPath(*utf8), where) : std::string();
+    return utf8 ? Convert(MapPath(*utf8, where), where) : std::string();
   }
 
   // With --wine-paths, an absolute Linux path as Wine names it; otherwise
-  // the text as given.
-  std::string MapPath(std::string_view utf8) const {
-    return wine_paths_ ? WinePathOf(utf8, wine_drives_) : std::string(utf8);
+  // the text as given. `where` names a path that Wine cannot name.
+  std::string MapPath(std::string_view utf8, const std::string& where) const {
+    if (!wine_paths_) return std::string(utf8);
+    if (!WineCanName(utf8)) {
+      throw UsageError(where + ": the path " + Quoted(utf8, 256) +
+                       " holds a backslash (\\), which no Windows name "
+                       "holds, so --wine-paths cannot name it");
+    }
+    return WinePathOf(utf8, wine_drives_);
   }
   // The same for the SOURCE after the first "=" of an entry.
-  std::string MapEntry(std::string_view utf8) const {
+  std::string MapEntry(std::string_view utf8, const std::string& where) const {
     const std::size_t eq = utf8.find('=');
     if (!wine_paths_ || eq == std::string_view::npos) return std::string(utf8);
-    return std::string(utf8.substr(0, eq + 1)) + MapPath(utf8.substr(eq + 1));
+    return std::string(utf8.substr(0, eq + 1)) +
+           MapPath(utf8.substr(eq + 1), where);
   }
 
   // MapPath (MapEntry for entries) on each line of a list file; line ends
   // and empty lines stay as they are.
-  std::string MapListLines(std::string_view text, bool entries) const {
+  std::string MapListLines(std::string_view text, bool entries,
+                           const std::string& where) const {
     std::string out;
     out.reserve(text.size());
+    std::size_t number = 0;
     while (!text.empty()) {
+      ++number;
       const std::size_t end = text.find('\n');
       std::string_view line = text.substr(0, end);
       text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
       const bool cr = line.ends_with('\r');
       if (cr) line.remove_suffix(1);
-      out += entries ? MapEntry(line) : MapPath(line);
+      const std::string at = where + ", line " + std::to_string(number);
+      out += entries ? MapEntry(line, at) : MapPath(line, at);
       if (cr) out.push_back('\r');
       if (end != std::string_view::npos) out.push_back('\n');
     }
@@ -832,7 +847,7 @@ class Runner {
     std::string_view text = WithoutBom(raw);
     std::string mapped;
     if (wine_paths_) {
-      mapped = MapListLines(text, option == "--entries-from");
+      mapped = MapListLines(text, option == "--entries-from", where);
       text = mapped;
     }
     ForEachLine(text, [&](std::string_view l, std::size_t number) {
@@ -882,7 +897,7 @@ class Runner {
     job.Copy = copy_;
     for (const Item& item : a.items) {
       if (!item.from_file) {
-        AddEntry(Convert(MapEntry(item.value), "--entry"),
+        AddEntry(Convert(MapEntry(item.value, "--entry"), "--entry"),
                  "--entry " + Shown(item.value), &job.Entries);
         continue;
       }
@@ -907,7 +922,8 @@ class Runner {
         if (item.value.empty()) {
           throw UsageError("--source: the path is empty");
         }
-        job.Sources.push_back(Convert(MapPath(item.value), "--source"));
+        job.Sources.push_back(
+            Convert(MapPath(item.value, "--source"), "--source"));
         continue;
       }
       const std::string text = ReadList(item.value, "--sources-from");

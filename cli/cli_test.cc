@@ -242,11 +242,11 @@ INSTANTIATE_TEST_SUITE_P(
              "--copy", "--dest1", "D:\\dist", "--copy-method", "made"},
             {},
             "",
-            "cd C:\\ayac\r\n\r\n"
+            "cd /d C:\\ayac\r\n\r\n"
             "ayac C:\\work\\game\\title.aya\r\n"
             "ayac C:\\work\\lib\\util.aya\r\n\r\n"
-            "copy C:\\work\\game\\title.exa D:\\dist\r\n"
-            "copy C:\\work\\lib\\util.exa D:\\dist\r\n"},
+            "copy C:\\work\\game\\title.exa D:\\dist\\\r\n"
+            "copy C:\\work\\lib\\util.exa D:\\dist\\\r\n"},
         // Options and list files interleave in command-line order; a list's
         // last line may lack its line end; a leading byte-order mark is
         // not part of the first path.
@@ -259,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "\xEF\xBB\xBF"
                      "C:\\5.aya\r\n\r\nC:\\6.aya"}},
                    "",
-                   "cd C:\\ayac\r\n\r\n"
+                   "cd /d C:\\ayac\r\n\r\n"
                    "ayac C:\\1.aya\r\nayac C:\\2.aya\r\nayac C:\\3.aya\r\n"
                    "ayac C:\\4.aya\r\nayac C:\\5.aya\r\nayac C:\\6.aya\r\n"},
         ScriptCase{"TextsConvertedToCp932",
@@ -270,17 +270,17 @@ INSTANTIATE_TEST_SUITE_P(
                    "",
                    // 表 and ソ end in 0x5C, which is no delimiter there; the
                    // blank puts the folder in quotes.
-                   "cd \"C:\\\x88\xbb\x90\x44 \x87\x40\"\r\n\r\n"
+                   "cd /d \"C:\\\x88\xbb\x90\x44 \x87\x40\"\r\n\r\n"
                    "ayac C:\\\x95\x5c\\\x83\x5c.aya\r\n"
                    "ayac D:\xb1.aya\r\n\r\n"
-                   "copy C:\\\x95\x5c\\*.exa E:\\\x8f\x6f\x97\xcd\r\n"
-                   "copy *.exa E:\\\x8f\x6f\x97\xcd\r\n"},
+                   "copy C:\\\x95\x5c\\*.exa E:\\\x8f\x6f\x97\xcd\\\r\n"
+                   "copy *.exa E:\\\x8f\x6f\x97\xcd\\\r\n"},
         ScriptCase{"PassphraseFromStdinWithoutLineEnd",
                    {"exa", "--compiler-dir", "C:\\ayac", "--source", "a.aya",
                     "--encrypt", "--passphrase-file", "-"},
                    {},
                    "綾織綾織綾織綾織",  // 8 double-byte characters: 16 bytes
-                   "cd C:\\ayac\r\n\r\n"
+                   "cd /d C:\\ayac\r\n\r\n"
                    "ayac -p\"\x88\xbb\x90\x44\x88\xbb\x90\x44\x88\xbb\x90\x44"
                    "\x88\xbb\x90\x44\" a.aya\r\n"},
         // The generator's quoting reaches the file unchanged.
@@ -290,15 +290,15 @@ INSTANTIATE_TEST_SUITE_P(
              "C:\\R&D\\100%\\x.aya", "--copy", "--dest1", "D:\\out dir"},
             {},
             "",
-            "cd \"C:\\Program Files\\ayac\"\r\n\r\n"
+            "cd /d \"C:\\Program Files\\ayac\"\r\n\r\n"
             "ayac \"C:\\R&D\\100%%\\x.aya\"\r\n\r\n"
-            "copy \"C:\\R&D\\100%%\\*.exa\" \"D:\\out dir\"\r\n"},
+            "copy \"C:\\R&D\\100%%\\*.exa\" \"D:\\out dir\\\"\r\n"},
         ScriptCase{"StopEveryTenWithOneEntry",
                    {"out", "--compiler-dir", "C", "--entry", "a=1",
                     "--stop-every", "10"},
                    {},
                    "",
-                   "cd C\r\n\r\nayac -oa 1\r\n"}),
+                   "cd /d C\r\n\r\nayac -oa 1\r\n"}),
     CaseName<ScriptCase>);
 
 // Entries from options and a file in command-line order; SOURCE is all
@@ -312,13 +312,13 @@ TEST_F(DovrinBatch, EntriesKeepOrderAndSourceAfterFirstEquals) {
            "--dest1", "D:\\x", "--copy-method", "made", "--output", "-"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out,
-            "cd C:\\ayac\r\n\r\n"
+            "cd /d C:\\ayac\r\n\r\n"
             "ayac -oz.out C:\\z.aya\r\n"
             "ayac -oa.out C:\\a.aya\r\n"
             "ayac -ob.out \" C:\\b.aya\"\r\n"
             "ayac -oc.out \"C:\\c=d.aya\"\r\n\r\n"
-            "copy z.out D:\\x\r\ncopy a.out D:\\x\r\n"
-            "copy b.out D:\\x\r\ncopy c.out D:\\x\r\n");
+            "copy z.out D:\\x\\\r\ncopy a.out D:\\x\\\r\n"
+            "copy b.out D:\\x\\\r\ncopy c.out D:\\x\\\r\n");
 }
 
 TEST_F(DovrinBatch, WritesFileReplacingLongerOldOne) {
@@ -689,11 +689,11 @@ TEST_F(DovrinBatch, GnuStyleValues) {
        "--dest1=D:\\a", "--dest2=--x", "--copy-method=made", "--output=-"});
   EXPECT_EQ(exa.status, 0) << exa.err;
   EXPECT_EQ(exa.out,
-            "cd C:\\ayac\r\n\r\n"
+            "cd /d C:\\ayac\r\n\r\n"
             "ayac -p\"abcdefghijklmnop\" --odd.aya\r\n"
             "ayac -p\"abcdefghijklmnop\" C:\\l.aya\r\npause\r\n\r\n"
-            "copy --odd.exa D:\\a\r\ncopy C:\\l.exa D:\\a\r\n\r\n"
-            "copy --odd.exa --x\r\ncopy C:\\l.exa --x\r\n");
+            "copy --odd.exa D:\\a\\\r\ncopy C:\\l.exa D:\\a\\\r\n\r\n"
+            "copy --odd.exa --x\\\r\ncopy C:\\l.exa --x\\\r\n");
 
   WriteFile(Path("e"), "b.out=C:\\b.aya\n");
   const RunResult out =
@@ -701,7 +701,7 @@ TEST_F(DovrinBatch, GnuStyleValues) {
            "--entries-from=" + Path("e").string(), "--output=-"});
   EXPECT_EQ(out.status, 0) << out.err;
   EXPECT_EQ(out.out,
-            "cd C\r\n\r\nayac -oa.out C:\\a.aya\r\n"
+            "cd /d C\r\n\r\nayac -oa.out C:\\a.aya\r\n"
             "ayac -ob.out C:\\b.aya\r\n");
 
   const RunResult empty = Run({"exa", "--output="});
@@ -719,7 +719,7 @@ TEST_F(DovrinBatch, LineOfLimitLengthIsTaken) {
       Run({"exa", "--compiler-dir", "C", "--sources-from", "@l", "--encrypt",
            "--passphrase-file", "@p", "--output", "-"});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "cd C\r\n\r\nayac -p\"" + pass + "\" " + path + "\r\n");
+  EXPECT_EQ(r.out, "cd /d C\r\n\r\nayac -p\"" + pass + "\" " + path + "\r\n");
 }
 
 // --- Write failures -----------------------------------------------------

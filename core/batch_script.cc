@@ -2,6 +2,7 @@
 
 #include "core/batch_text.h"
 #include "core/env.h"
+#include "core/path_helpers.h"
 
 namespace dovrin {
 
@@ -58,10 +59,21 @@ void TBatchScript::WriteToFile(const std::string& path, Env* env) const {
 }
 
 std::string PreambleLine(std::string_view folder) {
-  std::string line = "cd ";
+  std::string line = "cd /d ";
   AppendBatchWord(folder, &line);
   line.append("\r\n");
   return line;
+}
+
+std::string CopyDestinationWord(std::string_view dest) {
+  const bool bare_drive = dest.size() == 2 && dest[1] == ':' &&
+                          ((dest[0] >= 'A' && dest[0] <= 'Z') ||
+                           (dest[0] >= 'a' && dest[0] <= 'z'));
+  if (bare_drive || (!dest.empty() && DirectoryLength(dest) == dest.size()))
+    return BatchWord(dest);
+  std::string folder(dest);
+  folder.push_back('\\');
+  return BatchWord(folder);
 }
 
 std::string SeparatorLine() { return std::string(); }

@@ -79,11 +79,21 @@ class TBatchScript {
   std::vector<std::size_t> starts_;  // where each line begins in text_
 };
 
-// "cd " + BatchWord(folder) + CR LF: the folder as cmd.exe reads it back
+// "cd /d " + BatchWord(folder) + CR LF: the folder as cmd.exe reads it back
 // (a folder that needs no quotes and holds no "%" is used unchanged);
 // rendered, the script thus starts with the cd command and one empty line.
-// `folder` must be carriable (IsCarriable).
+// Without /d, cd changes only the current folder of the folder's drive, and
+// a batch started on another drive would look for ayac there. `folder`
+// must be carriable (IsCarriable).
 std::string PreambleLine(std::string_view folder);
+// The destination of a copy line: BatchWord of `dest` with a "\" added, so
+// that COPY takes it as a folder. Without one, COPY makes a file of that name
+// when no such folder exists, and copies every file onto it in turn; with
+// one, a missing folder stops the line with an error. Nothing is added when
+// `dest` already ends in a path delimiter, or when it is a bare drive ("D:"):
+// that names the drive's current folder, which "D:\" would turn into its
+// root. `dest` must be carriable.
+std::string CopyDestinationWord(std::string_view dest);
 // The empty line that opens every copy block.
 std::string SeparatorLine();
 // "pause".

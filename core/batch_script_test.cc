@@ -40,16 +40,47 @@ TEST(TBatchScriptTest, RendersEveryLineWithCrLf) {
 }
 
 TEST(TBatchScriptTest, LineBuilders) {
-  EXPECT_EQ(PreambleLine(""), "cd \r\n");
-  EXPECT_EQ(PreambleLine("C:\\ayac"), "cd C:\\ayac\r\n");
-  EXPECT_EQ(PreambleLine("   "), "cd \"   \"\r\n");
-  EXPECT_EQ(PreambleLine("C:\\My Tools"), "cd \"C:\\My Tools\"\r\n");
+  EXPECT_EQ(PreambleLine(""), "cd /d \r\n");
+  EXPECT_EQ(PreambleLine("C:\\ayac"), "cd /d C:\\ayac\r\n");
+  EXPECT_EQ(PreambleLine("   "), "cd /d \"   \"\r\n");
+  EXPECT_EQ(PreambleLine("C:\\My Tools"), "cd /d \"C:\\My Tools\"\r\n");
+  EXPECT_EQ(PreambleLine("D:\\100%"), "cd /d D:\\100%%\r\n");
   EXPECT_EQ(SeparatorLine(), "");
   EXPECT_EQ(PauseLine(), "pause");
 
   TBatchScript script;
   script.AppendLine(PreambleLine("C:\\ayac"));
-  EXPECT_EQ(script.Render(), "cd C:\\ayac\r\n\r\n");
+  EXPECT_EQ(script.Render(), "cd /d C:\\ayac\r\n\r\n");
+}
+
+TEST(TBatchScriptTest, ACopyDestinationIsWrittenAsAFolder) {
+  struct Case {
+    const char* dest;  // UTF-8
+    const char* word;
+  };
+  const std::vector<Case> cases = {
+      {"D:\\dist", "D:\\dist\\"},
+      {"D:\\new dir", "\"D:\\new dir\\\""},
+      {"D:\\50%", "D:\\50%%\\"},
+      {"\\\\srv\\share", "\\\\srv\\share\\"},
+      {"dist", "dist\\"},
+      {"..", "..\\"},
+      // A delimiter at the end already makes it a folder.
+      {"D:\\", "D:\\"},
+      {"D:\\dist\\", "D:\\dist\\"},
+      {"D:\\new dir\\", "\"D:\\new dir\\\""},
+      {"D:\\ソ\\", "D:\\ソ\\"},
+      // ソ and 表 end in 0x5C, which is part of the character.
+      {"D:\\ソ", "D:\\ソ\\"},
+      {"E:\\表", "E:\\表\\"},
+      {"D:\\ソ ソ", "\"D:\\ソ ソ\\\""},
+      // A drive alone names its current folder; "D:\" would be its root.
+      {"D:", "D:"},
+      {"d:", "d:"},
+      {"1:", "1:\\"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CopyDestinationWord(Sjis(c.dest)), Sjis(c.word)) << c.dest;
 }
 
 TEST(PauseFollowsTest, EveryNthCompileLine) {

@@ -27,7 +27,8 @@ constexpr std::array<std::uint8_t, 256> kClass = [] {
     if (IsLeadByte(static_cast<unsigned char>(b))) c[b] |= kLead;
     if ((b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC)) c[b] |= kTrail;
   }
-  for (unsigned char b : {' ', '&', '<', '>', '(', ')', ',', ';', '='})
+  for (unsigned char b :
+       {' ', '&', '<', '>', '(', ')', ',', ';', '=', '+', '/'})
     c[b] |= kSign;
   for (unsigned char b : {'|', '^'}) c[b] |= kTrailSign;
   c['%'] |= kPercent;
@@ -57,6 +58,7 @@ TWordShape ShapeOf(std::string_view text) {
     if (c & kPercent) ++shape.percents;
     if (c & kBad) shape.carriable = false;
   }
+  if (shape.quote) shape.closing_backslashes = TrailingBackslashes(text);
   return shape;
 }
 
@@ -67,7 +69,9 @@ void AppendDoubled(std::string_view text, std::string* out) {
   }
 }
 
-void AppendWord(std::string_view text, const TWordShape& shape,
+// `argument`: an argument of the compiler, whose closing quote must not be
+// escaped by the backslashes before it.
+void AppendWord(std::string_view text, const TWordShape& shape, bool argument,
                 std::string* out) {
   if (!shape.carriable) throw EUncarriableText();
   if (shape.quote) out->push_back('"');
@@ -76,7 +80,10 @@ void AppendWord(std::string_view text, const TWordShape& shape,
   } else {
     AppendDoubled(text, out);
   }
-  if (shape.quote) out->push_back('"');
+  if (shape.quote) {
+    if (argument) out->append(shape.closing_backslashes, '\\');
+    out->push_back('"');
+  }
 }
 
 }  // namespace
@@ -104,6 +111,15 @@ std::string DoublePercents(std::string_view text) {
   return out;
 }
 
+std::size_t TrailingBackslashes(std::string_view text) {
+  const std::size_t n = text.size();
+  std::size_t run = 0;
+  while (run < n && text[n - 1 - run] == '\\') ++run;
+  // Only the first of the run can be a trail byte: 0x5C is no lead byte.
+  if (run > 0 && IsTrailByte(text, n - run)) --run;
+  return run;
+}
+
 TWordShape WordShapeOf(std::string_view text) { return ShapeOf(text); }
 
 bool NeedsQuotes(std::string_view text) { return ShapeOf(text).quote; }
@@ -117,19 +133,19 @@ std::size_t BatchWordSize(std::string_view text) {
 }
 
 void AppendBatchWord(std::string_view text, std::string* out) {
-  AppendWord(text, ShapeOf(text), out);
+  AppendWord(text, ShapeOf(text), false, out);
 }
 
 void AppendBatchWord(std::string_view text, const TWordShape& shape,
                      std::string* out) {
-  AppendWord(text, shape, out);
+  AppendWord(text, shape, false, out);
 }
 
 std::string BatchWord(std::string_view text) {
   const TWordShape shape = ShapeOf(text);
   std::string out;
   out.reserve(text.size() + shape.Extra());
-  AppendWord(text, shape, &out);
+  AppendWord(text, shape, false, &out);
   return out;
 }
 
@@ -137,8 +153,39 @@ std::string_view BatchWordView(std::string_view text, std::string* storage) {
   const TWordShape shape = ShapeOf(text);
   if (shape.carriable && shape.Plain()) return text;
   storage->clear();
-  AppendWord(text, shape, storage);
+  AppendWord(text, shape, false, storage);
   return *storage;
+}
+
+std::string ArgumentWord(std::string_view text) {
+  const TWordShape shape = ShapeOf(text);
+  std::string out;
+  out.reserve(text.size() + shape.ArgumentExtra());
+  AppendWord(text, shape, true, &out);
+  return out;
+}
+
+void AppendArgumentWord(std::string_view text, const TWordShape& shape,
+                        std::string* out) {
+  AppendWord(text, shape, true, out);
+}
+
+std::string_view ArgumentWordView(std::string_view text, std::string* storage) {
+  const TWordShape shape = ShapeOf(text);
+  if (shape.carriable && shape.Plain()) return text;
+  storage->clear();
+  AppendWord(text, shape, true, storage);
+  return *storage;
+}
+
+std::string QuotedArgument(std::string_view text) {
+  TWordShape shape = ShapeOf(text);
+  shape.quote = true;
+  shape.closing_backslashes = TrailingBackslashes(text);
+  std::string out;
+  out.reserve(text.size() + shape.ArgumentExtra());
+  AppendWord(text, shape, true, &out);
+  return out;
 }
 
 }  // namespace dovrin

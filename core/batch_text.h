@@ -6,7 +6,8 @@
 // is a control character (0x00-0x1F, 0x7F), a double quote (0x22) or a
 // percent sign (0x25): for these a plain byte scan is exact. Of the
 // characters that make a text need quotes only "|" (0x7C) and "^" (0x5E)
-// can be trail bytes (ポ is 0x83 0x7C, タ is 0x83 0x5E).
+// can be trail bytes (ポ is 0x83 0x7C, タ is 0x83 0x5E); "\" (0x5C) can be
+// one too (ソ is 0x83 0x5C), which matters before a closing quote.
 
 #ifndef DOVRIN_CORE_BATCH_TEXT_H_
 #define DOVRIN_CORE_BATCH_TEXT_H_
@@ -50,18 +51,27 @@ std::string DoublePercents(std::string_view text);
 
 // Whether cmd.exe would split or misread `text` unquoted: one of its
 // single-byte characters (a trail byte is never one) is a blank or one of
-// & | < > ^ ( ) , ; =.
+// & | < > ^ ( ) , ; = + /. COPY reads an unquoted "+" as joining files and
+// an unquoted "/" as the start of a switch, even inside a path.
 bool NeedsQuotes(std::string_view text);
+
+// The number of "\" that end `text` and are not the second byte of a
+// double-byte character: 1 for "a\", 0 for "表" (0x95 0x5C), 2 for "ソ\\".
+std::size_t TrailingBackslashes(std::string_view text);
 
 // What BatchWord does to a text, found in one pass over it.
 struct TWordShape {
   bool carriable = true;     // IsCarriable
   bool quote = false;        // NeedsQuotes
   std::size_t percents = 0;  // the number of "%"
-  // BatchWord leaves the text as it is.
+  // TrailingBackslashes when quoted, else 0: what an argument word doubles.
+  std::size_t closing_backslashes = 0;
+  // BatchWord leaves the text as it is (and so does ArgumentWord).
   bool Plain() const { return !quote && percents == 0; }
   // The bytes BatchWord adds.
   std::size_t Extra() const { return percents + (quote ? 2 : 0); }
+  // The bytes ArgumentWord adds.
+  std::size_t ArgumentExtra() const { return Extra() + closing_backslashes; }
 };
 TWordShape WordShapeOf(std::string_view text);
 
@@ -83,6 +93,24 @@ bool IsPlainWord(std::string_view text);
 // BatchWord(text) without a copy for a plain word: `text` itself, or the
 // word built in `storage` (overwritten; the view lives as long as it).
 std::string_view BatchWordView(std::string_view text, std::string* storage);
+
+// `text` as one argument of the compiler: BatchWord(text), and when that
+// puts it in quotes, the backslashes that end it (TrailingBackslashes)
+// doubled. The compiler splits its command line by the Windows rules
+// (CommandLineToArgvW, the C runtime's parser), where backslashes before a
+// double quote are halved and an odd one escapes the quote: "a b\\" reads
+// as a b\, "a b\" would run on into the next argument. Those parsers read
+// UTF-16, where ソ holds no backslash. cmd.exe's own commands (cd, copy)
+// take no such escapes: their words are BatchWord's.
+std::string ArgumentWord(std::string_view text);
+void AppendArgumentWord(std::string_view text, const TWordShape& shape,
+                        std::string* out);
+// ArgumentWord(text) as BatchWordView gives BatchWord(text).
+std::string_view ArgumentWordView(std::string_view text, std::string* storage);
+// `text` in double quotes as the compiler reads it back: every "%" doubled
+// and the backslashes that end it doubled, quoted or not (the passphrase).
+// Throws EUncarriableText when `text` is not carriable.
+std::string QuotedArgument(std::string_view text);
 
 }  // namespace dovrin
 

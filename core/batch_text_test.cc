@@ -66,8 +66,8 @@ TEST(BatchTextTest, WordsAreQuotedAndPercentsDoubledAsCmdNeeds) {
       {"aya00.out", "aya00.out"},
       {"", ""},
       {"\\\\srv\\share\\x.aya", "\\\\srv\\share\\x.aya"},
-      {"C:\\a-b_c+d!e#f$g'h@i~j`k[l]{m}.aya",
-       "C:\\a-b_c+d!e#f$g'h@i~j`k[l]{m}.aya"},
+      {"C:\\a-b_c!d#e$f'g@h~i`j[k]{l}.aya",
+       "C:\\a-b_c!d#e$f'g@h~i`j[k]{l}.aya"},
       // One row per character that makes cmd.exe misread a text.
       {"C:\\My Games\\a.aya", "\"C:\\My Games\\a.aya\""},
       {"C:\\R&D\\x.aya", "\"C:\\R&D\\x.aya\""},
@@ -82,6 +82,10 @@ TEST(BatchTextTest, WordsAreQuotedAndPercentsDoubledAsCmdNeeds) {
       {"a;b", "\"a;b\""},
       {"a=b", "\"a=b\""},
       {" ", "\" \""},
+      // COPY reads "+" as joining files and "/" as a switch.
+      {"C:\\a+b\\x.aya", "\"C:\\a+b\\x.aya\""},
+      {"C:/work/a.aya", "\"C:/work/a.aya\""},
+      {"/", "\"/\""},
       // Percent signs are doubled, quoted or not.
       {"C:\\100%\\y.aya", "C:\\100%%\\y.aya"},
       {"C:\\%PATH%\\y.aya", "C:\\%%PATH%%\\y.aya"},
@@ -102,6 +106,44 @@ TEST(BatchTextTest, WordsAreQuotedAndPercentsDoubledAsCmdNeeds) {
     AppendBatchWord(text, &appended);
     EXPECT_EQ(appended, "x" + Sjis(c.word)) << c.utf8;
   }
+}
+
+TEST(BatchTextTest, ArgumentsDoubleTheBackslashesBeforeTheirClosingQuote) {
+  struct Case {
+    const char* utf8;
+    const char* batch;     // BatchWord: cd and copy, cmd.exe's own
+    const char* argument;  // ArgumentWord: read by CommandLineToArgvW
+    const char* quoted;    // QuotedArgument: the passphrase
+  };
+  const std::vector<Case> cases = {
+      {"key", "key", "key", "\"key\""},
+      {"key\\", "key\\", "key\\", "\"key\\\\\""},
+      {"a b\\", "\"a b\\\"", "\"a b\\\\\"", "\"a b\\\\\""},
+      {"a b\\\\", "\"a b\\\\\"", "\"a b\\\\\\\\\"", "\"a b\\\\\\\\\""},
+      {"C:\\My Games\\", "\"C:\\My Games\\\"", "\"C:\\My Games\\\\\"",
+       "\"C:\\My Games\\\\\""},
+      // Only a run that ends the text meets the quote.
+      {"a\\ b", "\"a\\ b\"", "\"a\\ b\"", "\"a\\ b\""},
+      {"100% \\", "\"100%% \\\"", "\"100%% \\\\\"", "\"100%% \\\\\""},
+      // The 0x5C of 表 and ソ is no backslash; one after it is.
+      {"表 表", "\"表 表\"", "\"表 表\"", "\"表 表\""},
+      {"ソ", "ソ", "ソ", "\"ソ\""},
+      {"ソ ソ\\", "\"ソ ソ\\\"", "\"ソ ソ\\\\\"", "\"ソ ソ\\\\\""},
+      {"ソ\\\\", "ソ\\\\", "ソ\\\\", "\"ソ\\\\\\\\\""},
+      {"", "", "", "\"\""},
+  };
+  for (const Case& c : cases) {
+    const std::string text = Sjis(c.utf8);
+    EXPECT_EQ(BatchWord(text), Sjis(c.batch)) << c.utf8;
+    EXPECT_EQ(ArgumentWord(text), Sjis(c.argument)) << c.utf8;
+    std::string storage;
+    EXPECT_EQ(ArgumentWordView(text, &storage), Sjis(c.argument)) << c.utf8;
+    EXPECT_EQ(QuotedArgument(text), Sjis(c.quoted)) << c.utf8;
+  }
+  // A lead-range run of even length before the "\" pairs up by itself.
+  EXPECT_EQ(TrailingBackslashes("\x83\x83\\"), 1u);
+  EXPECT_EQ(TrailingBackslashes("\x83\x83\x83\\"), 0u);
+  EXPECT_THROW(QuotedArgument("a\"b"), EUncarriableText);
 }
 
 TEST(BatchTextTest, TrailBytesAreFoundAsIsTrailByteFindsThem) {

@@ -84,14 +84,16 @@ TBatchScript BuildExaScript(const TExaJob& job) {
       folder_shapes.push_back(WordShapeOf(x));
   }
 
-  // The passphrase already sits between quotes, which keep blanks and
-  // & | < > ^ as they are; only "%" would still be expanded.
-  if (job.Encrypt) RequireCarriable(job.Passphrase);
+  // The passphrase always sits between quotes, which keep blanks and
+  // & | < > ^ as they are; only "%" would still be expanded, and the
+  // backslashes before the closing quote read as escapes.
   const std::string prefix =
-      job.Encrypt ? "ayac -p\"" + DoublePercents(job.Passphrase) + "\" "
+      job.Encrypt ? "ayac -p" + QuotedArgument(job.Passphrase) + " "
                   : std::string("ayac ");
-  const std::string dest1_word = dest1 ? BatchWord(job.Copy.Dest1) : "";
-  const std::string dest2_word = dest2 ? BatchWord(job.Copy.Dest2) : "";
+  const std::string dest1_word =
+      dest1 ? CopyDestinationWord(job.Copy.Dest1) : "";
+  const std::string dest2_word =
+      dest2 ? CopyDestinationWord(job.Copy.Dest2) : "";
   const std::string folder_line = PreambleLine(job.CompilerDir);
 
   // The script's exact size, so that its buffer is allocated once.
@@ -101,7 +103,7 @@ TBatchScript BuildExaScript(const TExaJob& job) {
       folder_line.size() + n * prefix.size() + pauses * PauseLine().size();
   std::size_t copy_bytes = 0;  // one destination's, without its name
   for (std::size_t i = 0; i < n; ++i) {
-    bytes += job.Sources[i].size() + shapes[i].Extra();
+    bytes += job.Sources[i].size() + shapes[i].ArgumentExtra();
     if (made)
       copy_bytes +=
           5 + ExaStemOf(job.Sources[i]).size() + 4 + stem_shapes[i].Extra() + 1;
@@ -127,7 +129,7 @@ TBatchScript BuildExaScript(const TExaJob& job) {
       script.AppendLine({prefix, s});
     } else {
       buf.clear();
-      AppendBatchWord(s, shapes[i], &buf);
+      AppendArgumentWord(s, shapes[i], &buf);
       script.AppendLine({prefix, buf});
     }
     if (PauseFollows(++k, job.StopEvery)) script.AppendLine(PauseLine());

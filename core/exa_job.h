@@ -1,7 +1,8 @@
 // The exa job: each source compiled into an .exa file beside it, with
 // "ayac <source>" or, encrypted, "ayac -p\"<passphrase>\" <source>". Every
-// path is written as BatchWord makes it, so that cmd.exe reads it as typed;
-// the passphrase, already in quotes, gets its "%" doubled only.
+// path is written as BatchWord makes it (ArgumentWord in the compile lines),
+// so that cmd.exe and the compiler read it as typed; the passphrase, always
+// in quotes, is written as QuotedArgument makes it.
 
 #ifndef DOVRIN_CORE_EXA_JOB_H_
 #define DOVRIN_CORE_EXA_JOB_H_

@@ -35,20 +35,20 @@ TEST(ExaJobTest, WorkedExampleVariants) {
   plain.Copy.AllFiles = false;
   plain.Copy.Dest2 = "E:\\backup";
   EXPECT_EQ(BuildExaScript(plain).Render(),
-            "cd C:\\ayac\r\n"
+            "cd /d C:\\ayac\r\n"
             "\r\n"
             "ayac C:\\work\\game\\title.aya\r\n"
             "ayac C:\\work\\lib\\util.aya\r\n"
             "pause\r\n"
             "ayac C:\\work\\game\\main.aya\r\n"
             "\r\n"
-            "copy C:\\work\\game\\title.exa D:\\dist\r\n"
-            "copy C:\\work\\lib\\util.exa D:\\dist\r\n"
-            "copy C:\\work\\game\\main.exa D:\\dist\r\n"
+            "copy C:\\work\\game\\title.exa D:\\dist\\\r\n"
+            "copy C:\\work\\lib\\util.exa D:\\dist\\\r\n"
+            "copy C:\\work\\game\\main.exa D:\\dist\\\r\n"
             "\r\n"
-            "copy C:\\work\\game\\title.exa E:\\backup\r\n"
-            "copy C:\\work\\lib\\util.exa E:\\backup\r\n"
-            "copy C:\\work\\game\\main.exa E:\\backup\r\n");
+            "copy C:\\work\\game\\title.exa E:\\backup\\\r\n"
+            "copy C:\\work\\lib\\util.exa E:\\backup\\\r\n"
+            "copy C:\\work\\game\\main.exa E:\\backup\\\r\n");
 }
 
 TEST(ExaJobTest, ValidationMessagesInRuleOrder) {
@@ -108,16 +108,16 @@ TEST(ExaJobTest, CompileAndCopySections) {
        "",
        0,
        {true, "D:\\d", "", true},
-       {"ayac C:\\s\\a.aya", "", "copy C:\\s\\*.exa D:\\d"}},
+       {"ayac C:\\s\\a.aya", "", "copy C:\\s\\*.exa D:\\d\\"}},
       {"a source listed twice",
        {"C:\\s\\a.aya", "C:\\s\\a.aya"},
        false,
        "",
        0,
        {true, "D:\\d", "E:\\e", false},
-       {"ayac C:\\s\\a.aya", "ayac C:\\s\\a.aya", "", "copy C:\\s\\a.exa D:\\d",
-        "copy C:\\s\\a.exa D:\\d", "", "copy C:\\s\\a.exa E:\\e",
-        "copy C:\\s\\a.exa E:\\e"}},
+       {"ayac C:\\s\\a.aya", "ayac C:\\s\\a.aya", "",
+        "copy C:\\s\\a.exa D:\\d\\", "copy C:\\s\\a.exa D:\\d\\", "",
+        "copy C:\\s\\a.exa E:\\e\\", "copy C:\\s\\a.exa E:\\e\\"}},
       {"the same source twice, wildcard",
        {"C:\\s\\a.aya", "C:\\s\\a.aya"},
        false,
@@ -125,7 +125,7 @@ TEST(ExaJobTest, CompileAndCopySections) {
        0,
        {true, "D:\\d", "", true},
        {"ayac C:\\s\\a.aya", "ayac C:\\s\\a.aya", "",
-        "copy C:\\s\\*.exa D:\\d"}},
+        "copy C:\\s\\*.exa D:\\d\\"}},
       {"sub-folder splits the parent's run",
        {"C:\\a\\b.aya", "C:\\a\\c\\d.aya", "C:\\a\\e.aya"},
        false,
@@ -133,15 +133,15 @@ TEST(ExaJobTest, CompileAndCopySections) {
        0,
        {true, "", "E:\\e", true},
        {"ayac C:\\a\\b.aya", "ayac C:\\a\\c\\d.aya", "ayac C:\\a\\e.aya", "",
-        "copy C:\\a\\*.exa E:\\e", "copy C:\\a\\c\\*.exa E:\\e",
-        "copy C:\\a\\*.exa E:\\e"}},
+        "copy C:\\a\\*.exa E:\\e\\", "copy C:\\a\\c\\*.exa E:\\e\\",
+        "copy C:\\a\\*.exa E:\\e\\"}},
       {"no delimiter, wildcard",
        {"a.aya"},
        false,
        "",
        0,
        {true, "D:\\d", "", true},
-       {"ayac a.aya", "", "copy *.exa D:\\d"}},
+       {"ayac a.aya", "", "copy *.exa D:\\d\\"}},
       {"pause each, copy on with no destinations",
        {"a", "b", "c"},
        false,
@@ -162,9 +162,9 @@ TEST(ExaJobTest, CompileAndCopySections) {
        "",
        0,
        {true, "D:\\d", "E:\\e", true},
-       {"ayac C:\\z\\a", "ayac C:\\b\\c", "", "copy C:\\b\\*.exa D:\\d",
-        "copy C:\\z\\*.exa D:\\d", "", "copy C:\\b\\*.exa E:\\e",
-        "copy C:\\z\\*.exa E:\\e"}},
+       {"ayac C:\\z\\a", "ayac C:\\b\\c", "", "copy C:\\b\\*.exa D:\\d\\",
+        "copy C:\\z\\*.exa D:\\d\\", "", "copy C:\\b\\*.exa E:\\e\\",
+        "copy C:\\z\\*.exa E:\\e\\"}},
   };
   for (const Case& c : cases) {
     TExaJob job;
@@ -174,7 +174,7 @@ TEST(ExaJobTest, CompileAndCopySections) {
     job.Passphrase = c.passphrase;
     job.StopEvery = c.stop;
     job.Copy = c.copy;
-    std::vector<std::string> want = {"cd C:\\ayac\r\n"};
+    std::vector<std::string> want = {"cd /d C:\\ayac\r\n"};
     want.insert(want.end(), c.tail.begin(), c.tail.end());
     EXPECT_EQ(BuildExaScript(job).Lines(), want) << c.name;
   }
@@ -186,14 +186,14 @@ TEST(ExaJobTest, DoubleByteNamesAndDelimiters) {
   job.Sources = {Sjis("C:\\src\\a.綾織"), Sjis("C:\\表\\b.aya")};
   job.Copy = {true, Sjis("D:\\配布"), "", false};
   EXPECT_EQ(BuildExaScript(job).Render(),
-            FileOf({"cd C:\\綾織", "", "ayac C:\\src\\a.綾織",
-                    "ayac C:\\表\\b.aya", "", "copy C:\\src\\a..exa D:\\配布",
-                    "copy C:\\表\\b.exa D:\\配布"}));
+            FileOf({"cd /d C:\\綾織", "", "ayac C:\\src\\a.綾織",
+                    "ayac C:\\表\\b.aya", "", "copy C:\\src\\a..exa D:\\配布\\",
+                    "copy C:\\表\\b.exa D:\\配布\\"}));
   job.Copy.AllFiles = true;
   EXPECT_EQ(BuildExaScript(job).Render(),
-            FileOf({"cd C:\\綾織", "", "ayac C:\\src\\a.綾織",
-                    "ayac C:\\表\\b.aya", "", "copy C:\\src\\*.exa D:\\配布",
-                    "copy C:\\表\\*.exa D:\\配布"}));
+            FileOf({"cd /d C:\\綾織", "", "ayac C:\\src\\a.綾織",
+                    "ayac C:\\表\\b.aya", "", "copy C:\\src\\*.exa D:\\配布\\",
+                    "copy C:\\表\\*.exa D:\\配布\\"}));
 }
 
 }  // namespace

@@ -43,12 +43,12 @@ TBatchScript BuildOutScript(const TOutJob& job) {
   int k = 0;
   std::string name, source;
   for (const TOutEntry& e : job.Entries) {
-    script.AppendLine({"ayac -o", BatchWordView(e.OutputName, &name), " ",
-                       BatchWordView(e.SourcePath, &source)});
+    script.AppendLine({"ayac -o", ArgumentWordView(e.OutputName, &name), " ",
+                       ArgumentWordView(e.SourcePath, &source)});
     if (PauseFollows(++k, job.StopEvery)) script.AppendLine(PauseLine());
   }
-  if (dest1) AppendCopyBlock(job, BatchWord(job.Copy.Dest1), &script);
-  if (dest2) AppendCopyBlock(job, BatchWord(job.Copy.Dest2), &script);
+  if (dest1) AppendCopyBlock(job, CopyDestinationWord(job.Copy.Dest1), &script);
+  if (dest2) AppendCopyBlock(job, CopyDestinationWord(job.Copy.Dest2), &script);
   return script;
 }
 

@@ -1,6 +1,7 @@
 // The out-file job: output files whose names the user chooses, each
 // compiled from one source with "ayac -o<name> <source>". Every text is
-// written as BatchWord makes it, so that cmd.exe reads it as typed:
+// written as BatchWord makes it (ArgumentWord in the compile lines), so that
+// cmd.exe and the compiler read it as typed:
 // ayac -o"my out.out" C:\100%%\a.aya
 
 #ifndef DOVRIN_CORE_OUT_JOB_H_

@@ -93,21 +93,21 @@ TEST(OutJobTest, PauseAndCopySections) {
        2,
        0,
        {true, "", "E:\\y", false},
-       {"ayac -oa0.out s0", "ayac -oa1.out s1", "", "copy a0.out E:\\y",
-        "copy a1.out E:\\y"}},
+       {"ayac -oa0.out s0", "ayac -oa1.out s1", "", "copy a0.out E:\\y\\",
+        "copy a1.out E:\\y\\"}},
       {"wildcard to both",
        2,
        0,
        {true, "D:\\x", "E:\\y", true},
-       {"ayac -oa0.out s0", "ayac -oa1.out s1", "", "copy aya??.out D:\\x", "",
-        "copy aya??.out E:\\y"}},
+       {"ayac -oa0.out s0", "ayac -oa1.out s1", "", "copy aya??.out D:\\x\\",
+        "", "copy aya??.out E:\\y\\"}},
       {"names to both, destinations with blanks quoted",
        2,
        0,
        {true, "D:\\my dir", "E:\\y ", false},
        {"ayac -oa0.out s0", "ayac -oa1.out s1", "",
-        "copy a0.out \"D:\\my dir\"", "copy a1.out \"D:\\my dir\"", "",
-        "copy a0.out \"E:\\y \"", "copy a1.out \"E:\\y \""}},
+        "copy a0.out \"D:\\my dir\\\"", "copy a1.out \"D:\\my dir\\\"", "",
+        "copy a0.out \"E:\\y \\\"", "copy a1.out \"E:\\y \\\""}},
   };
   for (const Case& c : cases) {
     TOutJob job;
@@ -117,7 +117,7 @@ TEST(OutJobTest, PauseAndCopySections) {
           {"a" + std::to_string(i) + ".out", "s" + std::to_string(i)});
     job.StopEvery = c.stop;
     job.Copy = c.copy;
-    std::vector<std::string> want = {"cd C:\\ayac\r\n"};
+    std::vector<std::string> want = {"cd /d C:\\ayac\r\n"};
     want.insert(want.end(), c.tail.begin(), c.tail.end());
     EXPECT_EQ(BuildOutScript(job).Lines(), want) << c.name;
   }
@@ -129,9 +129,9 @@ TEST(OutJobTest, DoubleByteTextsAreUsedUnchangedAndBlanksQuoted) {
   job.Entries = {{Sjis("出力 表.out"), Sjis("C:\\ソース\\a.綾織")}};
   job.Copy = {true, Sjis("E:\\表"), "", false};
   EXPECT_EQ(BuildOutScript(job).Render(),
-            FileOf({"cd \"D:\\綾織 ツール\\\"", "",
+            FileOf({"cd /d \"D:\\綾織 ツール\\\"", "",
                     "ayac -o\"出力 表.out\" C:\\ソース\\a.綾織", "",
-                    "copy \"出力 表.out\" E:\\表"}));
+                    "copy \"出力 表.out\" E:\\表\\"}));
 }
 
 }  // namespace

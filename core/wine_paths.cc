@@ -17,6 +17,10 @@ bool Covers(std::string_view folder, std::string_view path) {
 
 }  // namespace
 
+bool WineCanName(std::string_view path) {
+  return !path.starts_with('/') || path.find('\\') == std::string_view::npos;
+}
+
 std::string WinePathOf(std::string_view given,
                        const std::vector<WineDrive>& drives) {
   if (!given.starts_with('/')) return std::string(given);

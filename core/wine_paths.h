@@ -24,11 +24,18 @@ struct WineDrive {
 // names, gives the letter (the lower letter on a tie), and the rest follows
 // with "\" for "/"; a run of "/" counts as one. Where no drive covers it,
 // "/" is Z:\, as Wine sets up by default. A path that does not begin with
-// "/" (relative, or already a Windows path) comes back unchanged.
+// "/" (relative, or already a Windows path) comes back unchanged. `path`
+// must pass WineCanName.
 //   /home/u/.wine/drive_c/work/a.aya  ->  C:\work\a.aya
 //   /tmp/src/a.aya                    ->  Z:\tmp\src\a.aya
 std::string WinePathOf(std::string_view path,
                        const std::vector<WineDrive>& drives);
+
+// Whether WinePathOf can name `path`: false for an absolute Unix path that
+// holds a "\". A Windows name cannot hold one, so Wine gives such a file a
+// made-up short name, and the "\" written in its place would read as a
+// separator, naming another file.
+bool WineCanName(std::string_view path);
 
 // The prefix Wine uses: $WINEPREFIX, else $HOME/.wine; empty when neither
 // is known.

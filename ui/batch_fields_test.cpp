@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -53,11 +54,14 @@ class BatchFieldsTest : public ::testing::Test {
     Type(form_.CL, source);
   }
 
-  // Picks the file `name` of the test folder, made empty, in OD97.
+  // Picks the file `name` (under the test folder, made empty) in OD97.
   void PickExaSource(const QString& name) {
-    ASSERT_TRUE(MakeEmptyFile(dir_.filePath(name)));
+    const QFileInfo info(dir_.filePath(name));
+    ASSERT_TRUE(QDir().mkpath(info.absolutePath()));
+    QFile file(info.absoluteFilePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     ModalScript script;
-    script.Then(ChooseFiles(dir_.path(), {name}));
+    script.Then(ChooseFiles(info.absolutePath(), {info.fileName()}));
     Click(form_.add97);
     ASSERT_EQ(script.Seen(), QStringList({"file:open-many"}));
   }
@@ -84,19 +88,18 @@ TEST_F(BatchFieldsTest, OutPageTextsAreWrittenAsCmdReadsThem) {
   Commit(form_.diredit2, u"E:\\100%"_s);
   Click(form_.dirgr->button(0));  // the made files, one line each
   EXPECT_EQ(Save(form_.sakusei1),
-            Cp932("cd \"C:\\My Tools\"\r\n"
+            Cp932("cd /d \"C:\\My Tools\"\r\n"
                   "\r\n"
                   "ayac -o\"my out.out\" \"C:\\R&D\\タポ.aya\"\r\n"
                   "\r\n"
-                  "copy \"my out.out\" \"D:\\out dir\"\r\n"
+                  "copy \"my out.out\" \"D:\\out dir\\\"\r\n"
                   "\r\n"
-                  "copy \"my out.out\" E:\\100%%\r\n"));
+                  "copy \"my out.out\" E:\\100%%\\\r\n"));
 }
 
 TEST_F(BatchFieldsTest, ExaPageTextsAreWrittenAsCmdReadsThem) {
   form_.PC->setCurrentWidget(form_.TabSheet1);
-  // Only a backslash divides a path: the file's name holds its folder.
-  PickExaSource(u"my games\\a.aya"_s);
+  PickExaSource(u"my games/a.aya"_s);
   form_.ayaedit97->setText(u"C:\\Program Files (x86)\\ayac"_s);
   Click(form_.keychk);
   Commit(form_.keyedit, u"abcdefgh&%PATH%^|"_s);
@@ -104,9 +107,9 @@ TEST_F(BatchFieldsTest, ExaPageTextsAreWrittenAsCmdReadsThem) {
   QTest::keyClicks(form_.diredit97, "D:\\out dir");
   Commit(form_.diredit297, u"E:\\R&D"_s);
   const std::string source =
-      DialogPath(dir_.path() + "/my games\\").toStdString();
+      DialogPath(dir_.path() + "/my games/").toStdString();
   EXPECT_EQ(Save(form_.sakusei97),
-            "cd \"C:\\Program Files (x86)\\ayac\"\r\n"
+            "cd /d \"C:\\Program Files (x86)\\ayac\"\r\n"
             "\r\n"
             "ayac -p\"abcdefgh&%%PATH%%^|\" \"" +
                 source +
@@ -114,10 +117,10 @@ TEST_F(BatchFieldsTest, ExaPageTextsAreWrittenAsCmdReadsThem) {
                 "\r\n"
                 "copy \"" +
                 source +
-                "*.exa\" \"D:\\out dir\"\r\n"
+                "*.exa\" \"D:\\out dir\\\"\r\n"
                 "\r\n"
                 "copy \"" +
-                source + "*.exa\" \"E:\\R&D\"\r\n");
+                source + "*.exa\" \"E:\\R&D\\\"\r\n");
 }
 
 // One refused character in each kind of field; everything else ordinary.

@@ -40,8 +40,10 @@ void TBrowseFolder::ExecuteAsync(std::function<void(bool chosen)> done) {
             if (result == QDialog::Accepted) {
               const QStringList picked = dialog->selectedFiles();
               if (!picked.isEmpty() && !picked.front().isEmpty()) {
-                FolderPath = DialogPath(picked.front());
-                chosen = true;
+                if (auto path = DialogPathOrWarn(picked.front())) {
+                  FolderPath = *path;
+                  chosen = true;
+                }
               }
             }
             if (done) done(chosen);

@@ -24,11 +24,14 @@ class TBrowseFolder : public QObject {
   QString FolderPath;
 
   // Shows the dialog and waits for it in a nested loop; sets FolderPath when
-  // a folder is confirmed. Returns true whether a folder was chosen or not.
+  // a folder is confirmed that can be named for the batch file (refused
+  // with a warning otherwise: DialogPathOrWarn). Returns true whether a
+  // folder was chosen or not.
   bool Execute();
 
   // Shows the dialog without waiting; `done` runs when this dialog closes
-  // (FolderPath set if a folder was confirmed, `chosen` tells whether).
+  // (FolderPath set if a folder was confirmed and named, `chosen` tells
+  // whether).
   void ExecuteAsync(std::function<void(bool chosen)> done);
 
  private:

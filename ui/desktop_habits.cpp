@@ -77,17 +77,18 @@ class TFileDrops : public QObject {
       case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
         if (!HasLocalFile(drop->mimeData())) return false;
-        const QStringList files = DroppedFiles(drop->mimeData()->urls());
-        if (!Takes(onList, files)) {
+        const std::optional<QStringList> files =
+            DroppedFiles(drop->mimeData()->urls());
+        if (!files || !Takes(onList, *files)) {
           drop->ignore();
           return true;
         }
         drop->acceptProposedAction();
         RunGuarded([&] {
           if (onList) {
-            form_->AppendExaSources(files);
+            form_->AppendExaSources(*files);
           } else {
-            form_->SetSelectedSource(files.front());
+            form_->SetSelectedSource(files->front());
           }
         });
         return true;
@@ -165,9 +166,9 @@ void NameFields(TForm1* f) {
 
 }  // namespace
 
-QStringList DroppedFiles(const QList<QUrl>& urls) {
+std::optional<QStringList> DroppedFiles(const QList<QUrl>& urls) {
   // Named as a pick in a file dialog names them.
-  return DialogPaths(LocalFiles(urls));
+  return DialogPathsOrWarn(LocalFiles(urls));
 }
 
 void FollowDesktopHabits(TForm1* form) {

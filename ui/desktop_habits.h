@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <optional>
 
 namespace dovrin {
 
@@ -20,8 +21,9 @@ void FollowDesktopHabits(TForm1* form);
 
 // The local files among `urls`, in their order, as the open dialogs name a
 // picked file: absolute, with the platform's separators. Folders, missing
-// files and items that are not local files are left out.
-QStringList DroppedFiles(const QList<QUrl>& urls);
+// files and items that are not local files are left out. Nothing, after a
+// warning, when one of them cannot be named so (DialogPathsOrWarn).
+std::optional<QStringList> DroppedFiles(const QList<QUrl>& urls);
 
 }  // namespace dovrin
 

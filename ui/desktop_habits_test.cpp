@@ -348,6 +348,29 @@ TEST_F(HabitsTest, AFileDroppedOnTheSourceFieldWithNoEntrySelectedDoesNothing) {
   EXPECT_TRUE(form_->OutTable()[0].SourcePath.isEmpty());
 }
 
+#ifndef _WIN32
+// As a pick of it in a dialog is: no Windows name holds a "\".
+TEST_F(HabitsTest, ADropWithALinuxNameHoldingABackslashIsRefused) {
+  MakeFile("a.aya");
+  const QString bad = MakeFile("x\\y.aya");
+  QTest::mouseClick(form_->add, Qt::LeftButton);
+  ClickRow(form_->OL, 0);
+  const auto data = Urls(
+      {QUrl::fromLocalFile(dir_.filePath("a.aya")), QUrl::fromLocalFile(bad)});
+  for (QWidget* target :
+       {form_->CL97->viewport(), static_cast<QWidget*>(form_->CL)}) {
+    ModalScript script;
+    script.Then(page_test::Press(QMessageBox::Ok));
+    EXPECT_FALSE(DragAndDrop(target, *data));
+    EXPECT_EQ(script.Seen(),
+              QStringList{WarningSeen(UnnamablePathMessage(bad))});
+  }
+  EXPECT_EQ(form_->CL97->count(), 0);
+  EXPECT_EQ(form_->CL->text(), "");
+  EXPECT_EQ(form_->OutTable()[0].SourcePath, "");
+}
+#endif
+
 TEST_F(HabitsTest, TextDroppedOnAFieldIsInsertedAsBefore) {
   QTest::mouseClick(form_->add, Qt::LeftButton);
   ClickRow(form_->OL, 0);

@@ -4,6 +4,7 @@
 #include <QDir>
 
 #include "core/wine_paths.h"
+#include "ui/message_boxes.h"
 
 namespace dovrin {
 
@@ -34,6 +35,30 @@ bool UsesSystemDialogs() {
 QFileDialog::Options DialogOptions(QFileDialog::Options options) {
   if (!UsesSystemDialogs()) options |= QFileDialog::DontUseNativeDialog;
   return options;
+}
+
+std::optional<QStringList> DialogPathsOrWarn(const QStringList& picked) {
+#ifndef _WIN32
+  for (const QString& p : picked) {
+    if (!WineCanName(p.toStdString())) {
+      ShowWarning(UnnamablePathMessage(p));
+      return std::nullopt;
+    }
+  }
+#endif
+  return DialogPaths(picked);
+}
+
+std::optional<QString> DialogPathOrWarn(const QString& picked) {
+  const std::optional<QStringList> paths = DialogPathsOrWarn({picked});
+  if (!paths) return std::nullopt;
+  return paths->front();
+}
+
+QString UnnamablePathMessage(const QString& path) {
+  return QStringLiteral(
+             u"「%1」に Windows のパスに書けない文字「\\」があります。")
+      .arg(path);
 }
 
 }  // namespace dovrin

@@ -10,9 +10,11 @@
 #include <QFileDialog>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace dovrin {
 
+// The mapping alone, for paths that Wine can name (WineCanName).
 QString DialogPath(const QString& picked);
 // The same for many; the prefix's drives are read once.
 QStringList DialogPaths(QStringList picked);
@@ -24,6 +26,15 @@ QStringList DialogPaths(QStringList picked);
 bool UsesSystemDialogs();
 // `options` for one of the window's file dialogs, with that choice.
 QFileDialog::Options DialogOptions(QFileDialog::Options options = {});
+
+// DialogPaths(picked), or nothing when a Linux path among them holds a "\",
+// which no Windows name can: then a warning box names the first such path,
+// and the pick counts for nothing.
+std::optional<QStringList> DialogPathsOrWarn(const QStringList& picked);
+std::optional<QString> DialogPathOrWarn(const QString& picked);
+
+// The text of that warning.
+QString UnnamablePathMessage(const QString& path);
 
 }  // namespace dovrin
 

@@ -10,18 +10,24 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <optional>
 
 #include "core/test_util.h"
 #include "ui/main.h"
 #include "ui/page_test_helpers.h"
+#include "ui/widget_test_helpers.h"
 
 namespace dovrin {
 namespace {
 
 using page_test::ChooseFile;
+using page_test::ChooseFiles;
 using page_test::ClickRow;
 using page_test::ModalScript;
+using page_test::Press;
+using page_test::Rows;
+using page_test::WarningSeen;
 
 #ifndef _WIN32
 class DialogPathsTest : public ::testing::Test {
@@ -67,6 +73,88 @@ TEST_F(DialogPathsTest, OutsideEveryDriveRootIsZ) {
                          QString::fromStdString(prefix_) + "/drive_c"}),
             QStringList({"Z:\\tmp\\src\\a.aya", "C:\\"}));
 }
+
+// A Linux name that holds a "\" has no Windows name, and Wine would read the
+// "\" as a separator: each way a picked path comes in refuses it with a
+// warning that names it, and changes nothing.
+struct RefusedPick {
+  const char* name;
+  bool folder;  // the pick is the folder x\y, else the file x\y.aya
+  // Answers in `script` and starts the pick; a.aya sits beside x\y.aya.
+  std::function<void(TForm1&, ModalScript&, const QString& folder)> pick;
+  QStringList dialogs;  // what the script sees before the warning
+  std::function<QStringList(TForm1&)> state;  // what must not change
+};
+
+void PrintTo(const RefusedPick& row, std::ostream* os) { *os << row.name; }
+
+class RefusedPickTest : public DialogPathsTest,
+                        public ::testing::WithParamInterface<RefusedPick> {};
+
+TEST_P(RefusedPickTest, WarnsNamingThePathAndChangesNothing) {
+  const RefusedPick& row = GetParam();
+  const QString folder = QString::fromStdString(prefix_) + "/drive_c";
+  const QString bad = folder + "/x\\y";
+  ASSERT_TRUE(QFile(folder + "/a.aya").open(QIODevice::WriteOnly));
+  ASSERT_TRUE(QFile(bad + ".aya").open(QIODevice::WriteOnly));
+  ASSERT_TRUE(QDir().mkpath(bad));
+
+  TForm1 form;
+  form.show();
+  QTest::mouseClick(form.add, Qt::LeftButton);
+  ClickRow(form.OL, 0);
+  form.CL->setText("C:\\typed.aya");
+  form.ayaedit97->setText("C:\\typed");
+  const QStringList before = row.state(form);
+
+  ModalScript script;
+  row.pick(form, script, folder);
+  const QString named = row.folder ? bad : bad + ".aya";
+  EXPECT_EQ(
+      script.Seen(),
+      row.dialogs + QStringList{WarningSeen(UnnamablePathMessage(named))});
+  EXPECT_TRUE(script.AllAnswered());
+  EXPECT_EQ(row.state(form), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachWayIn, RefusedPickTest,
+    ::testing::Values(
+        RefusedPick{
+            "Od",
+            false,
+            [](TForm1& f, ModalScript& script, const QString& folder) {
+              script.Then(ChooseFile(folder + "/x\\y.aya"))
+                  .Then(Press(QMessageBox::Ok));
+              f.hirakuClick();
+            },
+            {"file:open"},
+            [](TForm1& f) {
+              return QStringList{f.CL->text(), f.OutTable()[0].SourcePath};
+            }},
+        RefusedPick{"Od97",
+                    false,
+                    [](TForm1& f, ModalScript& script, const QString& folder) {
+                      script.Then(ChooseFiles(folder, {"a.aya", "x\\y.aya"}))
+                          .Then(Press(QMessageBox::Ok));
+                      f.add97Click();
+                    },
+                    {"file:open-many"},
+                    [](TForm1& f) { return Rows(f.CL97); }},
+        RefusedPick{
+            "FolderChooser",
+            true,
+            [](TForm1& f, ModalScript& script, const QString& folder) {
+              script.Then(Press(QMessageBox::Ok));
+              f.ayaopen97Click();
+              const QList<QFileDialog*> open = widget_test::OpenChoosers();
+              ASSERT_EQ(open.size(), 1);
+              open.front()->setDirectory(folder + "/x\\y");
+              widget_test::PressAccept(open.front());
+            },
+            {},
+            [](TForm1& f) { return QStringList{f.ayaedit97->text()}; }}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 #else
 // On Windows a pick comes back with Windows separators, whatever the
 // dialog gives; the tests drive Qt's own dialogs, the program the system's.

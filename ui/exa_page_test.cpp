@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -28,7 +29,6 @@ using page_test::ChooseFiles;
 using page_test::ClickRow;
 using page_test::Commit;
 using page_test::Cp932;
-using page_test::MakeEmptyFile;
 using page_test::ModalScript;
 using page_test::Press;
 using page_test::ReadAll;
@@ -299,15 +299,21 @@ TEST_F(ExaPageTest, UnconvertiblePassphraseIsRefusedOnlyWithEncryptionOn) {
 }
 
 // The worked example: three sources, an encrypted compile, a pause after
-// every second line, one wildcard copy line per source folder. Only a
-// backslash divides a path, so the sources are files whose names hold the
-// example's folders, picked one by one in OD97 from the test folder.
+// every second line, one wildcard copy line per source folder. The sources
+// sit in the example's folders under the test folder, picked one by one in
+// OD97.
 TEST_F(ExaPageTest, WritesTheWorkedExampleThroughTheWindow) {
-  const QStringList names = {"work\\game\\title.aya", "work\\lib\\util.aya",
-                             "work\\game\\main.aya"};
+  const QStringList names = {"work/game/title.aya", "work/lib/util.aya",
+                             "work/game/main.aya"};
   for (const QString& name : names) {
-    ASSERT_TRUE(MakeEmptyFile(Path(name)));
-    Pick({name});
+    const QFileInfo info(Path(name));
+    ASSERT_TRUE(QDir().mkpath(info.absolutePath()));
+    QFile file(info.absoluteFilePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ModalScript script;
+    script.Then(ChooseFiles(info.absolutePath(), {info.fileName()}));
+    Click(add97);
+    ASSERT_EQ(script.Seen(), QStringList({"file:open-many"}));
   }
   const QString prefix = dir_.path() + "/";
   EXPECT_EQ(Rows(CL97), DialogPaths({prefix + names[0], prefix + names[1],
@@ -335,7 +341,7 @@ TEST_F(ExaPageTest, WritesTheWorkedExampleThroughTheWindow) {
   EXPECT_EQ(p.substr(0, 10), "\x88\xbb\x90\x44\x82\xcc\x88\xc3\x8d\x86");
   const std::string at = DialogPath(prefix).toStdString();
   const std::string expected =
-      "cd C:\\ayac\r\n"
+      "cd /d C:\\ayac\r\n"
       "\r\n"
       "ayac -p\"" +
       p + "\" " + at +
@@ -350,9 +356,9 @@ TEST_F(ExaPageTest, WritesTheWorkedExampleThroughTheWindow) {
       "\r\n"
       "copy " +
       at +
-      "work\\game\\*.exa D:\\dist\r\n"
+      "work\\game\\*.exa D:\\dist\\\r\n"
       "copy " +
-      at + "work\\lib\\*.exa D:\\dist\r\n";
+      at + "work\\lib\\*.exa D:\\dist\\\r\n";
   EXPECT_EQ(ReadAll(path).toStdString(), expected);
   EXPECT_EQ(form_.ExaSources(), sources);
   EXPECT_EQ(keyedit->text(), passphrase);

@@ -364,14 +364,14 @@ std::optional<QString> TForm1::RunOpenDialog() {
   RememberDialog(OD(), &odMemory_);
   const QStringList files = OD()->selectedFiles();
   if (files.isEmpty()) return std::nullopt;
-  return DialogPath(files.front());
+  return DialogPathOrWarn(files.front());
 }
 
 QStringList TForm1::RunOpenDialog97() {
   RestoreDialog(OD97(), od97Memory_);
   if (OD97()->exec() != QDialog::Accepted) return {};
   RememberDialog(OD97(), &od97Memory_);
-  return DialogPaths(OD97()->selectedFiles());
+  return DialogPathsOrWarn(OD97()->selectedFiles()).value_or(QStringList());
 }
 
 std::optional<QString> TForm1::RunSaveDialog() {

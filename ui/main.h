@@ -116,7 +116,9 @@ class TForm1 : public QWidget {
   QFileDialog* GD();    // save dialog of both pages
 
   // Each runs its dialog modally, offering the file name and file type of
-  // the last choice again; nothing on cancel, which changes neither.
+  // the last choice again; nothing on cancel, which changes neither. A pick
+  // that cannot be named for the batch file is refused with a warning and
+  // gives nothing, too (DialogPathsOrWarn).
   std::optional<QString> RunOpenDialog();  // OD: one path (may not exist)
   QStringList RunOpenDialog97();           // OD97: the chosen paths, or none
   std::optional<QString> RunSaveDialog();  // GD: the path to write

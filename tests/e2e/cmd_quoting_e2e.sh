@@ -2,11 +2,13 @@
 # End to end with a real cmd.exe: batch files written by dovrin-batch for
 # texts that cmd.exe misreads unless they are quoted (R&D, 100%, My Games, a
 # passphrase with & and %PATH%, katakana whose trail bytes look like ^ and |,
-# copy lines with blanks in folder and destination) are run by Wine's
-# cmd.exe. A stand-in ayac.exe, built with mingw-w64, records every argument
-# it receives and makes the file the compiler would make; the test then
-# checks that each argument is exactly the text given and that the copy
-# lines copied the files.
+# copy lines with blanks in folder and destination, + and / in paths, a
+# passphrase ending in backslashes) are run by Wine's cmd.exe. A stand-in
+# ayac.exe, built with mingw-w64, records every argument it receives and
+# makes the file the compiler would make; the test then checks that each
+# argument is exactly the text given, that the copy lines copied the files,
+# and that a copy into a missing folder fails instead of making a file of
+# that name.
 #
 # Usage: cmd_quoting_e2e.sh PATH-TO-DOVRIN-BATCH WORK-DIR
 # Exits 77 (skipped) when Wine or mingw-w64 is not installed.
@@ -71,11 +73,12 @@ mkdir -p "$root/My Tools"
   "$here/ayac_standin.c" || fail "the stand-in ayac.exe did not build"
 
 for d in "R&D" "100%" "My Games" "My Games/sub" "タポ" "a=b;c,d^e" \
-         "out dir" "R&D 100%" "out dir2" "made dir"; do
+         "out dir" "R&D 100%" "out dir2" "made dir" "ソ" "given dir" "a+b" \
+         "dest+1" "dest+2"; do
   mkdir -p "$root/$d"
 done
 for f in "R&D/x.aya" "100%/y.aya" "My Games/a.aya" "My Games/sub/c.aya" \
-         "My Games/z.aya" "タポ/b.aya" "a=b;c,d^e/f.aya"; do
+         "My Games/z.aya" "タポ/b.aya" "a=b;c,d^e/f.aya" "a+b/c.aya"; do
   : > "$root/$f"
 done
 tools=$(winpath "$root/My Tools")
@@ -114,6 +117,19 @@ $(cat "$work/$name.cmd.txt")"
 check_file() {
   [ -f "$1" ] || fail "missing: $1"
   [ "$(cat "$1")" = "from $2" ] || fail "$1 holds '$(cat "$1")', not 'from $2'"
+}
+
+# Nothing may be at $1: no copy made a file of a missing folder's name.
+check_absent() { [ ! -e "$1" ] || fail "$1 exists: a copy line made it"; }
+
+# cmd.exe said in case $1, at least $2 times (once a line; Wine says it once
+# a file too), that a copy line's folder is missing (Windows:
+# 「指定されたパスが見つかりません。」, Wine: 「パスが見つかりません。」).
+check_said_missing() {
+  local said
+  said=$(iconv -f CP932 -t UTF-8 "$work/$1.cmd.txt" | grep -c 'パスが見つかりません' || true)
+  [ "$said" -ge "$2" ] || fail "$1: cmd.exe said $said times, not $2, that a folder is missing:
+$(iconv -f CP932 -t UTF-8 "$work/$1.cmd.txt")"
 }
 
 # --- exa, encrypted, every .exa file of each folder copied to two places.
@@ -171,5 +187,82 @@ run_case case3
 check_args case3 "${sources[0]}"$'\n'"${sources[1]}"
 check_file "$root/made dir/f.exa" "${sources[0]}"
 check_file "$root/made dir/b.exa" "${sources[1]}"
+
+# --- A copy destination is written as a folder, with its "\": a missing one
+# stops its lines with an error and makes no file of its name; an existing
+# one receives the files, also one whose name ends in ソ (0x83 0x5C, whose
+# 0x5C is no delimiter).
+sources=("$(winpath "$root/My Games/a.aya")" "$(winpath "$root/My Games/z.aya")")
+"$tool" exa --compiler-dir "$tools" --source "${sources[0]}" \
+  --source "${sources[1]}" --copy --copy-method made \
+  --dest1 "$(winpath "$root/missing dir")" --dest2 "$(winpath "$root/ソ")" \
+  --output "$work/case4.bat" || fail "dovrin-batch exa (destinations) failed"
+run_case case4
+check_args case4 "${sources[0]}"$'\n'"${sources[1]}"
+check_absent "$root/missing dir"
+check_said_missing case4 2
+check_file "$root/ソ/a.exa" "${sources[0]}"
+check_file "$root/ソ/z.exa" "${sources[1]}"
+
+# Several files by a wildcard into a missing folder, unquoted, which COPY
+# would otherwise join into one file; a folder given with its "" gets no
+# second one.
+"$tool" out --compiler-dir "$tools" --entry "aya00.out=${sources[0]}" \
+  --entry "aya01.out=${sources[1]}" --copy \
+  --dest1 "$(winpath "$root/missing")" --dest2 "$(winpath "$root/given dir")\\" \
+  --output "$work/case5.bat" || fail "dovrin-batch out (destinations) failed"
+run_case case5
+check_args case5 "-oaya00.out"$'\n'"${sources[0]}"$'\n'"-oaya01.out"$'\n'"${sources[1]}"
+check_absent "$root/missing"
+check_said_missing case5 1
+check_file "$root/given dir/aya00.out" "${sources[0]}"
+check_file "$root/given dir/aya01.out" "${sources[1]}"
+
+# --- "+" and "/" in a path, which COPY reads unquoted as joining files and
+# as a switch. A passphrase ending in ソ and two backslashes: the compiler's
+# parser halves backslashes before a quote, so the line doubles the real
+# ones, and not the 0x5C of ソ.
+src=$(winpath "$root/a+b")/c.aya
+pass='key ending in ソ\\'
+printf '%s\n' "$pass" >"$work/pass6.txt"
+"$tool" exa --compiler-dir "$tools" --source "$src" --encrypt \
+  --passphrase-file "$work/pass6.txt" --copy --copy-method made \
+  --dest1 "$(winpath "$root/dest+1")" --output "$work/case6.bat" ||
+  fail "dovrin-batch exa (+ and /) failed"
+run_case case6
+check_args case6 "-p$pass"$'\n'"$src"
+check_file "$root/a+b/c.exa" "$src"
+check_file "$root/dest+1/c.exa" "$src"
+
+# ソ's 0x5C right before the closing quote is no backslash either.
+pass='sixteen bytes and ソ'
+printf '%s\n' "$pass" >"$work/pass7.txt"
+"$tool" exa --compiler-dir "$tools" --source "$src" --encrypt \
+  --passphrase-file "$work/pass7.txt" --output "$work/case7.bat" ||
+  fail "dovrin-batch exa (ソ) failed"
+run_case case7
+check_args case7 "-p$pass"$'\n'"$src"
+
+# Output names with "+", ending in ソ, or beginning with a blank. The last,
+# ayac -o" lead.out" "...", is sound by cmd.exe's documented rules: the
+# command name ends at the first blank outside quotes (after ayac), the rest
+# of the line goes to the program as it is, and CommandLineToArgvW keeps a
+# blank inside quotes. Should a Wine cmd.exe take such a line whole as one
+# command name (「…を内部または外部コマンド…として認識できません」), that is a
+# difference of Wine's, not a fault of the line; Wine 8 reads it as Windows.
+entries=("a+b.out=${sources[0]}" "出力 ソ=${sources[1]}" " lead.out=${sources[0]}")
+args=()
+for e in "${entries[@]}"; do args+=(--entry "$e"); done
+"$tool" out --compiler-dir "$tools" "${args[@]}" --copy --copy-method made \
+  --dest1 "$(winpath "$root/dest+2")" --output "$work/case8.bat" ||
+  fail "dovrin-batch out (names) failed"
+run_case case8
+want=""
+for e in "${entries[@]}"; do want+="-o${e%%=*}"$'\n'"${e#*=}"$'\n'; done
+check_args case8 "${want%$'\n'}"
+for e in "${entries[@]}"; do
+  check_file "$root/My Tools/${e%%=*}" "${e#*=}"
+  check_file "$root/dest+2/${e%%=*}" "${e#*=}"
+done
 
 echo "PASS: cmd.exe read every text as given"

@@ -245,7 +245,7 @@ done
 
 # 綾織のパスワード in code page 932, the "%" doubled for cmd.exe, then the
 # picked path as Wine names it.
-printf 'cd C:\\ayac\r\n\r\nayac -p"key \x88\xbb\x90\x44\x82\xcc\x83\x70\x83\x58\x83\x8f\x81\x5b\x83\x68 97&x%%%%" %s\r\n' \
+printf 'cd /d C:\\ayac\r\n\r\nayac -p"key \x88\xbb\x90\x44\x82\xcc\x83\x70\x83\x58\x83\x8f\x81\x5b\x83\x68 97&x%%%%" %s\r\n' \
   "$wine_src" >"$work/expected.bat"
 if ! cmp "$out" "$work/expected.bat"; then
   echo "written:"

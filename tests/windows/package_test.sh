@@ -55,7 +55,7 @@ winhome='C:\users\Public\綾織 ツール\Dovrin-test-win64'
 out="$home/出力.bat"
 [ -f "$out" ] || fail "dovrin-batch.exe wrote no file"
 # 表 ends in the byte 0x5C, which is no path delimiter.
-expected=$(printf 'cd C:\\ayac\r\n\r\nayac "C:\\作業 場\\表題.aya"\r\n' | iconv -f UTF-8 -t CP932 | od -An -tx1)
+expected=$(printf 'cd /d C:\\ayac\r\n\r\nayac "C:\\作業 場\\表題.aya"\r\n' | iconv -f UTF-8 -t CP932 | od -An -tx1)
 [ "$(od -An -tx1 <"$out")" = "$expected" ] || {
   od -c "$out"
   fail "the batch file from the unpacked dovrin-batch.exe differs"

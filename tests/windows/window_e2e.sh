@@ -216,7 +216,7 @@ done
 
 # The passphrase in code page 932 with its "%" doubled, then the picked
 # path as the system's dialog gives it.
-printf 'cd C:\\ayac\r\n\r\nayac -p"key 綾織のパスワード 97&x%%%%" %s\r\n' "$(winpath "$work/title.aya")" |
+printf 'cd /d C:\\ayac\r\n\r\nayac -p"key 綾織のパスワード 97&x%%%%" %s\r\n' "$(winpath "$work/title.aya")" |
   iconv -f UTF-8 -t CP932 >"$work/expected.bat"
 if ! cmp "$out" "$work/expected.bat"; then
   echo "written:"
