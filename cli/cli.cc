@@ -23,6 +23,13 @@
 #include "core/wine_paths.h"
 #include "text/cp932.h"
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace dovrin {
 namespace {
 
@@ -576,6 +583,57 @@ void ReadListFile(const std::string& path, const std::string& where,
   }
 }
 
+// The bytes of a list file, whole. A regular file is mapped where the
+// system allows it: its pages are the file cache's own, so nothing is
+// copied and no memory is cleared for it. Anything else is read.
+class ListFile {
+ public:
+  ListFile(const std::string& path, const std::string& where) {
+#ifndef _WIN32
+    if (Map(path)) return;
+#endif
+    ReadListFile(path, where, &read_);
+    bytes_ = read_;
+  }
+  ~ListFile() {
+#ifndef _WIN32
+    if (mapped_ != nullptr) munmap(mapped_, bytes_.size());
+#endif
+  }
+  ListFile(const ListFile&) = delete;
+  ListFile& operator=(const ListFile&) = delete;
+
+  std::string_view Bytes() const { return bytes_; }
+
+ private:
+#ifndef _WIN32
+  bool Map(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;  // reading says why
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+      int flags = MAP_PRIVATE;
+#ifdef MAP_POPULATE
+      flags |= MAP_POPULATE;  // all pages at once, not a fault for each
+#endif
+      void* p = mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ,
+                     flags, fd, 0);
+      if (p != MAP_FAILED) {
+        mapped_ = p;
+        bytes_ = std::string_view(static_cast<const char*>(p),
+                                  static_cast<std::size_t>(st.st_size));
+      }
+    }
+    close(fd);
+    return mapped_ != nullptr;
+  }
+
+  void* mapped_ = nullptr;
+#endif
+  std::string read_;
+  std::string_view bytes_;
+};
+
 // --- Parsing ----------------------------------------------------------------
 
 const OptionInfo* FindOption(std::string_view name) {
@@ -822,19 +880,29 @@ class Runner {
     return out;
   }
 
-  // Reads, checks and converts a list file; returns its bytes in code page
-  // 932. Splitting after the conversion is safe: CR and LF are never the
-  // second byte of a double-byte character.
-  std::string ReadList(const std::string& path, const std::string& option) {
-    std::string raw;
+  // Reads, checks and converts a list file: appends each non-empty line,
+  // in code page 932, to `lines`, and its number (empty lines counted) to
+  // `numbers` when given. Every line is checked before a conversion failure
+  // is reported: a line a batch cannot carry is named first, wherever it is.
+  void ReadList(const std::string& path, const std::string& option,
+                std::vector<std::string>* lines,
+                std::vector<std::size_t>* numbers = nullptr) {
     const std::string where = option + " " + Shown(path, 256);
-    ReadListFile(path, where, &raw);
-    std::string_view text = WithoutBom(raw);
+    const ListFile file(path, where);
+    std::string_view text = WithoutBom(file.Bytes());
     std::string mapped;
     if (wine_paths_) {
       mapped = MapListLines(text, option == "--entries-from");
       text = mapped;
     }
+    std::size_t ends = 0;
+    for (std::size_t at = text.find('\n'); at != std::string_view::npos;
+         at = text.find('\n', at + 1)) {
+      ++ends;
+    }
+    lines->reserve(lines->size() + ends + 1);
+    std::string failure;  // the first conversion failure's message
+    std::string cp932;
     ForEachLine(text, [&](std::string_view l, std::size_t number) {
       if (l.size() > kMaxLine) throw UsageError(LineTooLong(where, number));
       const std::size_t bad = FindUncarriableByte(l);
@@ -843,21 +911,17 @@ class Runner {
             where + ", line " + std::to_string(number) + ": the line " +
             DescribeUncarriable(l, bad, false, /*list_line=*/true));
       }
+      if (!failure.empty()) return;
+      ConversionError e;
+      if (!codec_.FromUtf8(l, &cp932, &e)) {
+        failure = where + ", line " + std::to_string(number) + ": the line " +
+                  DescribeFailure(l, e, false);
+        return;
+      }
+      lines->emplace_back(cp932);  // a copy of its own size
+      if (numbers != nullptr) numbers->push_back(number);
     });
-    std::string out;
-    ConversionError e;
-    if (!codec_.FromUtf8(text, &out, &e)) {
-      const std::size_t line_start =
-          e.offset == 0 ? 0 : text.rfind('\n', e.offset - 1) + 1;
-      std::size_t line_no = 1;
-      for (std::size_t i = 0; i < line_start; ++i) line_no += text[i] == '\n';
-      ConversionError in_line = e;
-      in_line.offset = e.offset - line_start;
-      throw UsageError(
-          where + ", line " + std::to_string(line_no) + ": the line " +
-          DescribeFailure(text.substr(line_start), in_line, false));
-    }
-    return out;
+    if (!failure.empty()) throw UsageError(failure);
   }
 
   // Appends NAME=SOURCE to `entries`; `where` names it in a message.
@@ -887,10 +951,13 @@ class Runner {
         continue;
       }
       const std::string where = "--entries-from " + Shown(item.value, 256);
-      const std::string text = ReadList(item.value, "--entries-from");
-      ForEachLine(text, [&](std::string_view l, std::size_t number) {
-        AddEntry(l, where + ", line " + std::to_string(number), &job.Entries);
-      });
+      std::vector<std::string> lines;
+      std::vector<std::size_t> numbers;
+      ReadList(item.value, "--entries-from", &lines, &numbers);
+      for (std::size_t i = 0; i < lines.size(); ++i) {
+        AddEntry(lines[i], where + ", line " + std::to_string(numbers[i]),
+                 &job.Entries);
+      }
     }
     return job;
   }
@@ -910,10 +977,7 @@ class Runner {
         job.Sources.push_back(Convert(MapPath(item.value), "--source"));
         continue;
       }
-      const std::string text = ReadList(item.value, "--sources-from");
-      ForEachLine(text, [&job](std::string_view l, std::size_t) {
-        job.Sources.emplace_back(l);
-      });
+      ReadList(item.value, "--sources-from", &job.Sources);
     }
     if (a.passphrase_file) job.Passphrase = ReadPassphrase(*a.passphrase_file);
     return job;
