@@ -23,13 +23,6 @@
 #include "core/wine_paths.h"
 #include "text/cp932.h"
 
-#ifndef _WIN32
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
 namespace dovrin {
 namespace {
 
@@ -545,29 +538,25 @@ void ReadListFile(const std::string& path, const std::string& where,
   if (f == nullptr) {
     throw UsageError(where + ": cannot read the file: " + std::strerror(errno));
   }
-  // One buffer of the file's size (plus one byte to see the end) when it is
-  // a regular file; otherwise the buffer grows as the bytes come.
+  // Room for the whole of a regular file at once; the bytes come in pieces
+  // through a small buffer, so the big one is written only once.
   std::error_code ec;
-  std::size_t expected = 64 << 10;
   if (std::filesystem::is_regular_file(path, ec)) {
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (!ec) expected = static_cast<std::size_t>(size);
+    if (!ec) data->reserve(static_cast<std::size_t>(size));
   }
-  data->assign(expected + 1, '\0');
-  std::size_t used = 0;
+  data->clear();
   std::size_t line_start = 0;  // where the line being read began
   for (;;) {
-    if (used == data->size()) data->resize(data->size() * 2);
-    const std::size_t n =
-        std::fread(data->data() + used, 1, data->size() - used, f);
+    char piece[64 << 10];
+    const std::size_t n = std::fread(piece, 1, sizeof piece, f);
     if (n == 0) break;
-    const std::size_t end =
-        std::string_view(data->data() + used, n).rfind('\n');
-    if (end != std::string_view::npos) line_start = used + end + 1;
-    used += n;
+    const std::size_t end = std::string_view(piece, n).rfind('\n');
+    if (end != std::string_view::npos) line_start = data->size() + end + 1;
+    data->append(piece, n);
     // Room for a byte-order mark and a CR; the exact length is checked
     // line by line afterwards.
-    if (used - line_start > kMaxLine + kUtf8Bom.size() + 1) {
+    if (data->size() - line_start > kMaxLine + kUtf8Bom.size() + 1) {
       std::fclose(f);
       throw UsageError(LineTooLong(
           where, 1 + static_cast<std::size_t>(std::count(
@@ -577,62 +566,10 @@ void ReadListFile(const std::string& path, const std::string& where,
   const bool failed = std::ferror(f) != 0;
   const int err = errno;
   std::fclose(f);
-  data->resize(used);
   if (failed) {
     throw UsageError(where + ": cannot read the file: " + std::strerror(err));
   }
 }
-
-// The bytes of a list file, whole. A regular file is mapped where the
-// system allows it: its pages are the file cache's own, so nothing is
-// copied and no memory is cleared for it. Anything else is read.
-class ListFile {
- public:
-  ListFile(const std::string& path, const std::string& where) {
-#ifndef _WIN32
-    if (Map(path)) return;
-#endif
-    ReadListFile(path, where, &read_);
-    bytes_ = read_;
-  }
-  ~ListFile() {
-#ifndef _WIN32
-    if (mapped_ != nullptr) munmap(mapped_, bytes_.size());
-#endif
-  }
-  ListFile(const ListFile&) = delete;
-  ListFile& operator=(const ListFile&) = delete;
-
-  std::string_view Bytes() const { return bytes_; }
-
- private:
-#ifndef _WIN32
-  bool Map(const std::string& path) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;  // reading says why
-    struct stat st;
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-      int flags = MAP_PRIVATE;
-#ifdef MAP_POPULATE
-      flags |= MAP_POPULATE;  // all pages at once, not a fault for each
-#endif
-      void* p = mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ,
-                     flags, fd, 0);
-      if (p != MAP_FAILED) {
-        mapped_ = p;
-        bytes_ = std::string_view(static_cast<const char*>(p),
-                                  static_cast<std::size_t>(st.st_size));
-      }
-    }
-    close(fd);
-    return mapped_ != nullptr;
-  }
-
-  void* mapped_ = nullptr;
-#endif
-  std::string read_;
-  std::string_view bytes_;
-};
 
 // --- Parsing ----------------------------------------------------------------
 
@@ -888,8 +825,9 @@ class Runner {
                 std::vector<std::string>* lines,
                 std::vector<std::size_t>* numbers = nullptr) {
     const std::string where = option + " " + Shown(path, 256);
-    const ListFile file(path, where);
-    std::string_view text = WithoutBom(file.Bytes());
+    std::string raw;
+    ReadListFile(path, where, &raw);
+    std::string_view text = WithoutBom(raw);
     std::string mapped;
     if (wine_paths_) {
       mapped = MapListLines(text, option == "--entries-from");
