@@ -114,6 +114,22 @@ struct Cp932Codec::Rep {
 Cp932Codec::Cp932Codec() : rep_(std::make_unique<Rep>()) {}
 Cp932Codec::~Cp932Codec() = default;
 
+namespace {
+
+// Fills `error` for the character at `at` of `utf8` that did not convert;
+// `len` is its length, 0 when it is not well-formed. Returns false.
+bool Refuse(std::string_view utf8, std::size_t at, std::size_t len,
+            ConversionError* error) {
+  if (error != nullptr) {
+    error->offset = at;
+    error->invalid_input = len == 0;
+    error->character = std::string(utf8.substr(at, len));
+  }
+  return false;
+}
+
+}  // namespace
+
 bool Cp932Codec::FromUtf8(std::string_view utf8, std::string* out,
                           ConversionError* error) {
   Rep& rep = *rep_;
@@ -121,31 +137,28 @@ bool Cp932Codec::FromUtf8(std::string_view utf8, std::string* out,
   // CP932 never needs more bytes than UTF-8 for the same text: the codes
   // are written in place, and the text cut to their size.
   out->resize(utf8.size());
-  char* w = out->data();
+  char* const begin = out->data();
+  char* w = begin;
   const char* p = utf8.data();
   const char* const end = p + utf8.size();
   while (p != end) {
-    if (ascii_same) {
-      while (p != end && static_cast<unsigned char>(*p) < 0x80) *w++ = *p++;
-      if (p == end) break;
+    if (ascii_same && static_cast<unsigned char>(*p) < 0x80) {
+      *w++ = *p++;
+      continue;
     }
     char32_t c;
     const std::size_t len =
         Utf8Decode(p, static_cast<std::size_t>(end - p), &c);
     const Code code = len == 0 ? kNoCode : rep.CodeOf(c);
     if (code == kNoCode) {
-      if (error != nullptr) {
-        error->offset = static_cast<std::size_t>(p - utf8.data());
-        error->invalid_input = len == 0;
-        error->character = std::string(p, len);
-      }
-      return false;
+      return Refuse(utf8, static_cast<std::size_t>(p - utf8.data()), len,
+                    error);
     }
     if (code > 0xFF) *w++ = static_cast<char>(code >> 8);
     *w++ = static_cast<char>(code & 0xFF);
     p += len;
   }
-  out->resize(static_cast<std::size_t>(w - out->data()));
+  out->resize(static_cast<std::size_t>(w - begin));
   return true;
 }
 

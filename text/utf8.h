@@ -24,17 +24,17 @@ inline std::size_t Utf8Decode(const char* p, std::size_t size, char32_t* c) {
     *c = lead;
     return 1;
   }
+  if ((lead & 0xF0) == 0xE0) {  // three bytes, first: kana and kanji
+    if (size < 3 || !cont(1) || !cont(2)) return 0;
+    *c = (lead & 0x0F) << 12 | (b(1) & 0x3F) << 6 | (b(2) & 0x3F);
+    const bool surrogate = *c >= 0xD800 && *c <= 0xDFFF;
+    return *c >= 0x800 && !surrogate ? 3 : 0;
+  }
   if (lead < 0xC2) return 0;  // a continuation byte, or overlong
   if (lead < 0xE0) {
     if (size < 2 || !cont(1)) return 0;
     *c = (lead & 0x1F) << 6 | (b(1) & 0x3F);
     return 2;
-  }
-  if (lead < 0xF0) {
-    if (size < 3 || !cont(1) || !cont(2)) return 0;
-    *c = (lead & 0x0F) << 12 | (b(1) & 0x3F) << 6 | (b(2) & 0x3F);
-    const bool surrogate = *c >= 0xD800 && *c <= 0xDFFF;
-    return *c >= 0x800 && !surrogate ? 3 : 0;
   }
   if (lead < 0xF5) {
     if (size < 4 || !cont(1) || !cont(2) || !cont(3)) return 0;
