@@ -542,29 +542,25 @@ void ReadListFile(const std::string& path, const std::string& where,
   if (f == nullptr) {
     throw UsageError(where + ": cannot read the file: " + std::strerror(errno));
   }
-  // One buffer of the file's size (plus one byte to see the end) when it is
-  // a regular file; otherwise the buffer grows as the bytes come.
+  // Room for the whole of a regular file at once; the bytes come in pieces
+  // through a small buffer, so the big one is written only once.
   std::error_code ec;
-  std::size_t expected = 64 << 10;
   if (std::filesystem::is_regular_file(path, ec)) {
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (!ec) expected = static_cast<std::size_t>(size);
+    if (!ec) data->reserve(static_cast<std::size_t>(size));
   }
-  data->assign(expected + 1, '\0');
-  std::size_t used = 0;
+  data->clear();
   std::size_t line_start = 0;  // where the line being read began
   for (;;) {
-    if (used == data->size()) data->resize(data->size() * 2);
-    const std::size_t n =
-        std::fread(data->data() + used, 1, data->size() - used, f);
+    char piece[64 << 10];
+    const std::size_t n = std::fread(piece, 1, sizeof piece, f);
     if (n == 0) break;
-    const std::size_t end =
-        std::string_view(data->data() + used, n).rfind('\n');
-    if (end != std::string_view::npos) line_start = used + end + 1;
-    used += n;
+    const std::size_t end = std::string_view(piece, n).rfind('\n');
+    if (end != std::string_view::npos) line_start = data->size() + end + 1;
+    data->append(piece, n);
     // Room for a byte-order mark and a CR; the exact length is checked
     // line by line afterwards.
-    if (used - line_start > kMaxLine + kUtf8Bom.size() + 1) {
+    if (data->size() - line_start > kMaxLine + kUtf8Bom.size() + 1) {
       std::fclose(f);
       throw UsageError(LineTooLong(
           where, 1 + static_cast<std::size_t>(std::count(
@@ -574,7 +570,6 @@ void ReadListFile(const std::string& path, const std::string& where,
   const bool failed = std::ferror(f) != 0;
   const int err = errno;
   std::fclose(f);
-  data->resize(used);
   if (failed) {
     throw UsageError(where + ": cannot read the file: " + std::strerror(err));
   }
@@ -837,12 +832,15 @@ class Runner {
     return out;
   }
 
-  // Reads, checks and converts a list file; returns its bytes in code page
-  // 932. Splitting after the conversion is safe: CR and LF are never the
-  // second byte of a double-byte character.
-  std::string ReadList(const std::string& path, const std::string& option) {
-    std::string raw;
+  // Reads, checks and converts a list file: appends each non-empty line,
+  // in code page 932, to `lines`, and its number (empty lines counted) to
+  // `numbers` when given. Every line is checked before a conversion failure
+  // is reported: a line a batch cannot carry is named first, wherever it is.
+  void ReadList(const std::string& path, const std::string& option,
+                std::vector<std::string>* lines,
+                std::vector<std::size_t>* numbers = nullptr) {
     const std::string where = option + " " + Shown(path, 256);
+    std::string raw;
     ReadListFile(path, where, &raw);
     std::string_view text = WithoutBom(raw);
     std::string mapped;
@@ -850,6 +848,14 @@ class Runner {
       mapped = MapListLines(text, option == "--entries-from", where);
       text = mapped;
     }
+    std::size_t ends = 0;
+    for (std::size_t at = text.find('\n'); at != std::string_view::npos;
+         at = text.find('\n', at + 1)) {
+      ++ends;
+    }
+    lines->reserve(lines->size() + ends + 1);
+    std::string failure;  // the first conversion failure's message
+    std::string cp932;
     ForEachLine(text, [&](std::string_view l, std::size_t number) {
       if (l.size() > kMaxLine) throw UsageError(LineTooLong(where, number));
       const std::size_t bad = FindUncarriableByte(l);
@@ -858,21 +864,17 @@ class Runner {
             where + ", line " + std::to_string(number) + ": the line " +
             DescribeUncarriable(l, bad, false, /*list_line=*/true));
       }
+      if (!failure.empty()) return;
+      ConversionError e;
+      if (!codec_.FromUtf8(l, &cp932, &e)) {
+        failure = where + ", line " + std::to_string(number) + ": the line " +
+                  DescribeFailure(l, e, false);
+        return;
+      }
+      lines->emplace_back(cp932);  // a copy of its own size
+      if (numbers != nullptr) numbers->push_back(number);
     });
-    std::string out;
-    ConversionError e;
-    if (!codec_.FromUtf8(text, &out, &e)) {
-      const std::size_t line_start =
-          e.offset == 0 ? 0 : text.rfind('\n', e.offset - 1) + 1;
-      std::size_t line_no = 1;
-      for (std::size_t i = 0; i < line_start; ++i) line_no += text[i] == '\n';
-      ConversionError in_line = e;
-      in_line.offset = e.offset - line_start;
-      throw UsageError(
-          where + ", line " + std::to_string(line_no) + ": the line " +
-          DescribeFailure(text.substr(line_start), in_line, false));
-    }
-    return out;
+    if (!failure.empty()) throw UsageError(failure);
   }
 
   // Appends NAME=SOURCE to `entries`; `where` names it in a message.
@@ -902,10 +904,13 @@ class Runner {
         continue;
       }
       const std::string where = "--entries-from " + Shown(item.value, 256);
-      const std::string text = ReadList(item.value, "--entries-from");
-      ForEachLine(text, [&](std::string_view l, std::size_t number) {
-        AddEntry(l, where + ", line " + std::to_string(number), &job.Entries);
-      });
+      std::vector<std::string> lines;
+      std::vector<std::size_t> numbers;
+      ReadList(item.value, "--entries-from", &lines, &numbers);
+      for (std::size_t i = 0; i < lines.size(); ++i) {
+        AddEntry(lines[i], where + ", line " + std::to_string(numbers[i]),
+                 &job.Entries);
+      }
     }
     return job;
   }
@@ -926,10 +931,7 @@ class Runner {
             Convert(MapPath(item.value, "--source"), "--source"));
         continue;
       }
-      const std::string text = ReadList(item.value, "--sources-from");
-      ForEachLine(text, [&job](std::string_view l, std::size_t) {
-        job.Sources.emplace_back(l);
-      });
+      ReadList(item.value, "--sources-from", &job.Sources);
     }
     if (a.passphrase_file) job.Passphrase = ReadPassphrase(*a.passphrase_file);
     return job;

@@ -40,7 +40,8 @@ std::string Utf8FromWide(const wchar_t* w) {
   for (; *w != 0; ++w) {
     unsigned c = static_cast<unsigned>(*w);
     if (c >= 0xD800 && c <= 0xDBFF && w[1] >= 0xDC00 && w[1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<unsigned>(w[1]) - 0xDC00);
+      c = 0x10000 + ((c - 0xD800) << 10) +
+          (static_cast<unsigned>(w[1]) - 0xDC00);
       ++w;
     }
     const auto put = [&s](unsigned b) { s.push_back(static_cast<char>(b)); };
@@ -78,7 +79,8 @@ bool WriteToConsole(HANDLE h, const std::string& utf8) {
   }
   for (std::size_t done = 0; done < w.size();) {
     DWORD written = 0;
-    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(w.size() - done, 8192));
+    const DWORD chunk =
+        static_cast<DWORD>(std::min<std::size_t>(w.size() - done, 8192));
     if (!WriteConsoleW(h, w.data() + done, chunk, &written, nullptr) ||
         written == 0) {
       break;
@@ -97,26 +99,42 @@ void WriteBytes(std::FILE* f, const std::string& bytes) {
 #if defined(__linux__) && defined(__GLIBC__)
 // A job of many sources is hundreds of thousands of small strings and a few
 // buffers of megabytes. Touching that memory 4 KB at a time costs more in
-// page faults than the work itself, most of all on virtual machines. So
-// every block below 32 MB comes from one heap, reserved at once and never
-// trimmed, and the kernel is asked to back it with huge pages. Untouched
-// parts of the reservation cost nothing.
+// page faults than the work itself, most of all on virtual machines (tens
+// of microseconds a fault). So every block below 32 MB comes from one heap,
+// reserved at once and never trimmed, and the kernel is asked to back it
+// with huge pages. Untouched parts of the reservation cost nothing.
 void PrepareHeap() {
   constexpr std::size_t kReserve = std::size_t{256} << 20;
   constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+  const auto page = static_cast<std::uintptr_t>(getpagesize());
   mallopt(M_MMAP_THRESHOLD, 32 << 20);
   mallopt(M_TRIM_THRESHOLD, -1);
   mallopt(M_TOP_PAD, static_cast<int>(kReserve));
   const auto begin = reinterpret_cast<std::uintptr_t>(sbrk(0));
-  // Grows the heap by the pad; volatile, so the pair is not optimised away.
-  void* volatile block = std::malloc(std::size_t{1} << 20);
+  // A block a page larger than the free top of the heap grows the heap by
+  // the pad. Of the new part, only the page where the block ends is written
+  // (the heap's top begins there until the block is freed); a huge page
+  // cannot back memory already touched, so they begin after that page.
+  const std::size_t size = mallinfo2().keepcost + page;
+  char* volatile block = static_cast<char*>(std::malloc(size));
+  const auto written = reinterpret_cast<std::uintptr_t>(block) + size;
   std::free(block);
   const auto end = reinterpret_cast<std::uintptr_t>(sbrk(0));
   mallopt(M_TOP_PAD, 128 << 10);  // glibc's default again
-  const std::uintptr_t first = (begin + kHugePage - 1) & ~(kHugePage - 1);
+  const std::uintptr_t first =
+      (std::max(begin, written + 64) + kHugePage - 1) & ~(kHugePage - 1);
   if (end > first) {
     madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
   }
+#ifdef MADV_POPULATE_WRITE
+  // Below that the heap has small pages: they are filled in with one call
+  // rather than a fault each.
+  const std::uintptr_t head = begin & ~(page - 1);
+  if (std::min(first, end) > head) {
+    madvise(reinterpret_cast<void*>(head), std::min(first, end) - head,
+            MADV_POPULATE_WRITE);
+  }
+#endif
 }
 #endif
 

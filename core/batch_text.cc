@@ -47,6 +47,14 @@ TWordShape ShapeOf(std::string_view text) {
   TWordShape shape;
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
+  // Most texts hold no byte that means anything here, and then how their
+  // bytes pair up cannot matter: one quick look settles them.
+  constexpr std::uint8_t kMeaning = kSign | kTrailSign | kPercent | kBad;
+  if (std::none_of(p, p + n, [](unsigned char b) {
+        return (kClass[b] & kMeaning) != 0;
+      })) {
+    return shape;
+  }
   for (std::size_t i = 0; i < n; ++i) {
     const std::uint8_t c = kClass[p[i]];
     if (c == kPlain) continue;

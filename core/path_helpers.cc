@@ -23,18 +23,16 @@ bool IsPathDelimiter(std::string_view s, std::size_t pos) {
 }
 
 std::size_t DirectoryLength(std::string_view path) {
-  // Scanning forwards tracks the lead/trail state in one pass; scanning
-  // backwards with IsTrailByte would be quadratic on long double-byte runs.
-  std::size_t end = 0;
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    const auto b = static_cast<unsigned char>(path[i]);
-    if (IsLeadByte(b) && i + 1 < path.size()) {
-      ++i;  // the next byte is a trail byte, never a delimiter
-    } else if (b == '\\') {
-      end = i + 1;
-    }
+  // The last "\" that IsTrailByte calls no trail byte. A "\" is no lead
+  // byte, so the run of lead-range bytes before one ends at the next "\"
+  // back: the runs looked at cover each byte at most once.
+  for (std::size_t end = path.size(); end > 0;) {
+    const std::size_t at = path.rfind('\\', end - 1);
+    if (at == std::string_view::npos) break;
+    if (!IsTrailByte(path, at)) return at + 1;
+    end = at;
   }
-  return end;
+  return 0;
 }
 
 std::string DirectoryOf(std::string_view path) {
@@ -101,9 +99,9 @@ int ComparePaths(std::string_view a, std::string_view b) {
   return CompareBytes(FoldKey(a), FoldKey(b));
 }
 
+#ifdef _WIN32
 std::vector<std::string> UniqueDirectories(
     const std::vector<std::string>& paths) {
-#ifdef _WIN32
   // The locale order has no byte keys to sort by: sort the paths themselves.
   // A stable sort keeps equal paths in input order, so the first of each
   // group is the one kept.
@@ -129,32 +127,44 @@ std::vector<std::string> UniqueDirectories(
     result.emplace_back(dir);
   }
   return result;
+}
 #else
+namespace {
+
+// UniqueDirectories over the paths `subset` (indices into `paths`, in input
+// order), appended to `result`; each path is looked at in full.
+void AppendFolderRuns(const std::vector<std::string>& paths,
+                      const std::vector<std::size_t>& subset,
+                      std::vector<std::string>* result) {
+  const std::size_t n = subset.size();
+  const auto path = [&](std::size_t i) -> const std::string& {
+    return paths[subset[i]];
+  };
   // Every fold key in one buffer: one allocation, not one per path.
   std::size_t total = 0;
-  for (const std::string& p : paths) total += p.size();
+  for (std::size_t i = 0; i < n; ++i) total += path(i).size();
   std::string keys;
   keys.reserve(total);
   std::vector<std::size_t> offsets;
-  offsets.reserve(paths.size());
-  for (const std::string& p : paths) {
+  offsets.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) {
     offsets.push_back(keys.size());
-    AppendFoldKey(p, &keys);
+    AppendFoldKey(path(i), &keys);
   }
   const auto key = [&](std::size_t i) {
-    return std::string_view(keys.data() + offsets[i], paths[i].size());
+    return std::string_view(keys.data() + offsets[i], path(i).size());
   };
 
   // Sorting compares mostly the bytes just past the prefix that all paths
   // share; caching those in the items keeps the sort out of the key buffer
   // for most comparisons.
-  std::size_t common = paths.empty() ? 0 : paths[0].size();
-  for (std::size_t i = 1; i < paths.size() && common > 0; ++i) {
+  std::size_t common = n == 0 ? 0 : path(0).size();
+  for (std::size_t i = 1; i < n && common > 0; ++i) {
     const std::string_view a = key(0), b = key(i);
-    std::size_t n = 0;
+    std::size_t m = 0;
     const std::size_t limit = std::min({common, a.size(), b.size()});
-    while (n < limit && a[n] == b[n]) ++n;
-    common = n;
+    while (m < limit && a[m] == b[m]) ++m;
+    common = m;
   }
   // 24 key bytes after the common prefix, big-endian: usually the folder
   // and the file name that follow it.
@@ -167,11 +177,11 @@ std::vector<std::string> UniqueDirectories(
     std::size_t folder;
   };
   std::vector<Item> items;
-  items.reserve(paths.size());
+  items.reserve(n);
   std::unordered_map<std::string_view, std::size_t> folder_ids;
-  for (std::size_t i = 0; i < paths.size(); ++i) {
+  for (std::size_t i = 0; i < n; ++i) {
     const std::string_view k = key(i);
-    const std::string_view dir(paths[i].data(), DirectoryLength(paths[i]));
+    const std::string_view dir(path(i).data(), DirectoryLength(path(i)));
     const std::size_t folder =
         folder_ids.try_emplace(dir, folder_ids.size()).first->second;
     Item item{{0, 0, 0}, i, folder};
@@ -196,7 +206,6 @@ std::vector<std::string> UniqueDirectories(
                      return key(x.index) < key(y.index);
                    });
 
-  std::vector<std::string> result;
   const Item* last_path = nullptr;  // the last path examined
   const Item* last_kept = nullptr;  // the last path whose folder was kept
   for (const Item& it : items) {
@@ -208,12 +217,71 @@ std::vector<std::string> UniqueDirectories(
     last_path = &it;
     if (last_kept != nullptr && it.folder == last_kept->folder) continue;
     last_kept = &it;
-    const std::string& path = paths[it.index];
-    result.emplace_back(path.data(), DirectoryLength(path));
+    result->emplace_back(path(it.index).data(),
+                         DirectoryLength(path(it.index)));
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> UniqueDirectories(
+    const std::vector<std::string>& paths) {
+  // A path that sorts between two paths of one folder has a fold key that
+  // begins with the folder's: it lies inside the folder, or in the same
+  // folder written in other letter cases. So the folders are put in the
+  // order of their keys, where each folder comes right before those whose
+  // keys begin with its own; such a group of folders holds its paths
+  // together in path order. A group of one folder gives that folder once,
+  // and only the paths of larger groups are sorted.
+
+  // The folders, each once, numbered in input order.
+  std::unordered_map<std::string_view, std::size_t> ids;
+  std::vector<std::string_view> folders;
+  std::vector<std::size_t> folder_of(paths.size());
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    const std::string_view dir(paths[i].data(), DirectoryLength(paths[i]));
+    const auto [at, added] = ids.try_emplace(dir, folders.size());
+    if (added) folders.push_back(dir);
+    folder_of[i] = at->second;
+  }
+  std::vector<std::string> keys;
+  keys.reserve(folders.size());
+  for (const std::string_view dir : folders) keys.push_back(FoldKey(dir));
+  std::vector<std::size_t> order(folders.size());
+  for (std::size_t f = 0; f < order.size(); ++f) order[f] = f;
+  std::sort(order.begin(), order.end(), [&keys](std::size_t x, std::size_t y) {
+    return keys[x] < keys[y];
+  });
+
+  // The groups in order, each given by its first folder.
+  std::vector<std::size_t> group_of(folders.size());
+  std::vector<std::size_t> firsts;
+  std::vector<std::size_t> sizes;
+  for (const std::size_t f : order) {
+    if (firsts.empty() || !keys[f].starts_with(keys[firsts.back()])) {
+      firsts.push_back(f);
+      sizes.push_back(0);
+    }
+    group_of[f] = firsts.size() - 1;
+    ++sizes.back();
+  }
+  std::vector<std::vector<std::size_t> > members(firsts.size());
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    const std::size_t g = group_of[folder_of[i]];
+    if (sizes[g] > 1) members[g].push_back(i);
+  }
+
+  std::vector<std::string> result;
+  for (std::size_t g = 0; g < firsts.size(); ++g) {
+    if (sizes[g] == 1) {
+      result.emplace_back(folders[firsts[g]]);
+    } else {
+      AppendFolderRuns(paths, members[g], &result);
+    }
   }
   return result;
-#endif
 }
+#endif
 
 std::string ExaNameOf(std::string_view source) {
   std::string name(source.size() >= 4 ? source.substr(0, source.size() - 4)

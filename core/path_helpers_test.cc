@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
 #include "core/test_util.h"
 
 namespace dovrin {
@@ -104,6 +109,57 @@ TEST(PathHelpersTest, UniqueDirectories) {
     for (const auto& p : paths) in.push_back(Sjis(p));
     for (const auto& d : dirs) want.push_back(Sjis(d));
     EXPECT_EQ(UniqueDirectories(in), want) << testing::PrintToString(paths);
+  }
+}
+
+// UniqueDirectories as its rule reads, one step after the other: the
+// reference for long lists.
+std::vector<std::string> UniqueDirectoriesByTheRule(
+    const std::vector<std::string>& paths) {
+  const auto before = [](const std::string& a, const std::string& b) {
+    return ComparePaths(a, b) < 0;
+  };
+  std::vector<std::string> set;  // in path order, the first of equal paths
+  for (const std::string& p : paths) {
+    const auto at = std::lower_bound(set.begin(), set.end(), p, before);
+    if (at == set.end() || ComparePaths(*at, p) != 0) set.insert(at, p);
+  }
+  std::vector<std::string> result;
+  const std::string* kept = nullptr;
+  for (const std::string& p : set) {
+    if (kept != nullptr && DirectoryOf(p) == DirectoryOf(*kept)) continue;
+    kept = &p;
+    result.push_back(DirectoryOf(p));
+  }
+  return result;
+}
+
+// Long lists in no order over folders that stand alone, folders with
+// sub-folders, folders that differ only in letter case and names with no
+// folder, with repeats of a path in another case ("a1.aya", "A1.aya").
+TEST(PathHelpersTest, UniqueDirectoriesOfLongListsFollowTheRule) {
+  using List = std::vector<std::string>;
+  const List names = {"a", "A", "b", "表", "z"};
+  const std::vector<std::pair<const char*, List>> cases = {
+      {"AloneOnly", {"E:\\leaf1\\", "E:\\leaf2\\", "D:\\表\\", "D:\\ソ\\"}},
+      {"Nested",
+       {"C:\\a\\", "C:\\a\\b\\", "C:\\a\\b\\c\\", "C:\\ab\\", "D:\\表\\",
+        "D:\\表\\x\\", "E:\\leaf\\"}},
+      {"CaseVariants",
+       {"C:\\Work\\", "c:\\work\\", "C:\\WORK\\sub\\", "E:\\leaf\\"}},
+      {"NoFolder", {"", "C:\\a\\", "表\\"}},
+  };
+  for (const auto& [label, folders] : cases) {
+    std::mt19937 random(15);
+    List paths;
+    for (int i = 0; i < 2000; ++i) {
+      const std::string& folder = folders[random() % folders.size()];
+      const std::string& name = names[random() % names.size()];
+      paths.push_back(
+          Sjis(folder + name + std::to_string(random() % 20) + ".aya"));
+    }
+    EXPECT_EQ(UniqueDirectories(paths), UniqueDirectoriesByTheRule(paths))
+        << label;
   }
 }
 

@@ -1,16 +1,204 @@
-// The parts of the code page 932 conversion that do not depend on the
-// platform's converter.
+// The code page 932 conversion, through tables of the platform converter's
+// own answers (cp932_platform.h): each code and each character is asked
+// about once per codec, the first time a text holds it, and a conversion is
+// then a lookup per character.
 
 #include "text/cp932.h"
 
+#include <array>
+#include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+
+#include "text/cp932_platform.h"
+#include "text/utf8.h"
 
 namespace dovrin {
+namespace {
+
+bool IsLeadByte(unsigned char b) {
+  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+// A code page 932 code as the tables key it: a single byte as itself, a
+// lead byte and the byte after it as lead * 256 + trail.
+using Code = std::uint16_t;
+
+// Table entries not asked about yet. No code begins with 0xFF, and no
+// character is above U+10FFFF.
+constexpr Code kCodeNotAsked = 0xFFFE;
+constexpr char32_t kCharNotAsked = 0xFFFFFFFE;
+// The character has no code that reads back as it.
+constexpr Code kNoCode = 0xFFFF;
+
+// Entries for 16-bit keys, in blocks of 256 that are made on first use: a
+// text touches few blocks, and a codec stays cheap to create.
+template <class T>
+class LazyTable {
+ public:
+  explicit LazyTable(T not_asked) : not_asked_(not_asked) {}
+
+  T& At(std::uint16_t key) {
+    std::unique_ptr<Block>& block = blocks_[key >> 8];
+    if (!block) {
+      block = std::make_unique<Block>();
+      block->fill(not_asked_);
+    }
+    return (*block)[key & 0xFF];
+  }
+
+ private:
+  using Block = std::array<T, 256>;
+  T not_asked_;
+  std::array<std::unique_ptr<Block>, 256> blocks_;
+};
+
+}  // namespace
+
+struct Cp932Codec::Rep {
+  PlatformCp932 platform;
+  LazyTable<char32_t> chars{kCharNotAsked};  // what each code reads as
+  LazyTable<Code> codes{kCodeNotAsked};      // each BMP character's code
+  int ascii_same = -1;  // whether every ASCII character is its own code
+
+  char32_t CharOf(Code code) {
+    char32_t& c = chars.At(code);
+    if (c == kCharNotAsked) {
+      const char bytes[2] = {static_cast<char>(code >> 8),
+                             static_cast<char>(code & 0xFF)};
+      c = code > 0xFF ? platform.Decode(std::string_view(bytes, 2))
+                      : platform.Decode(std::string_view(bytes + 1, 1));
+    }
+    return c;
+  }
+
+  // Only a code that reads back as `c` counts: glibc's table writes some
+  // characters as the codes of others (U+00A5 YEN SIGN as the path
+  // delimiter 0x5C, U+301C WAVE DASH as the fullwidth tilde) and others as
+  // nothing at all (the tag characters U+E0000-U+E007F). Whatever the
+  // platform does, a character that would not come back as it was is
+  // refused like one it cannot hold.
+  Code AskCodeOf(char32_t c) {
+    const std::string bytes = platform.Encode(c);
+    Code code = kNoCode;
+    const auto b = [&bytes](std::size_t i) {
+      return static_cast<unsigned char>(bytes[i]);
+    };
+    if (bytes.size() == 1) code = b(0);
+    if (bytes.size() == 2 && IsLeadByte(b(0)))
+      code = static_cast<Code>(b(0) << 8 | b(1));
+    return code != kNoCode && CharOf(code) == c ? code : kNoCode;
+  }
+
+  Code CodeOf(char32_t c) {
+    if (c > 0xFFFF) return AskCodeOf(c);  // no code reads as one; rare
+    Code& code = codes.At(static_cast<std::uint16_t>(c));
+    if (code == kCodeNotAsked) code = AskCodeOf(c);
+    return code;
+  }
+
+  // ASCII can then be copied as it is, in both directions: a character
+  // that is its own code reads back as itself.
+  bool AsciiSame() {
+    if (ascii_same < 0) {
+      ascii_same = 1;
+      for (char32_t c = 0; c < 0x80; ++c)
+        if (CodeOf(c) != c) ascii_same = 0;
+    }
+    return ascii_same == 1;
+  }
+};
+
+Cp932Codec::Cp932Codec() : rep_(std::make_unique<Rep>()) {}
+Cp932Codec::~Cp932Codec() = default;
+
+namespace {
+
+// Fills `error` for the character at `at` of `utf8` that did not convert;
+// `len` is its length, 0 when it is not well-formed. Returns false.
+bool Refuse(std::string_view utf8, std::size_t at, std::size_t len,
+            ConversionError* error) {
+  if (error != nullptr) {
+    error->offset = at;
+    error->invalid_input = len == 0;
+    error->character = std::string(utf8.substr(at, len));
+  }
+  return false;
+}
+
+}  // namespace
+
+bool Cp932Codec::FromUtf8(std::string_view utf8, std::string* out,
+                          ConversionError* error) {
+  Rep& rep = *rep_;
+  const bool ascii_same = !utf8.empty() && rep.AsciiSame();
+  // CP932 never needs more bytes than UTF-8 for the same text: the codes
+  // are written in place, and the text cut to their size.
+  out->resize(utf8.size());
+  char* const begin = out->data();
+  char* w = begin;
+  const char* p = utf8.data();
+  const char* const end = p + utf8.size();
+  while (p != end) {
+    if (ascii_same && static_cast<unsigned char>(*p) < 0x80) {
+      *w++ = *p++;
+      continue;
+    }
+    char32_t c;
+    const std::size_t len =
+        Utf8Decode(p, static_cast<std::size_t>(end - p), &c);
+    const Code code = len == 0 ? kNoCode : rep.CodeOf(c);
+    if (code == kNoCode) {
+      return Refuse(utf8, static_cast<std::size_t>(p - utf8.data()), len,
+                    error);
+    }
+    if (code > 0xFF) *w++ = static_cast<char>(code >> 8);
+    *w++ = static_cast<char>(code & 0xFF);
+    p += len;
+  }
+  out->resize(static_cast<std::size_t>(w - begin));
+  return true;
+}
+
+bool Cp932Codec::ToUtf8(std::string_view cp932, std::string* out,
+                        ConversionError* error) {
+  Rep& rep = *rep_;
+  const bool ascii_same = !cp932.empty() && rep.AsciiSame();
+  out->clear();
+  out->reserve(cp932.size());
+  const auto b = [cp932](std::size_t i) {
+    return static_cast<unsigned char>(cp932[i]);
+  };
+  for (std::size_t i = 0; i < cp932.size();) {
+    if (b(i) < 0x80 && ascii_same) {
+      out->push_back(cp932[i]);
+      ++i;
+      continue;
+    }
+    // A lead byte and the byte after it are one code, whatever that byte.
+    const bool pair = IsLeadByte(b(i)) && i + 1 < cp932.size();
+    const char32_t c =
+        rep.CharOf(pair ? static_cast<Code>(b(i) << 8 | b(i + 1)) : b(i));
+    if (c == kNoCharacter) {
+      // UTF-8 holds every character, so any failure is a code that code
+      // page 932 does not hold, or one that reads as no single character.
+      if (error != nullptr) {
+        error->offset = i;
+        error->invalid_input = true;
+        error->character.clear();
+      }
+      return false;
+    }
+    AppendUtf8(c, out);
+    i += pair ? 2 : 1;
+  }
+  return true;
+}
 
 // The one-shot forms share one codec per thread: front ends convert many
-// short texts one at a time, and opening a converter for each would cost
-// more than converting it.
+// short texts one at a time, and the tables are filled once per thread.
 namespace {
 Cp932Codec& ThreadCodec() {
   thread_local Cp932Codec codec;

@@ -2,11 +2,12 @@
 // 0x5C is the backslash; the NEC and IBM extensions are included (① is
 // 0x87 0x40). A character code page 932 cannot hold, or input that is not
 // valid in its encoding, is an error: nothing is ever replaced by "?" or
-// dropped. Every conversion to code page 932 is read back, so a character
-// that would not come back as it was is refused like one it cannot hold.
+// dropped. Every character's code is read back, so a character that would
+// not come back as it was is refused like one it cannot hold.
 //
-// cp932_iconv.cc implements it with iconv ("CP932"), cp932_win32.cc with
-// the Windows code page API; both give the same output.
+// The conversion looks each character up in tables filled from the
+// platform's own converter (iconv "CP932" on Linux, the Windows code page
+// API on Windows); both builds give the same output.
 
 #ifndef DOVRIN_TEXT_CP932_H_
 #define DOVRIN_TEXT_CP932_H_
@@ -28,8 +29,8 @@ struct ConversionError {
   std::string character;
 };
 
-// A converter that can be reused for many texts (keeps its conversion state
-// open). Not thread-safe; cheap to create.
+// A converter that can be reused for many texts (keeps the tables it has
+// filled). Not thread-safe; cheap to create.
 class Cp932Codec {
  public:
   Cp932Codec();
