@@ -8,6 +8,9 @@
 #   make windows    cross-build the window, the command-line tool and their
 #                   tests for Windows (builds a static Qt for Windows once)
 #   make windows-package  the zip for Windows users
+#   make fuzz-cmd   random jobs through Wine's cmd.exe for DURATION seconds
+#                   (600) from SEED (the time); failures printed shrunk;
+#                   CASE=I runs case I of SEED alone
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RELEASE_DIR := build/release
@@ -18,7 +21,7 @@ CMAKE_GEN := -G "Unix Makefiles"
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all deps release run test bench install package windows windows-test windows-package format clean
+.PHONY: all deps release run test bench install package windows windows-test windows-package fuzz-cmd format clean
 
 all: release
 
@@ -56,6 +59,15 @@ windows-test: windows
 
 windows-package: windows
 	cmake --build $(WINDOWS_DIR) --target windows-package
+
+SEED ?= $(shell date +%s)
+DURATION ?= 600
+fuzz-cmd: deps $(TEST_DIR)/CMakeCache.txt
+	cmake --build $(TEST_DIR) -j $(JOBS) --target dovrin-batch cmd_fuzz
+	ASAN_OPTIONS=detect_leaks=0 bash tests/e2e/cmd_fuzz.sh \
+	  $(TEST_DIR)/cli/dovrin-batch $(TEST_DIR)/tests/cmd_fuzz \
+	  $(TEST_DIR)/tests/cmd_fuzz_e2e --seed $(SEED) \
+	  $(if $(CASE),--case $(CASE),--seconds $(DURATION))
 
 $(BENCH_DIR)/CMakeCache.txt: | deps
 	cmake -S . -B $(BENCH_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DDOVRIN_BUILD_TESTS=OFF -DDOVRIN_BUILD_BENCH=ON

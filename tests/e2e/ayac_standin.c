@@ -5,6 +5,7 @@
  * Appends to the file named by AYAC_LOG, in UTF-8, one record per call:
  *   CALL
  *   CMDLINE <the command line as the program received it>
+ *   CWD <the current folder>
  *   ARG <each argument, as the C runtime split it>
  *   MADE <the file it made> | FAILED <the file it could not make>
  *   END
@@ -34,6 +35,9 @@ int wmain(int argc, wchar_t** argv) {
   if (log == NULL) return 9;
   fputs("CALL\n", log);
   PutUtf8(log, "CMDLINE", GetCommandLineW());
+  static wchar_t cwd[32768];
+  if (GetCurrentDirectoryW(32768, cwd) == 0) cwd[0] = 0;
+  PutUtf8(log, "CWD", cwd);
   for (int i = 1; i < argc; ++i) PutUtf8(log, "ARG", argv[i]);
 
   const wchar_t* name = NULL;

@@ -11,66 +11,21 @@
 # that name.
 #
 # Usage: cmd_quoting_e2e.sh PATH-TO-DOVRIN-BATCH WORK-DIR
-# Exits 77 (skipped) when Wine or mingw-w64 is not installed.
-#
-# The Wine prefix (some 700 MB) lives in WORK-DIR, inside the build tree,
-# and is reused by later runs. cmd.exe reads a batch file in the ANSI code
-# page, which Wine takes from the locale: a Japanese locale, compiled into
-# WORK-DIR with localedef, makes it 932 as on Japanese Windows.
+# Exits 77 (skipped) when Wine or mingw-w64 is not installed. The Wine
+# prefix lives in WORK-DIR, inside the build tree (wine_cmd.sh).
 set -euo pipefail
 
 tool=${1:?usage: cmd_quoting_e2e.sh PATH-TO-DOVRIN-BATCH WORK-DIR}
 work=${2:?usage: cmd_quoting_e2e.sh PATH-TO-DOVRIN-BATCH WORK-DIR}
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=wine_cmd.sh
+. "$here/wine_cmd.sh"
+export AYAC_LOG
 
-skip() { echo "SKIP: $1 (scripts/install-deps.sh installs it)"; exit 77; }
-loader=""
-for candidate in /usr/lib/wine/wine64 "$(command -v wine64 || true)"; do
-  if [ -n "$candidate" ] && [ -x "$candidate" ]; then loader=$candidate; break; fi
-done
-[ -n "$loader" ] || skip "wine64"
-command -v wineserver >/dev/null || skip "wineserver"
-cc=$(command -v x86_64-w64-mingw32-gcc-posix || true)
-[ -n "$cc" ] || skip "x86_64-w64-mingw32-gcc-posix"
-
-fail() { echo "FAIL: $*"; exit 1; }
-
-mkdir -p "$work"
-work=$(cd "$work" && pwd)
 root=$work/root
 rm -rf "$root" "$work/log.txt" "$work"/case*.bat "$work"/case*.txt
-mkdir -p "$root"
-
-# The Japanese locale for Wine, from the locale sources of glibc.
-if [ ! -d "$work/locale/ja_JP.UTF-8" ]; then
-  mkdir -p "$work/locale"
-  localedef -i ja_JP -f UTF-8 "$work/locale/ja_JP.UTF-8" >/dev/null 2>&1 ||
-    [ -d "$work/locale/ja_JP.UTF-8" ] ||
-    fail "localedef could not build ja_JP.UTF-8 (package locales)"
-fi
-
-export WINEPREFIX=$work/prefix
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES=winemenubuilder.exe=d
-unset DISPLAY WAYLAND_DISPLAY
-export AYAC_LOG
-# Wine's programs run in the Japanese locale; this shell stays in its own.
-in_wine() {
-  LOCPATH=$work/locale LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 "$@"
-}
-
-mkdir -p "$WINEPREFIX"
-in_wine wineserver -p >/dev/null 2>&1 || fail "wineserver did not start"
-# Ends this prefix's server only, and waits until it is gone.
-trap 'wineserver -k >/dev/null 2>&1; wineserver -w >/dev/null 2>&1 || true' EXIT
-in_wine "$loader" wineboot >/dev/null 2>&1 || fail "wineboot failed"
-
-# Z: is the root of the Linux file system in every Wine prefix.
-winpath() { local p=${1//\//\\}; printf 'Z:%s' "$p"; }
-
 mkdir -p "$root/My Tools"
-"$cc" -municode -static -static-libgcc -O2 -o "$root/My Tools/ayac.exe" \
-  "$here/ayac_standin.c" || fail "the stand-in ayac.exe did not build"
+cp "$work/ayac.exe" "$root/My Tools/ayac.exe"
 
 for d in "R&D" "100%" "My Games" "My Games/sub" "タポ" "a=b;c,d^e" \
          "out dir" "R&D 100%" "out dir2" "made dir" "ソ" "given dir" "a+b" \
