@@ -7,7 +7,17 @@ export DOVRIN_BENCH_DIR="$PWD/$build/bench-tmp"
 mkdir -p "$DOVRIN_BENCH_DIR"
 
 echo "== core: rendering and writing a 10 MB script, UniqueDirectories"
-"$build/bench/core_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+"$build/bench/core_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+  --benchmark_out="$DOVRIN_BENCH_DIR/core.csv" --benchmark_out_format=csv
+# The median of the interleaved pairs' ratios, from the CSV copy of the
+# results (its counters are the last columns).
+awk -F, '
+  /^name,/ { for (i = 1; i <= NF; i++) if ($i == "\"ratio\"" || $i == "ratio") col = i }
+  /AgainstRawWrite.*_median"/ && col { ratio = $col }
+  END {
+    if (ratio != "")
+      printf "render and write 10 MB / one durable raw write: %.2f (goal <= 1.15)\n", ratio
+  }' "$DOVRIN_BENCH_DIR/core.csv"
 
 if [ -x "$build/bench/ui_bench" ]; then
   echo "== window: appending sources, 作成 on 10,000 sources"
