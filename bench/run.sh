@@ -8,16 +8,16 @@ mkdir -p "$DOVRIN_BENCH_DIR"
 
 echo "== core: rendering and writing a 10 MB script, UniqueDirectories"
 "$build/bench/core_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
-  --benchmark_out="$DOVRIN_BENCH_DIR/core.csv" --benchmark_out_format=csv
-# The median of the interleaved pairs' ratios, from the CSV copy of the
-# results (its counters are the last columns).
-awk -F, '
-  /^name,/ { for (i = 1; i <= NF; i++) if ($i == "\"ratio\"" || $i == "ratio") col = i }
-  /AgainstRawWrite.*_median"/ && col { ratio = $col }
+  --benchmark_out="$DOVRIN_BENCH_DIR/core.json" --benchmark_out_format=json
+# The median of the interleaved pairs' ratios, from the JSON copy of the
+# results.
+awk '
+  /"name":/ { median = $0 ~ /AgainstRawWrite.*_median"/ }
+  median && /"ratio":/ { gsub(/[",]/, "", $2); ratio = $2 }
   END {
     if (ratio != "")
       printf "render and write 10 MB / one durable raw write: %.2f (goal <= 1.15)\n", ratio
-  }' "$DOVRIN_BENCH_DIR/core.csv"
+  }' "$DOVRIN_BENCH_DIR/core.json"
 
 if [ -x "$build/bench/ui_bench" ]; then
   echo "== window: appending sources, 作成 on 10,000 sources"
