@@ -4,12 +4,14 @@
 #
 #   bash bench/cli_bench.sh BUILD_DIR     (a Release build with cli/dovrin-batch)
 #
-# Targets: each copy method within 2.5x of iconv on 200,000 sources in 2,000
-# folders; from 20,000 to 200,000 sources at most 15x the time. The script
-# prints the figures and the ratios; it does not judge them. Runs are
-# interleaved (A B A B ...) after one warm-up each, and the median of the
-# pairwise ratios is quoted, so a drift in the machine's speed cancels out.
-# DOVRIN_BENCH_RUNS sets the number of counted runs (default 7).
+# Goals: each copy method within 1.5x of iconv on 200,000 sources in 2,000
+# folders; from 20,000 to 200,000 sources at most 11x the time. The lists
+# and the batch file are kept in memory (/dev/shm where there is one), so
+# that no disk is timed; iconv's output is discarded. The script prints the
+# figures and the ratios next to their goals; it does not judge them. Runs
+# are interleaved (A B A B ...) after one warm-up each, and the median of
+# the pairwise ratios is quoted, so a drift in the machine's speed cancels
+# out. DOVRIN_BENCH_RUNS sets the number of counted runs (default 7).
 set -euo pipefail
 
 build="${1:?usage: cli_bench.sh BUILD_DIR}"
@@ -20,7 +22,9 @@ if [ ! -x "$bin" ]; then
 fi
 runs="${DOVRIN_BENCH_RUNS:-7}"
 
-tmp="$(mktemp -d "${DOVRIN_BENCH_DIR:-${TMPDIR:-/tmp}}/cli-bench.XXXXXX")"
+memory=/dev/shm
+[ -d "$memory" ] && [ -w "$memory" ] || memory="${DOVRIN_BENCH_DIR:-${TMPDIR:-/tmp}}"
+tmp="$(mktemp -d "$memory/cli-bench.XXXXXX")"
 trap 'rm -rf "$tmp"' EXIT
 
 # N sources spread over FOLDERS folders, interleaved so that neither the list
@@ -80,19 +84,20 @@ compare() {
     "$(median <"$tmp/b" | awk '{ print $1 / 1e3 }')" "$(median <"$tmp/r")"
 }
 
-echo "dovrin-batch exa --sources-from, $runs runs each, medians (wall time)"
-printf '%-40s %10s %10s %8s %s\n' "case" "A ms" "B ms" "A/B" "target"
+echo "dovrin-batch exa --sources-from, $runs runs each, medians (wall time);" \
+  "files in $memory"
+printf '%-40s %10s %10s %8s %s\n' "case" "A ms" "B ms" "A/B" "goal"
 for method in made all; do
   A_ARGS=("$tmp/list200k" "$method")
   B_ARGS=("$tmp/list200k")
   read -r ta tb r < <(compare batch to_cp932)
   printf '%-40s %10s %10s %8s %s\n' \
-    "A=$method 200k, B=iconv 200k" "$ta" "$tb" "$r" "<= 2.5"
+    "A=$method 200k, B=iconv 200k" "$ta" "$tb" "$r" "<= 1.5"
 done
 for method in made all; do
   A_ARGS=("$tmp/list200k" "$method")
   B_ARGS=("$tmp/list20k" "$method")
   read -r ta tb r < <(compare batch batch)
   printf '%-40s %10s %10s %8s %s\n' \
-    "A=$method 200k, B=$method 20k" "$ta" "$tb" "$r" "<= 15"
+    "A=$method 200k, B=$method 20k" "$ta" "$tb" "$r" "<= 11"
 done

@@ -6,9 +6,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/batch_script.h"
 #include "core/exa_job.h"
@@ -77,6 +80,32 @@ void BM_RenderAndWriteToFile(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * script.Render().size());
 }
 BENCHMARK(BM_RenderAndWriteToFile)->Unit(benchmark::kMillisecond);
+
+// The script's write and the raw write in turns, so that the ratio of
+// their times holds whatever the disk does meanwhile: "ratio" is the median
+// of the pairs' ratios.
+void BM_RenderAndWriteAgainstRawWrite(benchmark::State& state) {
+  const dovrin::TBatchScript script = BigScript();
+  const fs::path raw = BenchDir() / "raw.bat";
+  const fs::path file = BenchDir() / "script.bat";
+  using Clock = std::chrono::steady_clock;
+  std::vector<double> ratios;
+  for (auto _ : state) {
+    const Clock::time_point t0 = Clock::now();
+    RawWrite(script.Render(), raw, true);
+    const Clock::time_point t1 = Clock::now();
+    script.WriteToFile(file.string());
+    const Clock::time_point t2 = Clock::now();
+    ratios.push_back(std::chrono::duration<double>(t2 - t1).count() /
+                     std::chrono::duration<double>(t1 - t0).count());
+  }
+  std::sort(ratios.begin(), ratios.end());
+  state.counters["ratio"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
+}
+BENCHMARK(BM_RenderAndWriteAgainstRawWrite)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
 
 // Appending the lines; the script is kept rendered as it grows.
 void BM_BuildBigScript(benchmark::State& state) {

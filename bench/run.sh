@@ -7,7 +7,17 @@ export DOVRIN_BENCH_DIR="$PWD/$build/bench-tmp"
 mkdir -p "$DOVRIN_BENCH_DIR"
 
 echo "== core: rendering and writing a 10 MB script, UniqueDirectories"
-"$build/bench/core_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+"$build/bench/core_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+  --benchmark_out="$DOVRIN_BENCH_DIR/core.json" --benchmark_out_format=json
+# The median of the interleaved pairs' ratios, from the JSON copy of the
+# results.
+awk '
+  /"name":/ { median = $0 ~ /AgainstRawWrite.*_median"/ }
+  median && /"ratio":/ { gsub(/[",]/, "", $2); ratio = $2 }
+  END {
+    if (ratio != "")
+      printf "render and write 10 MB / one durable raw write: %.2f (goal <= 1.15)\n", ratio
+  }' "$DOVRIN_BENCH_DIR/core.json"
 
 if [ -x "$build/bench/ui_bench" ]; then
   echo "== window: appending sources, 作成 on 10,000 sources"

@@ -79,7 +79,9 @@ median() { printf '%s\n' "$@" | sort -n | awk '{v[NR]=$1} END {print v[int((NR+1
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 am=$(median "${a_ms[@]}") bm=$(median "${b_ms[@]}")
 ak=$(median "${a_kb[@]}") bk=$(median "${b_kb[@]}")
-echo "start-up to the shown window, median of $runs (ms): dovrin $am, bare window $bm, ratio $(ratio "$am" "$bm")"
+# The goals are the ratios measured before the command-line tool's speed
+# work, which shares the text conversion with the window.
+echo "start-up to the shown window, median of $runs (ms): dovrin $am, bare window $bm, ratio $(ratio "$am" "$bm") (goal <= 1.10)"
 echo "  dovrin: ${a_ms[*]}"
 echo "  bare:   ${b_ms[*]}"
-echo "resident memory once shown, median (kB): dovrin $ak, bare window $bk, ratio $(ratio "$ak" "$bk")"
+echo "resident memory once shown, median (kB): dovrin $ak, bare window $bk, ratio $(ratio "$ak" "$bk") (goal <= 1.20)"

@@ -848,12 +848,14 @@ class Runner {
       mapped = MapListLines(text, option == "--entries-from", where);
       text = mapped;
     }
-    std::size_t ends = 0;
-    for (std::size_t at = text.find('\n'); at != std::string_view::npos;
-         at = text.find('\n', at + 1)) {
-      ++ends;
+    if (lines->empty()) {  // room for every line of the first list at once
+      std::size_t ends = 0;
+      for (std::size_t at = text.find('\n'); at != std::string_view::npos;
+           at = text.find('\n', at + 1)) {
+        ++ends;
+      }
+      lines->reserve(ends + 1);
     }
-    lines->reserve(lines->size() + ends + 1);
     std::string failure;  // the first conversion failure's message
     std::string cp932;
     ForEachLine(text, [&](std::string_view l, std::size_t number) {

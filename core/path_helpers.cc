@@ -265,7 +265,9 @@ std::vector<std::string> UniqueDirectories(
     group_of[f] = firsts.size() - 1;
     ++sizes.back();
   }
-  std::vector<std::vector<std::size_t> > members(firsts.size());
+  // The paths of each group of more than one folder, in input order.
+  using Indices = std::vector<std::size_t>;
+  std::vector<Indices> members(firsts.size());
   for (std::size_t i = 0; i < paths.size(); ++i) {
     const std::size_t g = group_of[folder_of[i]];
     if (sizes[g] > 1) members[g].push_back(i);

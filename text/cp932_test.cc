@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                     2, false, "¥"},
         FailureCase{"WaveDash", "a〜", 1, false, "〜"},
         FailureCase{"MinusSign", "−", 0, false, "−"},
-        // Across and after the blocks the scan for those goes by.
+        // Far into a text, and at its end.
         FailureCase{"YenSignAcrossBlocks", std::string(63, 'a') + "¥", 63,
                     false, "¥"},
         FailureCase{"WaveDashAfterBlock", std::string(64, 'a') + "〜", 64,
