@@ -8,6 +8,10 @@
 #   make windows    cross-build the window, the command-line tool and their
 #                   tests for Windows (builds a static Qt for Windows once)
 #   make windows-package  the zip for Windows users
+#   make test WERROR=ON   the same, with compiler warnings as errors (CI);
+#                   with CI set, a missing Wine or mingw-w64 fails the run
+#   make format-check     fails when a source is not formatted as
+#                   .clang-format says (make format formats them)
 #   make fuzz-cmd   random jobs through Wine's cmd.exe for DURATION seconds
 #                   (600) from SEED (the time); failures printed shrunk;
 #                   CASE=I runs case I of SEED alone
@@ -19,9 +23,10 @@ BENCH_DIR := build/bench
 WINDOWS_DIR := build/windows
 CMAKE_GEN := -G "Unix Makefiles"
 PREFIX ?= /usr/local
+WERROR ?= OFF
 DESTDIR ?=
 
-.PHONY: all deps release run test bench install package windows windows-test windows-package fuzz-cmd format clean
+.PHONY: all deps release run test bench install package windows windows-test windows-package fuzz-cmd format format-check clean
 
 all: release
 
@@ -38,20 +43,23 @@ run: release
 	./$(RELEASE_DIR)/app/dovrin
 
 $(TEST_DIR)/CMakeCache.txt: | deps
-	cmake -S . -B $(TEST_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DDOVRIN_SANITIZE=ON
+	cmake -S . -B $(TEST_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DDOVRIN_SANITIZE=ON -DDOVRIN_WERROR=$(WERROR)
 
 test: deps $(TEST_DIR)/CMakeCache.txt
+	@cmake -S . -B $(TEST_DIR) -DDOVRIN_WERROR=$(WERROR) >/dev/null
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
 	@if command -v x86_64-w64-mingw32-g++-posix >/dev/null && [ -x /usr/lib/wine/wine64 ]; then \
 	  $(MAKE) --no-print-directory windows-test; \
+	elif [ -n "$$CI" ]; then \
+	  echo "make test: CI needs mingw-w64 and Wine for the Windows tests" >&2; exit 1; \
 	else echo "make test: no mingw-w64 or Wine, the Windows tests are skipped"; fi
 
 # The window needs a static Qt for Windows, built once per machine outside
 # the work tree (scripts/build-qt-windows.sh); DOVRIN_NO_WINDOWS_WINDOW=1
 # leaves the window out for quick local runs.
 windows: deps
-	bash scripts/configure-windows.sh $(WINDOWS_DIR)
+	DOVRIN_WERROR=$(WERROR) bash scripts/configure-windows.sh $(WINDOWS_DIR)
 	cmake --build $(WINDOWS_DIR) -j $(JOBS)
 
 windows-test: windows
@@ -84,6 +92,9 @@ package: release
 
 format:
 	clang-format -i $$(git ls-files '*.h' '*.cc' '*.cpp')
+
+format-check: deps
+	clang-format --dry-run --Werror $$(git ls-files '*.h' '*.cc' '*.cpp')
 
 clean:
 	rm -rf build

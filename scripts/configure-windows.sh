@@ -5,6 +5,7 @@
 # and every later run reuses. DOVRIN_NO_WINDOWS_WINDOW=1 leaves the window
 # out for quick local runs; under CI it is ignored. A build folder made
 # against another Qt, or without the window, is configured anew.
+# DOVRIN_WERROR=ON makes warnings errors.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
@@ -17,8 +18,9 @@ else
   qt=$(bash "$here/build-qt-windows.sh")
 fi
 
+werror=${DOVRIN_WERROR:-OFF}
 stamp="$build/dovrin-qt-windows.txt"
-if [ -f "$build/CMakeCache.txt" ] && [ "$(cat "$stamp" 2>/dev/null)" = "$qt" ]; then
+if [ -f "$build/CMakeCache.txt" ] && [ "$(cat "$stamp" 2>/dev/null)" = "$qt $werror" ]; then
   exit 0
 fi
 rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
@@ -30,5 +32,6 @@ else
   toolchain=(-DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake"
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$mingw" -DDOVRIN_BUILD_GUI=ON)
 fi
-cmake -S "$root" -B "$build" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release "${toolchain[@]}"
-echo "$qt" >"$stamp"
+cmake -S "$root" -B "$build" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release \
+  -DDOVRIN_WERROR="$werror" "${toolchain[@]}"
+echo "$qt $werror" >"$stamp"

@@ -5,6 +5,8 @@ set -euo pipefail
 
 packages=(
   g++ make cmake pkg-config
+  # make format-check, which CI runs
+  clang-format
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic fontconfig

@@ -1,6 +1,7 @@
 # Sourced by the tests that run batch files with Wine's cmd.exe, after they
 # set `work` (their folder, made if missing) and `here` (tests/e2e). Finds
-# Wine and mingw-w64 (exits 77, skipped, without them), defines skip, fail,
+# Wine and mingw-w64 (exits 77, skipped, without them; a failure when CI is
+# set, so that CI never passes without them), defines skip, fail,
 # in_wine and winpath, makes the Wine prefix in $work/prefix (some 700 MB,
 # reused by later runs) and a Japanese locale, starts that prefix's server
 # until the test ends, and builds the stand-in compiler as $work/ayac.exe.
@@ -9,7 +10,11 @@
 # the locale: a Japanese locale, compiled into $work with localedef, makes
 # it 932 as on Japanese Windows.
 
-skip() { echo "SKIP: $1 (scripts/install-deps.sh installs it)"; exit 77; }
+skip() {
+  echo "SKIP: $1 (scripts/install-deps.sh installs it)"
+  if [ -n "${CI:-}" ]; then echo "FAIL: CI runs every test"; exit 1; fi
+  exit 77
+}
 fail() { echo "FAIL: $*"; exit 1; }
 
 loader=""
