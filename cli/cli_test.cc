@@ -513,9 +513,9 @@ INSTANTIATE_TEST_SUITE_P(
             "(U+00E9), which cannot be converted to CP932 (byte 7, "
             "after \"C:\\caf\")\n",
             true},
-        RejectCase{"Dest1", Concat(kExaOk, {"--dest1", "D:\\😀"}), 2,
+        RejectCase{"Dest1", Concat(kExaOk, {"--copy", "--dest1", "D:\\😀"}), 2,
                    "--dest1: the text holds \"😀\" (U+1F600)"},
-        RejectCase{"Dest2", Concat(kOutOk, {"--dest2", "¥"}), 2,
+        RejectCase{"Dest2", Concat(kOutOk, {"--copy", "--dest2", "¥"}), 2,
                    "--dest2: the text holds \"¥\" (U+00A5)"},
         RejectCase{"Source", Concat(kExaOk, {"--source", "C:\\é.aya"}), 2,
                    "--source: the text holds \"é\""},
@@ -572,10 +572,12 @@ INSTANTIATE_TEST_SUITE_P(
                    2,
                    "--compiler-dir: the text holds a double quote (\"), "
                    "which a batch line cannot carry (byte 5, after \"C:\\a\")"},
-        RejectCase{"Dest1Escape",
-                   Concat(kExaOk, {"--dest1", "D:\\x\x1b]0;owned\x07"}), 2,
-                   "--dest1: the text holds the control character U+001B"},
-        RejectCase{"Dest2Del", Concat(kOutOk, {"--dest2", "D:\\\x7f"}), 2,
+        RejectCase{
+            "Dest1Escape",
+            Concat(kExaOk, {"--copy", "--dest1", "D:\\x\x1b]0;owned\x07"}), 2,
+            "--dest1: the text holds the control character U+001B"},
+        RejectCase{"Dest2Del",
+                   Concat(kOutOk, {"--copy", "--dest2", "D:\\\x7f"}), 2,
                    "--dest2: the text holds the control character U+007F"},
         RejectCase{"EntrySourceTab",
                    Concat(kOutOk, {"--entry", "b.out=C:\\b\t.aya"}), 2,
@@ -720,6 +722,50 @@ TEST_F(DovrinBatch, LineOfLimitLengthIsTaken) {
            "--passphrase-file", "@p", "--output", "-"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "cd /d C\r\n\r\nayac -p\"" + pass + "\" " + path + "\r\n");
+}
+
+// A text of an option that the job does not use is neither read, converted
+// nor refused: the batch is the one made without that option.
+TEST_F(DovrinBatch, UnusedOptionsAreIgnored) {
+  WriteFile(Path("bad-pass"), "\x1b]0;owned\x07 and \"more\"\n");
+  struct Case {
+    const char* name;
+    std::vector<std::string> job;
+    std::vector<std::string> unused;
+  };
+  const Case cases[] = {
+      {"DestinationsWithoutCopy",
+       kExaOk,
+       {"--dest1", "D:\\😀", "--dest2", "D:\\\"x"}},
+      {"OutDestinationWithoutCopy", kOutOk, {"--dest2", "¥\x7f"}},
+      {"MissingPassphraseFileWithoutEncrypt",
+       kExaOk,
+       {"--passphrase-file", "@no-such-file"}},
+      {"UncarriablePassphraseWithoutEncrypt",
+       kExaOk,
+       {"--passphrase-file", "@bad-pass"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RunResult plain = Run(Concat(c.job, {"--output", "-"}));
+    const RunResult with =
+        Run(Concat(c.job, Concat(c.unused, {"--output", "-"})));
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(with.status, 0) << with.err;
+    EXPECT_EQ(with.out, plain.out);
+  }
+}
+
+// The texts are checked in one order, the window's: the compiler's folder,
+// the sources or entries, the passphrase, then the destinations.
+TEST_F(DovrinBatch, FirstComplaintFollowsTheCheckOrder) {
+  const RunResult r =
+      Run({"exa", "--compiler-dir", "C:\\ayac", "--copy", "--dest1", "D:\\😀",
+           "--source", "a\t.aya", "--output", "-"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("--source: the text holds the control character U+0009"),
+            std::string::npos)
+      << r.err;
 }
 
 // --- Write failures -----------------------------------------------------

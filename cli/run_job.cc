@@ -1,8 +1,9 @@
-// Running one job: the parsed options are converted to code page 932 and
-// gathered, with the entries or sources of the list files, into a job;
-// the job is validated, built and written. Every fault of the input is
-// found before anything is written.
+// Running one job: the texts of the options and list files are gathered
+// in UTF-8 and read into a job by the rules both front ends share
+// (core/job_reading.h); the job is validated, built and written. Every
+// fault of the input is found before anything is written.
 
+#include <deque>
 #include <istream>
 #include <new>
 #include <optional>
@@ -11,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "cli/cli.h"
@@ -21,6 +23,7 @@
 #include "core/batch_script.h"
 #include "core/batch_text.h"
 #include "core/exa_job.h"
+#include "core/job_reading.h"
 #include "core/out_job.h"
 #include "core/wine_paths.h"
 #include "text/cp932.h"
@@ -59,16 +62,30 @@ class Runner {
         wine_paths_ = true;
         wine_drives_ = ReadWineDrives(DefaultWinePrefix());
       }
-      stop_every_ = a.stop_every ? ParseStopEvery(*a.stop_every) : 0;
-      copy_.Enabled = a.copy;
-      copy_.AllFiles = a.copy_method ? ParseCopyMethod(*a.copy_method) : true;
-      compiler_dir_ = ConvertOptional(a.compiler_dir, "--compiler-dir");
-      copy_.Dest1 = ConvertOptional(a.dest1, "--dest1");
-      copy_.Dest2 = ConvertOptional(a.dest2, "--dest2");
+      const int stop_every = a.stop_every ? ParseStopEvery(*a.stop_every) : 0;
+      const bool all_files =
+          a.copy_method ? ParseCopyMethod(*a.copy_method) : true;
       if (a.mode == Mode::kOut) {
-        return Finish(a, GatherOutJob(a));
+        TOutJobTexts texts;
+        texts.StopEvery = stop_every;
+        GatherCommon(a, all_files, &texts);
+        GatherEntries(a, &texts);
+        return Finish<TOutJob>(a, texts, ReadOutJob(texts));
       }
-      return Finish(a, GatherExaJob(a));
+      TExaJobTexts texts;
+      texts.StopEvery = stop_every;
+      GatherCommon(a, all_files, &texts);
+      GatherSources(a, &texts);
+      texts.Encrypt = a.encrypt;
+      // Without --encrypt the passphrase does not count: its file is not
+      // even read.
+      if (CountsPassphrase(a.encrypt) && a.passphrase_file) {
+        passphrase_where_ =
+            "--passphrase-file " + Shown(*a.passphrase_file, 256);
+        texts.Passphrase = Keep(
+            ReadPassphraseLine(*a.passphrase_file, passphrase_where_, in_));
+      }
+      return Finish<TExaJob>(a, texts, ReadExaJob(texts));
     } catch (const UsageError& e) {
       err_ << "dovrin-batch: " << e.what() << "\n";
       return kExitUsage;
@@ -76,186 +93,195 @@ class Runner {
   }
 
  private:
-  // Converts a text of an option after checking that a batch line can
-  // carry it; the check runs on the UTF-8 text, which has the same bytes
-  // below 0x80 as the converted one.
-  std::string Convert(std::string_view utf8, const std::string& where,
-                      const char* subject = "the text", bool secret = false) {
-    const std::size_t bad = FindUncarriableByte(utf8);
-    if (bad != std::string_view::npos) {
-      throw UsageError(where + ": " + subject + " " +
-                       DescribeUncarriable(utf8, bad, secret));
-    }
-    std::string out;
-    ConversionError e;
-    if (!codec_.FromUtf8(utf8, &out, &e)) {
-      throw UsageError(where + ": " + subject + " " +
-                       DescribeFailure(utf8, e, secret));
-    }
-    return out;
-  }
+  // Where a source or an entry came from, for its messages.
+  struct Origin {
+    const std::string* where;  // "--source", "--entries-from FILE", ...
+    std::size_t line;          // in a list file, from 1; 0 for an option
+  };
 
-  std::string ConvertOptional(const std::optional<std::string>& utf8,
-                              const std::string& where) {
-    return utf8 ? Convert(MapPath(*utf8, where), where) : std::string();
+  // A text that the job's views point into, kept until the run ends.
+  std::string_view Keep(std::string text) {
+    return kept_.emplace_back(std::move(text));
+  }
+  const std::string* KeepWhere(std::string where) {
+    return &wheres_.emplace_back(std::move(where));
   }
 
   // With --wine-paths, an absolute Linux path as Wine names it; otherwise
   // the text as given. `where` names a path that Wine cannot name.
-  std::string MapPath(std::string_view utf8, const std::string& where) const {
-    if (!wine_paths_) return std::string(utf8);
+  std::string_view MapPath(std::string_view utf8, const std::string& where) {
+    if (!wine_paths_) return utf8;
     if (!WineCanName(utf8)) {
       throw UsageError(where + ": the path " + Quoted(utf8, 256) +
                        " holds a backslash (\\), which no Windows name "
                        "holds, so --wine-paths cannot name it");
     }
-    return WinePathOf(utf8, wine_drives_);
-  }
-  // The same for the SOURCE after the first "=" of an entry.
-  std::string MapEntry(std::string_view utf8, const std::string& where) const {
-    const std::size_t eq = utf8.find('=');
-    if (!wine_paths_ || eq == std::string_view::npos) return std::string(utf8);
-    return std::string(utf8.substr(0, eq + 1)) +
-           MapPath(utf8.substr(eq + 1), where);
+    return Keep(WinePathOf(utf8, wine_drives_));
   }
 
-  // MapPath (MapEntry for entries) on each line of a list file; line ends
-  // and empty lines stay as they are.
-  std::string MapListLines(std::string_view text, bool entries,
-                           const std::string& where) const {
-    std::string out;
-    out.reserve(text.size());
-    std::size_t number = 0;
-    while (!text.empty()) {
-      ++number;
-      const std::size_t end = text.find('\n');
-      std::string_view line = text.substr(0, end);
-      text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-      const bool cr = line.ends_with('\r');
-      if (cr) line.remove_suffix(1);
-      const std::string at = where + ", line " + std::to_string(number);
-      out += entries ? MapEntry(line, at) : MapPath(line, at);
-      if (cr) out.push_back('\r');
-      if (end != std::string_view::npos) out.push_back('\n');
+  // The compiler's folder and the copy options; the destinations only when
+  // they count, so that an unused one is not even mapped.
+  template <class Texts>
+  void GatherCommon(const Arguments& a, bool all_files, Texts* texts) {
+    if (a.compiler_dir) {
+      texts->CompilerDir = MapPath(*a.compiler_dir, "--compiler-dir");
     }
-    return out;
+    texts->Copy.Enabled = a.copy;
+    texts->Copy.AllFiles = all_files;
+    if (CountsDestinations(texts->Copy)) {
+      if (a.dest1) texts->Copy.Dest1 = MapPath(*a.dest1, "--dest1");
+      if (a.dest2) texts->Copy.Dest2 = MapPath(*a.dest2, "--dest2");
+    }
   }
 
-  // Reads, checks and converts a list file: appends each non-empty line,
-  // in code page 932, to `lines`, and its number (empty lines counted) to
-  // `numbers` when given. Every line is checked before a conversion failure
-  // is reported: a line a batch cannot carry is named first, wherever it is.
-  void ReadList(const std::string& path, const std::string& option,
-                std::vector<std::string>* lines,
-                std::vector<std::size_t>* numbers = nullptr) {
-    const std::string where = option + " " + Shown(path, 256);
+  // Calls `line(text, number)` for each non-empty line of the list file at
+  // `path`, after a length check; the views stay valid for the run.
+  template <class F>
+  void ForEachListLine(const std::string& path, const std::string& where,
+                       std::size_t* lines_hint, F&& line) {
     std::string raw;
     ReadListFile(path, where, &raw);
-    std::string_view text = WithoutBom(raw);
-    std::string mapped;
-    if (wine_paths_) {
-      mapped = MapListLines(text, option == "--entries-from", where);
-      text = mapped;
-    }
-    if (lines->empty()) {  // room for every line of the first list at once
-      std::size_t ends = 0;
+    const std::string_view text = WithoutBom(Keep(std::move(raw)));
+    if (*lines_hint == 0) {  // room for every line of the first list at once
+      *lines_hint = 1;
       for (std::size_t at = text.find('\n'); at != std::string_view::npos;
            at = text.find('\n', at + 1)) {
-        ++ends;
+        ++*lines_hint;
       }
-      lines->reserve(ends + 1);
     }
-    std::string failure;  // the first conversion failure's message
-    std::string cp932;
     ForEachLine(text, [&](std::string_view l, std::size_t number) {
       if (l.size() > kMaxLine) throw UsageError(LineTooLong(where, number));
-      const std::size_t bad = FindUncarriableByte(l);
-      if (bad != std::string_view::npos) {
-        throw UsageError(
-            where + ", line " + std::to_string(number) + ": the line " +
-            DescribeUncarriable(l, bad, false, /*list_line=*/true));
-      }
-      if (!failure.empty()) return;
-      ConversionError e;
-      if (!codec_.FromUtf8(l, &cp932, &e)) {
-        failure = where + ", line " + std::to_string(number) + ": the line " +
-                  DescribeFailure(l, e, false);
-        return;
-      }
-      lines->emplace_back(cp932);  // a copy of its own size
-      if (numbers != nullptr) numbers->push_back(number);
+      line(l, number);
     });
-    if (!failure.empty()) throw UsageError(failure);
   }
 
-  // Appends NAME=SOURCE to `entries`; `where` names it in a message.
-  static void AddEntry(std::string_view cp932, const std::string& where,
-                       std::vector<TOutEntry>* entries) {
-    // "=" (0x3D) is never part of a double-byte character.
-    const std::size_t eq = cp932.find('=');
-    if (eq == std::string_view::npos) {
-      throw UsageError(where + ": expected NAME=SOURCE");
-    }
-    if (eq == 0) {
-      throw UsageError(where + ": the NAME before \"=\" is empty");
-    }
-    entries->push_back(
-        {std::string(cp932.substr(0, eq)), std::string(cp932.substr(eq + 1))});
-  }
-
-  TOutJob GatherOutJob(const Arguments& a) {
-    TOutJob job;
-    job.CompilerDir = compiler_dir_;
-    job.StopEvery = stop_every_;
-    job.Copy = copy_;
-    for (const Item& item : a.items) {
-      if (!item.from_file) {
-        AddEntry(Convert(MapEntry(item.value, "--entry"), "--entry"),
-                 "--entry " + Shown(item.value), &job.Entries);
-        continue;
-      }
-      const std::string where = "--entries-from " + Shown(item.value, 256);
-      std::vector<std::string> lines;
-      std::vector<std::size_t> numbers;
-      ReadList(item.value, "--entries-from", &lines, &numbers);
-      for (std::size_t i = 0; i < lines.size(); ++i) {
-        AddEntry(lines[i], where + ", line " + std::to_string(numbers[i]),
-                 &job.Entries);
-      }
-    }
-    return job;
-  }
-
-  TExaJob GatherExaJob(const Arguments& a) {
-    TExaJob job;
-    job.CompilerDir = compiler_dir_;
-    job.StopEvery = stop_every_;
-    job.Copy = copy_;
-    job.Encrypt = a.encrypt;
+  void GatherSources(const Arguments& a, TExaJobTexts* texts) {
+    const std::string* option = KeepWhere("--source");
+    std::size_t hint = 0;
     for (const Item& item : a.items) {
       if (!item.from_file) {
         // As a list file skips empty lines, an empty source is no source.
         if (item.value.empty()) {
           throw UsageError("--source: the path is empty");
         }
-        job.Sources.push_back(
-            Convert(MapPath(item.value, "--source"), "--source"));
+        texts->Sources.push_back(MapPath(item.value, *option));
+        origins_.push_back({option, 0});
         continue;
       }
-      ReadList(item.value, "--sources-from", &job.Sources);
+      const std::string* where =
+          KeepWhere("--sources-from " + Shown(item.value, 256));
+      ForEachListLine(item.value, *where, &hint,
+                      [&](std::string_view l, std::size_t number) {
+                        if (texts->Sources.empty()) {
+                          texts->Sources.reserve(hint);
+                          origins_.reserve(hint);
+                        }
+                        texts->Sources.push_back(MapPath(
+                            l, *where + ", line " + std::to_string(number)));
+                        origins_.push_back({where, number});
+                      });
     }
-    if (a.passphrase_file) job.Passphrase = ReadPassphrase(*a.passphrase_file);
-    return job;
   }
 
-  std::string ReadPassphrase(const std::string& path) {
-    const std::string where = "--passphrase-file " + Shown(path, 256);
-    return Convert(ReadPassphraseLine(path, where, in_), where,
-                   "the passphrase", /*secret=*/true);
+  // NAME=SOURCE, split at the first "=", with SOURCE mapped; `where` names
+  // it in a message, `map_where` in one about the mapping.
+  TOutEntryTexts EntryOf(std::string_view utf8, const std::string& where,
+                         const std::string& map_where) {
+    const std::size_t eq = utf8.find('=');
+    if (eq == std::string_view::npos) {
+      throw UsageError(where + ": expected NAME=SOURCE");
+    }
+    if (eq == 0) {
+      throw UsageError(where + ": the NAME before \"=\" is empty");
+    }
+    return {utf8.substr(0, eq), MapPath(utf8.substr(eq + 1), map_where)};
   }
 
-  template <class Job>
-  int Finish(const Arguments& a, const Job& job) {
+  void GatherEntries(const Arguments& a, TOutJobTexts* texts) {
+    const std::string* option = KeepWhere("--entry");
+    std::size_t hint = 0;
+    for (const Item& item : a.items) {
+      if (!item.from_file) {
+        texts->Entries.push_back(
+            EntryOf(item.value, "--entry " + Shown(item.value), *option));
+        origins_.push_back({option, 0});
+        continue;
+      }
+      const std::string* where =
+          KeepWhere("--entries-from " + Shown(item.value, 256));
+      ForEachListLine(item.value, *where, &hint,
+                      [&](std::string_view l, std::size_t number) {
+                        const std::string at =
+                            *where + ", line " + std::to_string(number);
+                        texts->Entries.push_back(EntryOf(l, at, at));
+                        origins_.push_back({where, number});
+                      });
+    }
+  }
+
+  // The message of a text that cannot become a batch text, naming its
+  // option, or its file and line. An entry is shown whole, NAME=SOURCE.
+  std::string Describe(const TTextProblem& p, std::string_view text,
+                       std::size_t offset, const std::string& where,
+                       const char* subject, bool secret,
+                       bool list_line = false) const {
+    std::string why;
+    if (p.Uncarriable) {
+      why = DescribeUncarriable(text, offset, secret, list_line);
+    } else {
+      ConversionError e = p.Conversion;
+      e.offset = offset;
+      why = DescribeFailure(text, e, secret);
+    }
+    return where + ": " + subject + " " + why;
+  }
+
+  std::string Complaint(const TTextProblem& p, const TOutJobTexts* out,
+                        const TExaJobTexts* exa) const {
+    const TCopyTexts& copy = out ? out->Copy : exa->Copy;
+    switch (p.Field) {
+      case TJobField::kCompilerDir:
+        return Describe(p, out ? out->CompilerDir : exa->CompilerDir, p.Offset,
+                        "--compiler-dir", "the text", false);
+      case TJobField::kDest1:
+        return Describe(p, copy.Dest1, p.Offset, "--dest1", "the text", false);
+      case TJobField::kDest2:
+        return Describe(p, copy.Dest2, p.Offset, "--dest2", "the text", false);
+      case TJobField::kPassphrase:
+        return Describe(p, exa->Passphrase, p.Offset, passphrase_where_,
+                        "the passphrase", /*secret=*/true);
+      case TJobField::kOutputName:
+      case TJobField::kSource:
+        break;
+    }
+    const Origin& origin = origins_[p.Item];
+    std::string where = *origin.where;
+    if (origin.line != 0) where += ", line " + std::to_string(origin.line);
+    const char* subject = origin.line != 0 ? "the line" : "the text";
+    if (exa != nullptr) {
+      return Describe(p, exa->Sources[p.Item], p.Offset, where, subject, false,
+                      origin.line != 0);
+    }
+    const TOutEntryTexts& entry = out->Entries[p.Item];
+    const std::string whole =
+        std::string(entry.OutputName) + "=" + std::string(entry.SourcePath);
+    const std::size_t offset = p.Field == TJobField::kSource
+                                   ? entry.OutputName.size() + 1 + p.Offset
+                                   : p.Offset;
+    return Describe(p, whole, offset, where, subject, false, origin.line != 0);
+  }
+
+  template <class Job, class Texts>
+  int Finish(const Arguments& a, const Texts& texts,
+             const std::variant<Job, TTextProblem>& read) {
+    if (const auto* p = std::get_if<TTextProblem>(&read)) {
+      if constexpr (std::is_same_v<Job, TOutJob>) {
+        throw UsageError(Complaint(*p, &texts, nullptr));
+      } else {
+        throw UsageError(Complaint(*p, nullptr, &texts));
+      }
+    }
+    const Job& job = std::get<Job>(read);
     std::vector<std::string> messages;
     TBatchScript script;
     if constexpr (std::is_same_v<Job, TOutJob>) {
@@ -307,10 +333,12 @@ class Runner {
   std::ostream& out_;
   std::ostream& err_;
   Cp932Codec codec_;
-  int stop_every_ = 0;
-  TCopyOption copy_;
-  std::string compiler_dir_;
   bool wine_paths_ = false;
+  // deques, so that the views into them stay valid as they grow
+  std::deque<std::string> kept_;
+  std::deque<std::string> wheres_;
+  std::vector<Origin> origins_;  // one for each source or entry, in order
+  std::string passphrase_where_;
   std::vector<WineDrive> wine_drives_;
 };
 
