@@ -107,12 +107,19 @@ class Runner {
     return &wheres_.emplace_back(std::move(where));
   }
 
+  // `where`, and the line of a list file when `line` is not 0.
+  static std::string At(const std::string& where, std::size_t line) {
+    return line == 0 ? where : where + ", line " + std::to_string(line);
+  }
+
   // With --wine-paths, an absolute Linux path as Wine names it; otherwise
-  // the text as given. `where` names a path that Wine cannot name.
-  std::string_view MapPath(std::string_view utf8, const std::string& where) {
+  // the text as given. `where` and `line` name a path that Wine cannot
+  // name.
+  std::string_view MapPath(std::string_view utf8, const std::string& where,
+                           std::size_t line = 0) {
     if (!wine_paths_) return utf8;
     if (!WineCanName(utf8)) {
-      throw UsageError(where + ": the path " + Quoted(utf8, 256) +
+      throw UsageError(At(where, line) + ": the path " + Quoted(utf8, 256) +
                        " holds a backslash (\\), which no Windows name "
                        "holds, so --wine-paths cannot name it");
     }
@@ -176,25 +183,24 @@ class Runner {
                           texts->Sources.reserve(hint);
                           origins_.reserve(hint);
                         }
-                        texts->Sources.push_back(MapPath(
-                            l, *where + ", line " + std::to_string(number)));
+                        texts->Sources.push_back(MapPath(l, *where, number));
                         origins_.push_back({where, number});
                       });
     }
   }
 
-  // NAME=SOURCE, split at the first "=", with SOURCE mapped; `where` names
-  // it in a message, `map_where` in one about the mapping.
+  // NAME=SOURCE, split at the first "=", with SOURCE mapped; `where` and
+  // `line` name it in a message, `map_where` in one about the mapping.
   TOutEntryTexts EntryOf(std::string_view utf8, const std::string& where,
-                         const std::string& map_where) {
+                         std::size_t line, const std::string& map_where) {
     const std::size_t eq = utf8.find('=');
     if (eq == std::string_view::npos) {
-      throw UsageError(where + ": expected NAME=SOURCE");
+      throw UsageError(At(where, line) + ": expected NAME=SOURCE");
     }
     if (eq == 0) {
-      throw UsageError(where + ": the NAME before \"=\" is empty");
+      throw UsageError(At(where, line) + ": the NAME before \"=\" is empty");
     }
-    return {utf8.substr(0, eq), MapPath(utf8.substr(eq + 1), map_where)};
+    return {utf8.substr(0, eq), MapPath(utf8.substr(eq + 1), map_where, line)};
   }
 
   void GatherEntries(const Arguments& a, TOutJobTexts* texts) {
@@ -203,19 +209,18 @@ class Runner {
     for (const Item& item : a.items) {
       if (!item.from_file) {
         texts->Entries.push_back(
-            EntryOf(item.value, "--entry " + Shown(item.value), *option));
+            EntryOf(item.value, "--entry " + Shown(item.value), 0, *option));
         origins_.push_back({option, 0});
         continue;
       }
       const std::string* where =
           KeepWhere("--entries-from " + Shown(item.value, 256));
-      ForEachListLine(item.value, *where, &hint,
-                      [&](std::string_view l, std::size_t number) {
-                        const std::string at =
-                            *where + ", line " + std::to_string(number);
-                        texts->Entries.push_back(EntryOf(l, at, at));
-                        origins_.push_back({where, number});
-                      });
+      ForEachListLine(
+          item.value, *where, &hint,
+          [&](std::string_view l, std::size_t number) {
+            texts->Entries.push_back(EntryOf(l, *where, number, *where));
+            origins_.push_back({where, number});
+          });
     }
   }
 
@@ -255,8 +260,7 @@ class Runner {
         break;
     }
     const Origin& origin = origins_[p.Item];
-    std::string where = *origin.where;
-    if (origin.line != 0) where += ", line " + std::to_string(origin.line);
+    const std::string where = At(*origin.where, origin.line);
     const char* subject = origin.line != 0 ? "the line" : "the text";
     if (exa != nullptr) {
       return Describe(p, exa->Sources[p.Item], p.Offset, where, subject, false,

@@ -8,6 +8,24 @@
 namespace dovrin {
 namespace {
 
+// ReadBatchText into `out`, or false with `problem` filled.
+bool ReadInto(std::string_view utf8, Cp932Codec& codec, std::string* out,
+              TTextProblem* problem) {
+  // The bytes a batch line cannot carry are all below 0x80, where UTF-8 and
+  // code page 932 agree, so the UTF-8 text can be scanned for them.
+  const std::size_t bad = FindUncarriableByte(utf8);
+  if (bad != std::string_view::npos) {
+    problem->Uncarriable = true;
+    problem->Offset = bad;
+    return false;
+  }
+  if (!codec.FromUtf8(utf8, out, &problem->Conversion)) {
+    problem->Offset = problem->Conversion.offset;
+    return false;
+  }
+  return true;
+}
+
 // Reads texts in check order; the first problem stops every later read.
 class Reader {
  public:
@@ -15,13 +33,13 @@ class Reader {
   std::optional<std::string> Take(std::string_view utf8, TJobField field,
                                   std::size_t item = 0) {
     if (problem_) return std::nullopt;
-    auto read = ReadBatchText(utf8, codec_);
-    if (auto* bytes = std::get_if<std::string>(&read)) {
-      return std::move(*bytes);
+    TTextProblem problem;
+    if (ReadInto(utf8, codec_, &scratch_, &problem)) {
+      return scratch_;  // a copy of its own size: a job may hold many
     }
-    problem_ = std::get<TTextProblem>(std::move(read));
-    problem_->Field = field;
-    problem_->Item = item;
+    problem.Field = field;
+    problem.Item = item;
+    problem_ = std::move(problem);
     return std::nullopt;
   }
 
@@ -41,6 +59,7 @@ class Reader {
 
  private:
   Cp932Codec codec_;
+  std::string scratch_;
   std::optional<TTextProblem> problem_;
 };
 
@@ -48,22 +67,10 @@ class Reader {
 
 std::variant<std::string, TTextProblem> ReadBatchText(std::string_view utf8,
                                                       Cp932Codec& codec) {
-  // The bytes a batch line cannot carry are all below 0x80, where UTF-8 and
-  // code page 932 agree, so the UTF-8 text can be scanned for them.
-  const std::size_t bad = FindUncarriableByte(utf8);
-  if (bad != std::string_view::npos) {
-    TTextProblem problem;
-    problem.Uncarriable = true;
-    problem.Offset = bad;
-    return problem;
-  }
   std::string bytes;
   TTextProblem problem;
-  if (!codec.FromUtf8(utf8, &bytes, &problem.Conversion)) {
-    problem.Offset = problem.Conversion.offset;
-    return problem;
-  }
-  return bytes;
+  if (ReadInto(utf8, codec, &bytes, &problem)) return bytes;
+  return problem;
 }
 
 std::variant<TOutJob, TTextProblem> ReadOutJob(const TOutJobTexts& texts) {
