@@ -11,9 +11,6 @@
 namespace dovrin {
 namespace {
 
-const QString kSourceField = QStringLiteral(u"コンパイルするファイル");
-const QString kPassphraseField = QStringLiteral(u"パスフレーズ");
-
 // The length of `text` in code page 932 bytes. A character that code page
 // 932 cannot hold counts nothing: it never reaches a batch file, since
 // "作成" refuses it with a warning that names it.
@@ -94,29 +91,33 @@ void TForm1::keyeditChange() {
 }
 
 std::optional<TExaJob> TForm1::GatherExaJob() {
-  TExaJob job;
-  std::optional<std::string> dir = GatherCompilerDir(true);
-  if (!dir) return std::nullopt;
-  job.CompilerDir = std::move(*dir);
-  job.Sources.reserve(static_cast<std::size_t>(exaSources_.size()));
+  // The page's texts in UTF-8, read by the rules dovrin-batch shares.
+  const JobUtf8 common = CommonTexts(true);
+  std::vector<std::string> sources;
+  sources.reserve(static_cast<std::size_t>(exaSources_.size()));
+  TExaJobTexts texts;
+  texts.Sources.reserve(sources.capacity());
   for (const QString& path : exaSources_) {
-    std::optional<std::string> source = ToBatchTextOrWarn(path, kSourceField);
-    if (!source) return std::nullopt;
-    job.Sources.push_back(std::move(*source));
+    texts.Sources.push_back(sources.emplace_back(path.toStdString()));
   }
-  job.Encrypt = keychk->isChecked();
-  // The passphrase is used only with encryption on.
-  if (job.Encrypt) {
-    std::optional<std::string> passphrase = ToBatchTextOrWarn(
-        keyedit->text(), kPassphraseField, Disclosure::kSecret);
-    if (!passphrase) return std::nullopt;
-    job.Passphrase = std::move(*passphrase);
+  texts.CompilerDir = common.CompilerDir;
+  texts.Encrypt = keychk->isChecked();
+  const std::string passphrase =
+      CountsPassphrase(texts.Encrypt) ? keyedit->text().toStdString() : "";
+  texts.Passphrase = passphrase;
+  texts.StopEvery = StopEvery(true);
+  texts.Copy = common.Copy();
+  auto read = ReadExaJob(texts);
+  if (const auto* problem = std::get_if<TTextProblem>(&read)) {
+    const std::string_view text = problem->Field == TJobField::kSource
+                                      ? texts.Sources[problem->Item]
+                                  : problem->Field == TJobField::kPassphrase
+                                      ? texts.Passphrase
+                                      : common.TextOf(problem->Field);
+    ShowWarning(TextProblemMessage(*problem, text));
+    return std::nullopt;
   }
-  job.StopEvery = StopEvery(true);
-  std::optional<TCopyOption> copy = GatherCopyOption(true);
-  if (!copy) return std::nullopt;
-  job.Copy = std::move(*copy);
-  return job;
+  return std::get<TExaJob>(std::move(read));
 }
 
 void TForm1::sakusei97Click() {

@@ -26,10 +26,12 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/copy_option.h"
 #include "core/exa_job.h"
+#include "core/job_reading.h"
 #include "core/out_job.h"
 #include "ui/widgets.h"
 
@@ -134,11 +136,23 @@ class TForm1 : public QWidget {
     bool AllFiles = true;
   };
   CopyTexts CopyOptionTexts(bool exaPage) const;
-  // The same in code page 932 for a job; nothing when a text cannot be held
-  // there, after a warning that names its field. Destinations are looked at
-  // only while copying is on.
-  std::optional<std::string> GatherCompilerDir(bool exaPage) const;
-  std::optional<TCopyOption> GatherCopyOption(bool exaPage) const;
+  // The compiler's folder and the copy options in UTF-8, for reading a job
+  // (core/job_reading.h); the destinations only while copying is on.
+  struct JobUtf8 {
+    std::string CompilerDir;
+    bool CopyEnabled = false;
+    std::string Dest1;
+    std::string Dest2;
+    bool AllFiles = true;
+    TCopyTexts Copy() const { return {CopyEnabled, Dest1, Dest2, AllFiles}; }
+    std::string_view TextOf(TJobField field) const {
+      return field == TJobField::kCompilerDir ? CompilerDir
+             : field == TJobField::kDest1     ? Dest1
+             : field == TJobField::kDest2     ? Dest2
+                                              : std::string_view();
+    }
+  };
+  JobUtf8 CommonTexts(bool exaPage) const;
 
   // --- Out-file table (page "綾織"): one entry per row of OL.
   struct OutRow {

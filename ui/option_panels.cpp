@@ -121,28 +121,18 @@ TForm1::CopyTexts TForm1::CopyOptionTexts(bool exaPage) const {
   return copy;
 }
 
-std::optional<std::string> TForm1::GatherCompilerDir(bool exaPage) const {
-  return ToBatchTextOrWarn(CompilerDirText(exaPage),
-                           QStringLiteral(u"ayacがあるディレクトリ"));
-}
-
-std::optional<TCopyOption> TForm1::GatherCopyOption(bool exaPage) const {
+TForm1::JobUtf8 TForm1::CommonTexts(bool exaPage) const {
   const CopyTexts texts = CopyOptionTexts(exaPage);
-  TCopyOption copy;
-  copy.Enabled = texts.Enabled;
-  copy.AllFiles = texts.AllFiles;
-  // A character the destinations cannot hold matters only while copying.
-  if (copy.Enabled) {
-    std::optional<std::string> dest1 = ToBatchTextOrWarn(
-        texts.Dest1, QStringLiteral(u"コピー先ディレクトリ1"));
-    if (!dest1) return std::nullopt;
-    std::optional<std::string> dest2 = ToBatchTextOrWarn(
-        texts.Dest2, QStringLiteral(u"コピー先ディレクトリ2"));
-    if (!dest2) return std::nullopt;
-    copy.Dest1 = std::move(*dest1);
-    copy.Dest2 = std::move(*dest2);
+  JobUtf8 utf8;
+  utf8.CompilerDir = CompilerDirText(exaPage).toStdString();
+  utf8.CopyEnabled = texts.Enabled;
+  utf8.AllFiles = texts.AllFiles;
+  // The destinations do not count while copying is off.
+  if (utf8.CopyEnabled) {
+    utf8.Dest1 = texts.Dest1.toStdString();
+    utf8.Dest2 = texts.Dest2.toStdString();
   }
-  return copy;
+  return utf8;
 }
 
 }  // namespace dovrin

@@ -15,11 +15,6 @@
 namespace dovrin {
 namespace {
 
-// Field names that a warning about a character it refuses names; they
-// follow the labels of the fields.
-const QString kOutputNameField = QStringLiteral(u"出力するファイル");
-const QString kSourceField = QStringLiteral(u"コンパイルするファイル");
-
 const QString kTableFullMessage =
     QStringLiteral(u"アウトファイルは100個までしか追加できません");
 
@@ -169,25 +164,32 @@ void TForm1::FormClose() {
 }
 
 std::optional<TOutJob> TForm1::GatherOutJob() {
-  TOutJob job;
-  std::optional<std::string> dir = GatherCompilerDir(false);
-  if (!dir) return std::nullopt;
-  job.CompilerDir = std::move(*dir);
-  job.Entries.reserve(outTable_.size());
+  // The page's texts in UTF-8, read by the rules dovrin-batch shares.
+  const JobUtf8 common = CommonTexts(false);
+  std::vector<std::string> names, sources;
+  names.reserve(outTable_.size());
+  sources.reserve(outTable_.size());
+  TOutJobTexts texts;
+  texts.Entries.reserve(outTable_.size());
   for (const OutRow& row : outTable_) {
-    std::optional<std::string> name =
-        ToBatchTextOrWarn(row.OutputName, kOutputNameField);
-    if (!name) return std::nullopt;
-    std::optional<std::string> source =
-        ToBatchTextOrWarn(row.SourcePath, kSourceField);
-    if (!source) return std::nullopt;
-    job.Entries.push_back(TOutEntry{std::move(*name), std::move(*source)});
+    texts.Entries.push_back(
+        {names.emplace_back(row.OutputName.toStdString()),
+         sources.emplace_back(row.SourcePath.toStdString())});
   }
-  job.StopEvery = StopEvery(false);
-  std::optional<TCopyOption> copy = GatherCopyOption(false);
-  if (!copy) return std::nullopt;
-  job.Copy = std::move(*copy);
-  return job;
+  texts.CompilerDir = common.CompilerDir;
+  texts.StopEvery = StopEvery(false);
+  texts.Copy = common.Copy();
+  auto read = ReadOutJob(texts);
+  if (const auto* problem = std::get_if<TTextProblem>(&read)) {
+    const std::string_view text = problem->Field == TJobField::kOutputName
+                                      ? texts.Entries[problem->Item].OutputName
+                                  : problem->Field == TJobField::kSource
+                                      ? texts.Entries[problem->Item].SourcePath
+                                      : common.TextOf(problem->Field);
+    ShowWarning(TextProblemMessage(*problem, text));
+    return std::nullopt;
+  }
+  return std::get<TOutJob>(std::move(read));
 }
 
 bool TForm1::WarnAll(const std::vector<std::string>& messages) {

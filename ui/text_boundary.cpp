@@ -133,6 +133,42 @@ QString UncarriableSecretMessage(const QString& field) {
   return text.arg(field);
 }
 
+QString FieldLabel(TJobField field) {
+  switch (field) {
+    case TJobField::kCompilerDir:
+      return QStringLiteral(u"ayacがあるディレクトリ");
+    case TJobField::kOutputName:
+      return QStringLiteral(u"出力するファイル");
+    case TJobField::kSource:
+      return QStringLiteral(u"コンパイルするファイル");
+    case TJobField::kPassphrase:
+      return QStringLiteral(u"パスフレーズ");
+    case TJobField::kDest1:
+      return QStringLiteral(u"コピー先ディレクトリ1");
+    case TJobField::kDest2:
+      return QStringLiteral(u"コピー先ディレクトリ2");
+  }
+  return QString();
+}
+
+QString TextProblemMessage(const TTextProblem& problem, std::string_view utf8) {
+  const QString field = FieldLabel(problem.Field);
+  const bool secret = problem.Field == TJobField::kPassphrase;
+  if (problem.Uncarriable) {
+    return secret
+               ? UncarriableSecretMessage(field)
+               : UncarriableMessage(
+                     field, static_cast<unsigned char>(utf8[problem.Offset]));
+  }
+  if (secret) return UnconvertibleSecretMessage(field);
+  // A QString always yields valid UTF-8 except for a lone surrogate, which
+  // Qt turns into U+FFFD; either way name what the user sees.
+  return UnconvertibleMessage(
+      field, problem.Conversion.invalid_input
+                 ? QString(QChar::ReplacementCharacter)
+                 : QString::fromStdString(problem.Conversion.character));
+}
+
 std::string FileLayerPath(const QString& path) {
 #ifdef _WIN32
   return path.toStdString();

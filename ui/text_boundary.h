@@ -7,6 +7,9 @@
 #include <QString>
 #include <optional>
 #include <string>
+#include <string_view>
+
+#include "core/job_reading.h"
 
 namespace dovrin {
 
@@ -28,6 +31,14 @@ std::optional<std::string> ToCp932OrWarn(
 std::optional<std::string> ToBatchTextOrWarn(
     const QString& text, const QString& field,
     Disclosure disclosure = Disclosure::kShowCharacter);
+
+// The label of the field that holds a job's text, as its warnings name it.
+QString FieldLabel(TJobField field);
+
+// The warning for `problem`, found in `utf8`, the text of its field: the
+// wording of ToBatchTextOrWarn's warnings. A passphrase's character is
+// never named.
+QString TextProblemMessage(const TTextProblem& problem, std::string_view utf8);
 
 // The bytes of `text` in code page 932, or nothing when it cannot be held.
 std::optional<std::string> ToCp932(const QString& text);
