@@ -329,7 +329,57 @@ void CheckCliRefusal(const std::string& option, const std::string& cp932) {
   }
 }
 
+// The model itself on lines whose reading is known: a model that took
+// every line would let every fault through.
+void CheckModel() {
+  struct Row {
+    bool program;  // else a line of cd or copy
+    const char* line;
+    bool ok;
+    std::vector<std::string> words;
+  };
+  const Row rows[] = {
+      {false, "cd /d \"C:\\My Tools\"", true, {"cd", "/d", "C:\\My Tools"}},
+      {false, "cd /d C:\\100%%", true, {"cd", "/d", "C:\\100%"}},
+      {false, "cd /d C:\\%APP%", false, {}},
+      {false, "copy C:\\a+b\\x.exa D:\\", false, {}},
+      {false, "copy C:\\x/y.exa D:\\", false, {}},
+      {false,
+       "copy \"C:\\a+b\\x/y.exa\" D:\\",
+       true,
+       {"copy", "C:\\a+b\\x/y.exa", "D:\\"}},
+      {false, "copy a,b.exa D:\\", true, {"copy", "a", "b.exa", "D:\\"}},
+      {false, "copy a^&b.exa D:\\", true, {"copy", "a&b.exa", "D:\\"}},
+      {false, "copy a&b.exa D:\\", false, {}},
+      {true, "ayac -p\"key\\\" \"C:\\a.aya\"", false, {}},
+      {true,
+       "ayac -p\"key\\\\\" \"C:\\a.aya\"",
+       true,
+       {"ayac", "-pkey\\", "C:\\a.aya"}},
+      {true, "ayac -p\"abcソ\" a.aya", true, {"ayac", "-pabcソ", "a.aya"}},
+      {true, "ayac \"C:\\a b\\\\\" x", true, {"ayac", "C:\\a b\\", "x"}},
+      {true, "ayac C:\\a\\ x", true, {"ayac", "C:\\a\\", "x"}},
+      {true, "ayac a.aya >nul", false, {}},
+      {true, "ayac (a).aya", false, {}},
+  };
+  for (const Row& row : rows) {
+    const std::string_view line = row.line;
+    const Reading r = row.program ? dovrin::fuzz::ReadProgramLine(line)
+                                  : dovrin::fuzz::ReadBuiltinLine(
+                                        line, line.starts_with("cd") ? 2 : 1);
+    if (r.ok != row.ok || (r.ok && r.words != row.words)) {
+      std::fprintf(stderr, "the model misreads: %s\n", row.line);
+      std::abort();
+    }
+  }
+}
+
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  CheckModel();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
