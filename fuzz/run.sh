@@ -37,7 +37,7 @@ for t in "${targets[@]}"; do
   if nice -n 10 "$bin" -max_total_time="$seconds" -timeout=10 \
       -print_final_stats=1 -artifact_prefix="$build/crashes/$t-" \
       "$corpus" >"$log" 2>&1; then
-    grep -E '^#[0-9]+ *DONE|stat::number_of_executed_units|stat::average_exec_per_sec' "$log" || true
+    grep -E '^#[0-9]+[[:space:]]+DONE|stat::number_of_executed_units|stat::average_exec_per_sec' "$log" || true
     echo "   corpus: $(ls "$corpus" | wc -l) inputs"
   else
     tail -n 40 "$log"
