@@ -1,6 +1,7 @@
 # Top-level entry points over CMake.
 #   make run    set up what is missing, build a release build, start the window
 #   make test   set up what is missing, build with sanitizers, run every test
+#               and each fuzz target for 20 s
 #   make bench  build the benchmarks in release mode and run them
 #   make install    install the release build under $(PREFIX), staged under
 #                   $(DESTDIR) when given
@@ -15,18 +16,21 @@
 #   make fuzz-cmd   random jobs through Wine's cmd.exe for DURATION seconds
 #                   (600) from SEED (the time); failures printed shrunk;
 #                   CASE=I runs case I of SEED alone
+#   make fuzz       the libFuzzer targets, FUZZ_SECONDS (600) each, or only
+#                   those in FUZZ_TARGETS
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RELEASE_DIR := build/release
 TEST_DIR := build/test
 BENCH_DIR := build/bench
 WINDOWS_DIR := build/windows
+FUZZ_DIR := build/fuzz
 CMAKE_GEN := -G "Unix Makefiles"
 PREFIX ?= /usr/local
 WERROR ?= OFF
 DESTDIR ?=
 
-.PHONY: all deps release run test bench install package windows windows-test windows-package fuzz-cmd format format-check clean
+.PHONY: all deps release run test bench install package windows windows-test windows-package fuzz-cmd fuzz fuzz-build format format-check clean
 
 all: release
 
@@ -49,6 +53,7 @@ test: deps $(TEST_DIR)/CMakeCache.txt
 	@cmake -S . -B $(TEST_DIR) -DDOVRIN_WERROR=$(WERROR) >/dev/null
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=20
 	@if command -v x86_64-w64-mingw32-g++-posix >/dev/null && [ -x /usr/lib/wine/wine64 ]; then \
 	  $(MAKE) --no-print-directory windows-test; \
 	elif [ -n "$$CI" ]; then \
@@ -76,6 +81,20 @@ fuzz-cmd: deps $(TEST_DIR)/CMakeCache.txt
 	  $(TEST_DIR)/cli/dovrin-batch $(TEST_DIR)/tests/cmd_fuzz \
 	  $(TEST_DIR)/tests/cmd_fuzz_e2e --seed $(SEED) \
 	  $(if $(CASE),--case $(CASE),--seconds $(DURATION))
+
+# libFuzzer needs clang; the libraries are built for it in a tree of their own.
+$(FUZZ_DIR)/CMakeCache.txt: | deps
+	cmake -S . -B $(FUZZ_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_COMPILER=clang++ -DDOVRIN_FUZZ=ON \
+	  -DDOVRIN_BUILD_TESTS=OFF -DDOVRIN_BUILD_GUI=OFF
+
+FUZZ_SECONDS ?= 600
+FUZZ_TARGETS ?=
+fuzz-build: deps $(FUZZ_DIR)/CMakeCache.txt
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_targets
+
+fuzz: fuzz-build
+	bash fuzz/run.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 $(BENCH_DIR)/CMakeCache.txt: | deps
 	cmake -S . -B $(BENCH_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DDOVRIN_BUILD_TESTS=OFF -DDOVRIN_BUILD_BENCH=ON

@@ -31,6 +31,14 @@ std::size_t ShownCharacter(std::string_view text, std::string* out) {
   for (std::size_t i = 1; i < size; ++i) {
     if (i >= text.size() || (b(i) & 0xC0) != 0x80) size = 0;
   }
+  // An overlong form (which can hide a control character), a surrogate or
+  // a code above U+10FFFF is no UTF-8 either: the second byte tells.
+  if (size > 1) {
+    const unsigned second = b(1);
+    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) ||
+        (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F))
+      size = 0;
+  }
   char buf[16];
   if (size == 0) {
     std::snprintf(buf, sizeof buf, "<0x%02X>", lead);

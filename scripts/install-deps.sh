@@ -28,6 +28,8 @@ packages=(
   gcc-mingw-w64-x86-64-posix ninja-build xz-utils patch
   # the Windows zip's test unpacks it
   unzip
+  # make fuzz: clang with libFuzzer and the sanitizers' runtimes
+  clang libclang-rt-14-dev
 )
 
 missing=()

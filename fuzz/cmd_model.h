@@ -1,0 +1,37 @@
+// A small model of how Windows reads one line of a batch file, kept apart
+// from the code it checks: cmd.exe's percent phase and its phase of special
+// signs (quotes, "^", & | < > ( )), the word splitting of its own commands
+// (cd, copy), and the splitting of a program's command line by
+// CommandLineToArgvW and the C runtime. Lines are given in UTF-8: cmd.exe
+// and those parsers work on UTF-16, so a byte of a double-byte character is
+// never a sign to them, and in UTF-8 every byte of such a character is
+// 0x80 or above.
+
+#ifndef DOVRIN_FUZZ_CMD_MODEL_H_
+#define DOVRIN_FUZZ_CMD_MODEL_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dovrin::fuzz {
+
+struct Reading {
+  bool ok = false;
+  std::string why;                 // when !ok: what would be misread
+  std::vector<std::string> words;  // the command's name first
+};
+
+// A line of one of cmd.exe's own commands: words split at blanks, tabs,
+// "," ";" and "=" outside quotes, with the quotes removed. From word
+// `first_operand` on, an unquoted "+" (COPY joins files) or "/" (a switch)
+// is a misreading.
+Reading ReadBuiltinLine(std::string_view utf8_line, std::size_t first_operand);
+
+// The argv of a program the line starts, as the C runtime splits the
+// command line cmd.exe hands it.
+Reading ReadProgramLine(std::string_view utf8_line);
+
+}  // namespace dovrin::fuzz
+
+#endif  // DOVRIN_FUZZ_CMD_MODEL_H_
