@@ -308,6 +308,8 @@ void CheckCliRefusal(const std::string& option, const std::string& cp932) {
   std::vector<std::string> args = {"exa", "--output", "-"};
   if (option != "--compiler-dir") args.push_back("--compiler-dir=C:\\ayac");
   if (option != "--source") args.push_back("--source=a.aya");
+  // A destination counts only while copying.
+  if (option == "--dest1") args.push_back("--copy");
   args.push_back(option + "=" + utf8);
   std::istringstream in;
   std::ostringstream out, err;
