@@ -33,6 +33,23 @@ TEST(BatchTextTest, FindsTheFirstByteALineCannotCarry) {
   EXPECT_FALSE(IsCarriable("a\rb"));
 }
 
+// Every byte value in every place of a longer text, beside a double-byte
+// character whose trail byte is 0x5C.
+TEST(BatchTextTest, FindUncarriableByteAtEveryPlaceOfALongText) {
+  for (int byte = 0; byte < 256; ++byte) {
+    const bool bad = byte < 0x20 || byte == 0x22 || byte == 0x7F;
+    for (std::size_t at = 0; at < 20; ++at) {
+      std::string text = std::string(20, 'a') + "\x83\x5c";  // ends in ソ
+      text[at] = static_cast<char>(byte);
+      EXPECT_EQ(FindUncarriableByte(text), bad ? at : std::string::npos)
+          << "byte " << byte << " at " << at;
+    }
+  }
+  // Of two in different words, the first.
+  EXPECT_EQ(FindUncarriableByte("abcdefgh\"ijklmno\t"), 8u);
+  EXPECT_EQ(FindUncarriableByte("abcdefghijklmnopq\x7f"), 17u);
+}
+
 TEST(BatchTextTest, NoTrailByteIsEverUncarriableOrAPercentSign) {
   // Why a byte scan is exact: no lead byte pairs with one of these.
   for (int lead = 0x81; lead <= 0xFC; ++lead) {
