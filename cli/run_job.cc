@@ -3,8 +3,10 @@
 // (core/job_reading.h); the job is validated, built and written. Every
 // fault of the input is found before anything is written.
 
+#include <algorithm>
 #include <deque>
 #include <istream>
+#include <iterator>
 #include <new>
 #include <optional>
 #include <ostream>
@@ -66,26 +68,13 @@ class Runner {
       const bool all_files =
           a.copy_method ? ParseCopyMethod(*a.copy_method) : true;
       if (a.mode == Mode::kOut) {
-        TOutJobTexts texts;
-        texts.StopEvery = stop_every;
-        GatherCommon(a, all_files, &texts);
-        GatherEntries(a, &texts);
-        return Finish<TOutJob>(a, texts, ReadOutJob(texts));
+        const TOutJob job = ReadOut(a, stop_every, all_files);
+        Release();
+        return Finish(a, job);
       }
-      TExaJobTexts texts;
-      texts.StopEvery = stop_every;
-      GatherCommon(a, all_files, &texts);
-      GatherSources(a, &texts);
-      texts.Encrypt = a.encrypt;
-      // Without --encrypt the passphrase does not count: its file is not
-      // even read.
-      if (CountsPassphrase(a.encrypt) && a.passphrase_file) {
-        passphrase_where_ =
-            "--passphrase-file " + Shown(*a.passphrase_file, 256);
-        texts.Passphrase = Keep(
-            ReadPassphraseLine(*a.passphrase_file, passphrase_where_, in_));
-      }
-      return Finish<TExaJob>(a, texts, ReadExaJob(texts));
+      const TExaJob job = ReadExa(a, stop_every, all_files);
+      Release();
+      return Finish(a, job);
     } catch (const UsageError& e) {
       err_ << "dovrin-batch: " << e.what() << "\n";
       return kExitUsage;
@@ -93,13 +82,71 @@ class Runner {
   }
 
  private:
-  // Where a source or an entry came from, for its messages.
+  // Where sources or entries came from, for their messages: an option's
+  // value, or the lines of a list file.
   struct Origin {
     const std::string* where;  // "--source", "--entries-from FILE", ...
-    std::size_t line;          // in a list file, from 1; 0 for an option
+    std::size_t first;         // the first item it gave
+    std::string_view list;     // a list file's text; empty for an option
   };
 
-  // A text that the job's views point into, kept until the run ends.
+  TOutJob ReadOut(const Arguments& a, int stop_every, bool all_files) {
+    TOutJobTexts texts;
+    texts.StopEvery = stop_every;
+    GatherCommon(a, all_files, &texts);
+    GatherEntries(a, &texts);
+    auto read = ReadOutJob(texts);
+    if (const auto* p = std::get_if<TTextProblem>(&read)) {
+      throw UsageError(Complaint(*p, &texts, nullptr));
+    }
+    return std::get<TOutJob>(std::move(read));
+  }
+
+  TExaJob ReadExa(const Arguments& a, int stop_every, bool all_files) {
+    TExaJobTexts texts;
+    texts.StopEvery = stop_every;
+    GatherCommon(a, all_files, &texts);
+    GatherSources(a, &texts);
+    texts.Encrypt = a.encrypt;
+    // Without --encrypt the passphrase does not count: its file is not even
+    // read.
+    if (CountsPassphrase(a.encrypt) && a.passphrase_file) {
+      passphrase_where_ = "--passphrase-file " + Shown(*a.passphrase_file, 256);
+      texts.Passphrase =
+          Keep(ReadPassphraseLine(*a.passphrase_file, passphrase_where_, in_));
+    }
+    auto read = ReadExaJob(texts);
+    if (const auto* p = std::get_if<TTextProblem>(&read)) {
+      throw UsageError(Complaint(*p, nullptr, &texts));
+    }
+    return std::get<TExaJob>(std::move(read));
+  }
+
+  // The texts are not needed once the job is read: their memory goes
+  // before the script's is taken.
+  void Release() {
+    std::deque<std::string>().swap(kept_);
+    std::vector<Origin>().swap(origins_);
+  }
+
+  // Where item `item` came from: its option, or its file and line; whether
+  // it is a line of a list file in `list_line`. Only for a message, so the
+  // line is counted again here rather than kept for every item.
+  std::string PlaceOfItem(std::size_t item, bool* list_line) const {
+    const auto after = std::upper_bound(
+        origins_.begin(), origins_.end(), item,
+        [](std::size_t i, const Origin& o) { return i < o.first; });
+    const Origin& o = *std::prev(after);
+    *list_line = !o.list.empty();
+    if (!*list_line) return *o.where;
+    std::size_t seen = 0, line = 0;
+    ForEachLine(o.list, [&](std::string_view, std::size_t number) {
+      if (seen++ == item - o.first) line = number;
+    });
+    return At(*o.where, line);
+  }
+
+  // A text that the job's views point into, kept until the job is read.
   std::string_view Keep(std::string text) {
     return kept_.emplace_back(std::move(text));
   }
@@ -144,11 +191,12 @@ class Runner {
   // Calls `line(text, number)` for each non-empty line of the list file at
   // `path`, after a length check; the views stay valid for the run.
   template <class F>
-  void ForEachListLine(const std::string& path, const std::string& where,
-                       std::size_t* lines_hint, F&& line) {
+  void ForEachListLine(const std::string& path, const std::string* where,
+                       std::size_t first, std::size_t* lines_hint, F&& line) {
     std::string raw;
-    ReadListFile(path, where, &raw);
+    ReadListFile(path, *where, &raw);
     const std::string_view text = WithoutBom(Keep(std::move(raw)));
+    origins_.push_back({where, first, text});
     if (*lines_hint == 0) {  // room for every line of the first list at once
       *lines_hint = 1;
       for (std::size_t at = text.find('\n'); at != std::string_view::npos;
@@ -157,7 +205,7 @@ class Runner {
       }
     }
     ForEachLine(text, [&](std::string_view l, std::size_t number) {
-      if (l.size() > kMaxLine) throw UsageError(LineTooLong(where, number));
+      if (l.size() > kMaxLine) throw UsageError(LineTooLong(*where, number));
       line(l, number);
     });
   }
@@ -171,20 +219,18 @@ class Runner {
         if (item.value.empty()) {
           throw UsageError("--source: the path is empty");
         }
+        origins_.push_back({option, texts->Sources.size(), {}});
         texts->Sources.push_back(MapPath(item.value, *option));
-        origins_.push_back({option, 0});
         continue;
       }
       const std::string* where =
           KeepWhere("--sources-from " + Shown(item.value, 256));
-      ForEachListLine(item.value, *where, &hint,
+      ForEachListLine(item.value, where, texts->Sources.size(), &hint,
                       [&](std::string_view l, std::size_t number) {
                         if (texts->Sources.empty()) {
                           texts->Sources.reserve(hint);
-                          origins_.reserve(hint);
                         }
                         texts->Sources.push_back(MapPath(l, *where, number));
-                        origins_.push_back({where, number});
                       });
     }
   }
@@ -208,18 +254,17 @@ class Runner {
     std::size_t hint = 0;
     for (const Item& item : a.items) {
       if (!item.from_file) {
+        origins_.push_back({option, texts->Entries.size(), {}});
         texts->Entries.push_back(
             EntryOf(item.value, "--entry " + Shown(item.value), 0, *option));
-        origins_.push_back({option, 0});
         continue;
       }
       const std::string* where =
           KeepWhere("--entries-from " + Shown(item.value, 256));
       ForEachListLine(
-          item.value, *where, &hint,
+          item.value, where, texts->Entries.size(), &hint,
           [&](std::string_view l, std::size_t number) {
             texts->Entries.push_back(EntryOf(l, *where, number, *where));
-            origins_.push_back({where, number});
           });
     }
   }
@@ -259,12 +304,12 @@ class Runner {
       case TJobField::kSource:
         break;
     }
-    const Origin& origin = origins_[p.Item];
-    const std::string where = At(*origin.where, origin.line);
-    const char* subject = origin.line != 0 ? "the line" : "the text";
+    bool list_line = false;
+    const std::string where = PlaceOfItem(p.Item, &list_line);
+    const char* subject = list_line ? "the line" : "the text";
     if (exa != nullptr) {
       return Describe(p, exa->Sources[p.Item], p.Offset, where, subject, false,
-                      origin.line != 0);
+                      list_line);
     }
     const TOutEntryTexts& entry = out->Entries[p.Item];
     const std::string whole =
@@ -272,20 +317,11 @@ class Runner {
     const std::size_t offset = p.Field == TJobField::kSource
                                    ? entry.OutputName.size() + 1 + p.Offset
                                    : p.Offset;
-    return Describe(p, whole, offset, where, subject, false, origin.line != 0);
+    return Describe(p, whole, offset, where, subject, false, list_line);
   }
 
-  template <class Job, class Texts>
-  int Finish(const Arguments& a, const Texts& texts,
-             const std::variant<Job, TTextProblem>& read) {
-    if (const auto* p = std::get_if<TTextProblem>(&read)) {
-      if constexpr (std::is_same_v<Job, TOutJob>) {
-        throw UsageError(Complaint(*p, &texts, nullptr));
-      } else {
-        throw UsageError(Complaint(*p, nullptr, &texts));
-      }
-    }
-    const Job& job = std::get<Job>(read);
+  template <class Job>
+  int Finish(const Arguments& a, const Job& job) {
     std::vector<std::string> messages;
     TBatchScript script;
     if constexpr (std::is_same_v<Job, TOutJob>) {
@@ -341,7 +377,7 @@ class Runner {
   // deques, so that the views into them stay valid as they grow
   std::deque<std::string> kept_;
   std::deque<std::string> wheres_;
-  std::vector<Origin> origins_;  // one for each source or entry, in order
+  std::vector<Origin> origins_;  // in item order
   std::string passphrase_where_;
   std::vector<WineDrive> wine_drives_;
 };
