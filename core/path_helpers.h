@@ -10,12 +10,9 @@
 #include <string_view>
 #include <vector>
 
-namespace dovrin {
+#include "text/lead_byte.h"
 
-// Whether `b` can open a double-byte character: 0x81-0x9F or 0xE0-0xFC.
-constexpr bool IsLeadByte(unsigned char b) {
-  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
+namespace dovrin {
 
 // Whether the byte at `pos` (0-based) is the second byte of a double-byte
 // character: the lead-range bytes just before it form a run of odd length.
