@@ -94,6 +94,7 @@ std::string ReadFile(const fs::path& p) {
 }
 
 void WriteFile(const fs::path& p, const std::string& bytes) {
+  fs::create_directories(p.parent_path());
   std::ofstream f(p, std::ios::binary | std::ios::trunc);
   f << bytes;
 }
@@ -126,7 +127,16 @@ class DovrinBatch : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  fs::path Path(const std::string& name) const { return dir_ / name; }
+  // `name` in UTF-8, as the tool takes it; "/" separates folders.
+  fs::path Path(const std::string& name) const {
+    return (dir_ / fs::path(std::u8string(name.begin(), name.end())))
+        .make_preferred();
+  }
+  // A path as the tool's arguments give it: UTF-8 on every platform.
+  static std::string Utf8(const fs::path& p) {
+    const std::u8string s = p.u8string();
+    return std::string(s.begin(), s.end());
+  }
 
   // Runs the binary with `stdin_text` on standard input. `stdout_path`
   // replaces the captured standard output (e.g. /dev/full); a file size
@@ -137,7 +147,7 @@ class DovrinBatch : public ::testing::Test {
                 bool ignore_xfsz = true) {
     std::vector<std::string> full = {DOVRIN_BATCH_PATH};
     for (const std::string& a : args) {
-      full.push_back(a.starts_with("@") ? (dir_ / a.substr(1)).string() : a);
+      full.push_back(a.starts_with("@") ? Utf8(Path(a.substr(1))) : a);
     }
     const fs::path in = io_ / "in", out = io_ / "out", err = io_ / "err";
     WriteFile(in, stdin_text);
@@ -293,6 +303,27 @@ INSTANTIATE_TEST_SUITE_P(
             "cd /d \"C:\\Program Files\\ayac\"\r\n\r\n"
             "ayac \"C:\\R&D\\100%%\\x.aya\"\r\n\r\n"
             "copy \"C:\\R&D\\100%%\\*.exa\" \"D:\\out dir\\\"\r\n"},
+        // Names the Windows C runtime cannot open in any ANSI code page.
+        ScriptCase{"SourcesFromJapaneseNameWithBlank",
+                   {"exa", "--compiler-dir", "C:\\ayac", "--sources-from",
+                    "@作業 場/一覧 ①.txt"},
+                   {{"作業 場/一覧 ①.txt", "C:\\work\\a.aya\r\n"}},
+                   "",
+                   "cd /d C:\\ayac\r\n\r\nayac C:\\work\\a.aya\r\n"},
+        ScriptCase{
+            "EntriesFromJapaneseNameWithBlank",
+            {"out", "--compiler-dir", "C:\\ayac", "--entries-from",
+             "@作業 場/出力 表.txt"},
+            {{"作業 場/出力 表.txt", "aya00.out=C:\\work\\a.aya\n"}},
+            "",
+            "cd /d C:\\ayac\r\n\r\nayac -oaya00.out C:\\work\\a.aya\r\n"},
+        ScriptCase{
+            "PassphraseFileJapaneseNameWithBlank",
+            {"exa", "--compiler-dir", "C:\\ayac", "--source", "a.aya",
+             "--encrypt", "--passphrase-file", "@作業 場/合言葉 ソ.txt"},
+            {{"作業 場/合言葉 ソ.txt", "abcdefghijklmnop\r\n"}},
+            "",
+            "cd /d C:\\ayac\r\n\r\nayac -p\"abcdefghijklmnop\" a.aya\r\n"},
         ScriptCase{"StopEveryTenWithOneEntry",
                    {"out", "--compiler-dir", "C", "--entry", "a=1",
                     "--stop-every", "10"},

@@ -159,6 +159,11 @@ class FullDiskEnv : public Env {
   WriteStatus ReplaceFile(const std::string&, std::string_view) override {
     return WriteStatus::kWriteFailed;
   }
+  std::unique_ptr<SequentialFile> OpenForReading(const std::string&,
+                                                 std::string* error) override {
+    *error = "No space left on device";
+    return nullptr;
+  }
 };
 
 TEST_F(WriteToFileTest, ShortWriteRaisesWriteError) {
