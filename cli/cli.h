@@ -1,6 +1,12 @@
 // dovrin-batch: the command-line front end over the script generator. It
 // builds the same batch scripts as the window from options and list files
 // given in UTF-8, and writes them in code page 932.
+//
+// Its parts: options.h (the option table and the parser), help_text.cc
+// (--help and the manual page, from that table), message_text.h (how
+// messages show the user's texts), input_files.h (reading list and
+// passphrase files) and run_job.cc (one run: convert, gather, validate,
+// write). main.cc is the program's entry point on each platform.
 
 #ifndef DOVRIN_CLI_CLI_H_
 #define DOVRIN_CLI_CLI_H_

@@ -1,0 +1,235 @@
+// The texts built from the option table: the usage that --help prints and
+// the manual page dovrin-batch.1. Both say the same things in the same
+// order; only the mark-up differs.
+
+#include <iterator>
+#include <string>
+#include <string_view>
+
+#include "cli/cli.h"
+#include "cli/input_files.h"
+#include "cli/options.h"
+
+namespace dovrin::cli {
+namespace {
+
+// The notes below name the limit in words.
+static_assert(kMaxLine == 32768);
+
+constexpr std::string_view kSynopsis[] = {
+    "out [options] --output FILE",
+    "exa [options] --output FILE",
+};
+
+constexpr std::string_view kDescription[] = {
+    "Writes a batch file (code page 932, CR LF) that runs ayac, the compiler "
+    "of 綾織: \"out\" for output files named one by one (ayac -oNAME SOURCE), "
+    "\"exa\" for the 0.97 compiler that writes an .exa file beside each "
+    "source. It builds the same files as the window of Dovrin and checks "
+    "them by the same rules.",
+};
+
+constexpr std::string_view kNotes[] = {
+    "A value can also be given as --option=VALUE, so a value may begin with "
+    "\"--\".",
+    "Every text on the command line and in the files is UTF-8 and is "
+    "converted to code page 932. In list files a line ends with LF or CR LF "
+    "and empty lines are skipped. Items from options and files keep their "
+    "order.",
+    "Texts are written so that cmd.exe reads them as given: every % is "
+    "doubled, and a text with a blank or one of & | < > ^ ( ) , ; = + / is "
+    "put in double quotes. In the compiler's arguments the backslashes that "
+    "end a quoted text are doubled, so that \\\" does not escape the quote. "
+    "A copy destination ends in \\, so that COPY takes it as a folder and "
+    "a missing one fails instead of becoming a file. A text that a batch "
+    "line cannot carry is refused: a control character (a tab, or a line "
+    "end inside a path) or a double quote. A line of a list file or of the "
+    "passphrase file may be at most 32768 bytes long.",
+};
+
+struct ExitInfo {
+  int status;
+  std::string_view meaning;
+};
+
+constexpr ExitInfo kExits[] = {
+    {kExitWritten, "the script was written (--help: the usage was printed)"},
+    {kExitInvalidJob, "the job is invalid (its messages on standard error)"},
+    {kExitUsage,
+     "bad usage, a text that cannot be converted or carried, a line over the "
+     "limit, or not enough memory for the job"},
+    {kExitWriteFailed,
+     "the write failed: \"ファイル FILE を作成できません\" or "
+     "\"ストリームへの書き込みエラー\""},
+};
+
+constexpr std::string_view kNothingWritten =
+    "Nothing is written unless the status is 0.";
+
+constexpr std::string_view kExampleIntro =
+    "Three sources, encrypted, a pause after every second compilation, and "
+    "every .exa file of each source folder copied to D:\\dist:";
+
+constexpr std::string_view kExample[] = {
+    "$ cat sources.txt",
+    "C:\\work\\game\\title.aya",
+    "C:\\work\\lib\\util.aya",
+    "C:\\work\\game\\main.aya",
+    "$ printf 'abcdefghijklmnop\\n' > pass.txt",
+    "$ dovrin-batch exa --compiler-dir 'C:\\ayac' --sources-from sources.txt "
+    "\\",
+    "    --encrypt --passphrase-file pass.txt --stop-every 2 \\",
+    "    --copy --dest1 'D:\\dist' --output build.bat",
+};
+
+// Columns a text takes on a terminal: CJK characters (three bytes in
+// UTF-8 here) take two.
+std::size_t ColumnsOf(std::string_view utf8) {
+  std::size_t columns = 0;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto b = static_cast<unsigned char>(utf8[i]);
+    if ((b & 0xC0) == 0x80) continue;
+    columns += b >= 0xE0 ? 2 : 1;
+  }
+  return columns;
+}
+
+// `text` wrapped at blanks into lines of at most `width` columns, the first
+// one after `first` (already `first_columns` wide), the rest after `indent`.
+std::string Wrap(std::string_view text, const std::string& first,
+                 std::size_t first_columns, const std::string& indent,
+                 std::size_t width) {
+  std::string out = first;
+  std::size_t column = first_columns;
+  bool line_empty = true;
+  while (!text.empty()) {
+    const std::size_t blank = text.find(' ');
+    const std::string_view word = text.substr(0, blank);
+    text.remove_prefix(blank == std::string_view::npos ? text.size()
+                                                       : blank + 1);
+    const std::size_t w = ColumnsOf(word);
+    if (!line_empty && column + 1 + w > width) {
+      out += "\n" + indent;
+      column = indent.size();
+      line_empty = true;
+    }
+    if (!line_empty) {
+      out += ' ';
+      ++column;
+    }
+    out += word;
+    column += w;
+    line_empty = false;
+  }
+  return out + "\n";
+}
+
+std::string UsageText() {
+  constexpr std::size_t kWidth = 78;
+  constexpr std::size_t kHelpColumn = 27;
+  std::string out = "Usage:\n";
+  for (std::string_view s : kSynopsis) {
+    out += "  dovrin-batch " + std::string(s) + "\n";
+  }
+  for (std::string_view p : kDescription)
+    out += "\n" + Wrap(p, "", 0, "", kWidth);
+  out += "\nOptions:\n";
+  for (For f : {For::kBoth, For::kOut, For::kExa}) {
+    if (f != For::kBoth) out += " " + std::string(ModeNameOf(f)) + ":\n";
+    for (const OptionInfo& o : OptionTable()) {
+      if (o.modes != f) continue;
+      std::string head = "  " + std::string(o.name);
+      if (!o.value.empty()) head += " " + std::string(o.value);
+      if (!o.short_name.empty()) head += ", " + std::string(o.short_name);
+      const std::string indent(kHelpColumn, ' ');
+      if (head.size() + 1 >= kHelpColumn) {
+        out += head + "\n";
+        out += Wrap(o.help, indent, kHelpColumn, indent, kWidth);
+      } else {
+        head.resize(kHelpColumn, ' ');
+        out += Wrap(o.help, head, kHelpColumn, indent, kWidth);
+      }
+    }
+  }
+  for (std::string_view p : kNotes) out += "\n" + Wrap(p, "", 0, "", kWidth);
+  out += "\nExit status:\n";
+  for (const ExitInfo& e : kExits) {
+    const std::string head = "  " + std::to_string(e.status) + "  ";
+    out += Wrap(e.meaning, head, head.size(), std::string(head.size(), ' '),
+                kWidth);
+  }
+  out += Wrap(kNothingWritten, "", 0, "", kWidth);
+  return out;
+}
+
+// `text` for roff: backslashes and minus signs escaped, and a leading
+// control character made plain text.
+std::string Roff(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\\') {
+      out += "\\e";
+    } else if (c == '-') {
+      out += "\\-";
+    } else {
+      out += c;
+    }
+  }
+  if (out.starts_with('.') || out.starts_with('\'')) out.insert(0, "\\&");
+  return out;
+}
+
+std::string ManPageText() {
+  std::string out =
+      ".TH DOVRIN\\-BATCH 1 \"\" \"Dovrin\" \"User Commands\"\n"
+      ".SH NAME\n"
+      "dovrin\\-batch \\- write batch files that run the 綾織 compiler ayac\n"
+      ".SH SYNOPSIS\n";
+  for (std::size_t i = 0; i < std::size(kSynopsis); ++i) {
+    const std::string_view mode = kSynopsis[i].substr(0, 3);
+    out += std::string(i > 0 ? ".br\n" : "") + ".B dovrin\\-batch " +
+           std::string(mode) +
+           "\n[\\fIoptions\\fR]\n.B \\-\\-output\n.I FILE\n";
+  }
+  out += ".SH DESCRIPTION\n";
+  for (std::string_view p : kDescription) out += ".PP\n" + Roff(p) + "\n";
+  for (std::string_view p : kNotes) out += ".PP\n" + Roff(p) + "\n";
+  out += ".SH OPTIONS\n";
+  for (For f : {For::kBoth, For::kOut, For::kExa}) {
+    if (f != For::kBoth) out += ".SS \"" + std::string(ModeNameOf(f)) + "\"\n";
+    for (const OptionInfo& o : OptionTable()) {
+      if (o.modes != f) continue;
+      out += ".TP\n";
+      if (!o.short_name.empty()) {
+        out += "\\fB" + Roff(o.short_name) + "\\fR, ";
+      }
+      out += "\\fB" + Roff(o.name) + "\\fR";
+      if (!o.value.empty()) out += " \\fI" + Roff(o.value) + "\\fR";
+      out += "\n" + Roff(o.help) + "\n";
+    }
+  }
+  out += ".SH \"EXIT STATUS\"\n";
+  for (const ExitInfo& e : kExits) {
+    out +=
+        ".TP\n.B " + std::to_string(e.status) + "\n" + Roff(e.meaning) + "\n";
+  }
+  out += ".PP\n" + Roff(kNothingWritten) + "\n";
+  out += ".SH EXAMPLES\n.PP\n" + Roff(kExampleIntro) + "\n.PP\n.RS\n.nf\n";
+  for (std::string_view l : kExample) out += Roff(l) + "\n";
+  out += ".fi\n.RE\n";
+  return out;
+}
+
+}  // namespace
+}  // namespace dovrin::cli
+
+namespace dovrin {
+
+const std::string& DovrinBatchUsage() {
+  static const std::string* usage = new std::string(cli::UsageText());
+  return *usage;
+}
+
+std::string DovrinBatchManPage() { return cli::ManPageText(); }
+
+}  // namespace dovrin

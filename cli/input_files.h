@@ -1,0 +1,62 @@
+// Reading the files dovrin-batch is given: the list files of
+// --sources-from and --entries-from, and the passphrase file. They are read
+// as bytes (UTF-8 by contract; converting and checking them is the job
+// runner's). Inputs without end (/dev/zero, a pipe that never closes) are
+// bounded by the length of one line. Every fault raises UsageError, its
+// message beginning with the caller's `where` (the option and the file).
+
+#ifndef DOVRIN_CLI_INPUT_FILES_H_
+#define DOVRIN_CLI_INPUT_FILES_H_
+
+#include <cstddef>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+namespace dovrin::cli {
+
+// The longest line a list file or the passphrase file may hold, without
+// its line end: far beyond any Windows path or cmd.exe line, and a bound
+// on what an endless input can make the tool read.
+inline constexpr std::size_t kMaxLine = 32768;
+
+inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+// `text` without a leading UTF-8 byte-order mark.
+std::string_view WithoutBom(std::string_view text);
+
+// Calls `line(text, number)` for each non-empty line of `text`, numbered
+// from 1 with the empty lines counted; lines end in LF or CR LF and the last
+// one may lack its end.
+template <class F>
+void ForEachLine(std::string_view text, F&& line) {
+  std::size_t number = 0;
+  while (!text.empty()) {
+    ++number;
+    const std::size_t end = text.find('\n');
+    std::string_view l = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    if (l.ends_with('\r')) l.remove_suffix(1);
+    if (!l.empty()) line(l, number);
+  }
+}
+
+// The message for line `number` of the file `where` being over kMaxLine.
+std::string LineTooLong(const std::string& where, std::size_t number);
+
+// Reads the file at `path` whole into `data`, byte-order mark and line ends
+// included. An endless or huge input stops as soon as one line grows beyond
+// the limit (with a little room: the exact length is checked line by line
+// by the caller).
+void ReadListFile(const std::string& path, const std::string& where,
+                  std::string* data);
+
+// The first line of the file at `path`, or of `in` when `path` is "-",
+// without a byte-order mark and its line end. Reads no further than the
+// first LF, and refuses a line over kMaxLine.
+std::string ReadPassphraseLine(const std::string& path,
+                               const std::string& where, std::istream& in);
+
+}  // namespace dovrin::cli
+
+#endif  // DOVRIN_CLI_INPUT_FILES_H_

@@ -1,0 +1,157 @@
+#include "cli/message_text.h"
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "text/cp932.h"
+
+namespace dovrin::cli {
+namespace {
+
+// One character of a text as a message shows it: a control character
+// (C0, DEL, C1) as <U+001B>, a byte that is not UTF-8 as <0xFF>, so that no
+// text of the user's can steer the terminal. Returns the bytes it used.
+std::size_t ShownCharacter(std::string_view text, std::string* out) {
+  const auto b = [&](std::size_t i) {
+    return static_cast<unsigned char>(text[i]);
+  };
+  const unsigned lead = b(0);
+  std::size_t size = 1;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    size = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    size = 3;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    size = 4;
+  } else if (lead >= 0x80) {
+    size = 0;
+  }
+  for (std::size_t i = 1; i < size; ++i) {
+    if (i >= text.size() || (b(i) & 0xC0) != 0x80) size = 0;
+  }
+  char buf[16];
+  if (size == 0) {
+    std::snprintf(buf, sizeof buf, "<0x%02X>", lead);
+    *out += buf;
+    return 1;
+  }
+  const unsigned c1 = size == 2 ? ((lead & 0x1Fu) << 6 | (b(1) & 0x3Fu)) : 0;
+  if (lead < 0x20 || lead == 0x7F || (size == 2 && c1 < 0xA0)) {
+    std::snprintf(buf, sizeof buf, "<U+%04X>", size == 1 ? lead : c1);
+    *out += buf;
+  } else {
+    out->append(text.substr(0, size));
+  }
+  return size;
+}
+
+// The part of the text before the fault a message shows.
+constexpr std::size_t kShownBefore = 24;
+
+}  // namespace
+
+std::string Shown(std::string_view text, std::size_t max_chars, bool keep_end) {
+  std::vector<std::string> chars;
+  while (!text.empty()) {
+    std::string c;
+    text.remove_prefix(ShownCharacter(text, &c));
+    chars.push_back(std::move(c));
+  }
+  std::size_t first = 0;
+  std::size_t last = chars.size();
+  if (chars.size() > max_chars) {
+    if (keep_end) {
+      first = last - max_chars;
+    } else {
+      last = max_chars;
+    }
+  }
+  std::string out = first > 0 ? "…" : "";
+  for (std::size_t i = first; i < last; ++i) out += chars[i];
+  if (last < chars.size()) out += "…";
+  return out;
+}
+
+std::string Quoted(std::string_view text, std::size_t max_chars) {
+  return "\"" + Shown(text, max_chars) + "\"";
+}
+
+std::string PlaceOf(std::string_view text, std::size_t offset, bool secret) {
+  std::string place = "byte " + std::to_string(offset + 1);
+  if (!secret && offset > 0) {
+    place += ", after \"" +
+             Shown(text.substr(0, offset), kShownBefore, /*keep_end=*/true) +
+             "\"";
+  }
+  return place;
+}
+
+std::string CodePointText(std::string_view c) {
+  unsigned cp = 0;
+  const auto b = [&](std::size_t i) {
+    return static_cast<unsigned char>(c[i]);
+  };
+  switch (c.size()) {
+    case 1:
+      cp = b(0);
+      break;
+    case 2:
+      cp = (b(0) & 0x1Fu) << 6 | (b(1) & 0x3Fu);
+      break;
+    case 3:
+      cp = (b(0) & 0x0Fu) << 12 | (b(1) & 0x3Fu) << 6 | (b(2) & 0x3Fu);
+      break;
+    default:
+      cp = (b(0) & 0x07u) << 18 | (b(1) & 0x3Fu) << 12 | (b(2) & 0x3Fu) << 6 |
+           (b(3) & 0x3Fu);
+      break;
+  }
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "U+%04X", cp);
+  return buf;
+}
+
+// The text before the failure is valid UTF-8, so the piece of it that
+// PlaceOf shows is readable.
+std::string DescribeFailure(std::string_view text, const ConversionError& e,
+                            bool secret) {
+  std::string what;
+  if (e.invalid_input) {
+    what = "is not valid UTF-8";
+  } else if (secret) {
+    what = "holds a character that cannot be converted to CP932";
+  } else {
+    const std::string shown = Shown(e.character);
+    const std::string code = CodePointText(e.character);
+    what =
+        "holds " +
+        (shown.starts_with("<") ? code : "\"" + shown + "\" (" + code + ")") +
+        ", which cannot be converted to CP932";
+  }
+  return what + " (" + PlaceOf(text, e.offset, secret) + ")";
+}
+
+std::string DescribeUncarriable(std::string_view text, std::size_t at,
+                                bool secret, bool list_line) {
+  std::string what;
+  if (secret) {
+    what = "holds a control character or a double quote";
+  } else if (text[at] == '"') {
+    what = "holds a double quote (\")";
+  } else {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "U+%04X",
+                  static_cast<unsigned char>(text[at]));
+    what = std::string("holds the control character ") + buf;
+  }
+  what +=
+      ", which a batch line cannot carry (" + PlaceOf(text, at, secret) + ")";
+  if (list_line && text[at] == '\r') {
+    what += "; do the file's lines end in CR alone?";
+  }
+  return what;
+}
+
+}  // namespace dovrin::cli

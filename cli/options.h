@@ -1,0 +1,101 @@
+// The options of dovrin-batch: one table that the parser, --help and the
+// manual page all read, and the parser that turns the command line into
+// Arguments. Values stay in UTF-8 here; converting them is the job
+// runner's (run_job.cc).
+
+#ifndef DOVRIN_CLI_OPTIONS_H_
+#define DOVRIN_CLI_OPTIONS_H_
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dovrin::cli {
+
+// The first argument: which kind of script to write.
+enum class Mode { kOut, kExa };
+
+enum class Opt {
+  kHelp,
+  kCompilerDir,
+  kStopEvery,
+  kCopy,
+  kDest1,
+  kDest2,
+  kCopyMethod,
+  kOutput,
+  kEntry,
+  kEntriesFrom,
+  kSource,
+  kSourcesFrom,
+  kEncrypt,
+  kPassphraseFile,
+  kWinePaths,
+};
+
+// An entry or source, or a list file of them, in command-line order.
+struct Item {
+  bool from_file = false;
+  std::string value;
+};
+
+// The command line, parsed and checked against the table but not converted.
+// An option given at most once is empty when it was not given.
+struct Arguments {
+  bool help = false;
+  Mode mode = Mode::kOut;
+  std::optional<std::string> compiler_dir;
+  std::optional<std::string> stop_every;
+  std::optional<std::string> dest1;
+  std::optional<std::string> dest2;
+  std::optional<std::string> copy_method;
+  std::optional<std::string> output;  // always set unless `help`
+  std::optional<std::string> passphrase_file;
+  bool copy = false;
+  bool encrypt = false;
+  bool wine_paths = false;
+  std::vector<Item> items;
+};
+
+using Slot = std::optional<std::string> Arguments::*;
+
+// Which modes an option belongs to.
+enum class For { kBoth, kOut, kExa };
+
+// One row of the option table.
+struct OptionInfo {
+  std::string_view name;
+  Opt id;
+  std::string_view value;  // the value's name in the texts; empty: none
+  For modes;
+  std::string_view help;  // one sentence or two, wrapped where shown
+  Slot once = nullptr;    // where a value given at most once goes
+  std::string_view short_name = {};
+};
+
+// Every option, in the order --help and the manual page list them: grouped
+// by For, kBoth first.
+std::span<const OptionInfo> OptionTable();
+
+// The heading of the options of `f` in the texts: "out only", "exa only";
+// empty for kBoth.
+std::string_view ModeNameOf(For f);
+
+// The command line after the program name. Throws UsageError for an
+// unknown mode or option, an option of the other mode, a missing or
+// unexpected value, an option given twice, or a missing --output. --help
+// anywhere before a fault returns at once with `help` set.
+Arguments ParseArguments(const std::vector<std::string>& args);
+
+// The value of --stop-every: digits only, 0 to 10. Throws UsageError.
+int ParseStopEvery(const std::string& value);
+
+// The value of --copy-method: false for "made", true for "all". Throws
+// UsageError.
+bool ParseCopyMethod(const std::string& value);
+
+}  // namespace dovrin::cli
+
+#endif  // DOVRIN_CLI_OPTIONS_H_
