@@ -84,9 +84,12 @@ TEST_P(EnvRead, ReadsEveryByteAndKnowsTheSize) {
     EXPECT_EQ(ReadAll(Utf8(p), piece, &size), c.bytes) << piece;
     EXPECT_EQ(size, c.bytes.size());
   }
-  // The fixture's own removal is bound by MAX_PATH on Windows.
-  fs::remove_all(
-      Own(dir_ / FromUtf8(c.relative.substr(0, c.relative.find('/')))));
+  // The fixture's folder walk stops at MAX_PATH on Windows: the file and
+  // its folders go one by one.
+  fs::remove(Own(p));
+  for (fs::path d = p.parent_path(); d != dir_; d = d.parent_path()) {
+    fs::remove(Own(d));
+  }
 }
 
 // clang-format off
