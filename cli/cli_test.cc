@@ -194,7 +194,7 @@ class DovrinBatch : public ::testing::Test {
   std::set<std::string> Listing() const {
     std::set<std::string> names;
     for (const auto& e : fs::directory_iterator(dir_)) {
-      names.insert(e.path().filename().string());
+      names.insert(Utf8(e.path().filename()));
     }
     return names;
   }
@@ -350,6 +350,22 @@ TEST_F(DovrinBatch, EntriesKeepOrderAndSourceAfterFirstEquals) {
             "ayac -oc.out \"C:\\c=d.aya\"\r\n\r\n"
             "copy z.out D:\\x\\\r\ncopy a.out D:\\x\\\r\n"
             "copy b.out D:\\x\\\r\ncopy c.out D:\\x\\\r\n");
+}
+
+// Lists, passphrase and output in one folder whose name the Windows C
+// runtime could not open.
+TEST_F(DovrinBatch, ReadsAndWritesInAFolderWithAJapaneseName) {
+  WriteFile(Path("作業 場/一覧.txt"), "C:\\work\\a.aya\r\n");
+  WriteFile(Path("作業 場/合言葉.txt"), "abcdefghijklmnop\n");
+  const RunResult r =
+      Run({"exa", "--compiler-dir", "C:\\ayac", "--sources-from",
+           "@作業 場/一覧.txt", "--encrypt", "--passphrase-file",
+           "@作業 場/合言葉.txt", "--output", "@作業 場/出力 先.bat"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(
+      ReadFile(Path("作業 場/出力 先.bat")),
+      "cd /d C:\\ayac\r\n\r\nayac -p\"abcdefghijklmnop\" C:\\work\\a.aya\r\n");
 }
 
 TEST_F(DovrinBatch, WritesFileReplacingLongerOldOne) {
@@ -523,6 +539,21 @@ INSTANTIATE_TEST_SUITE_P(
         RejectCase{"ListFileIsFolder",
                    Concat(kExaOk, {"--sources-from", "@.io"}), 2,
                    ".io: cannot read the file"},
+        // The reason, not a name mangled on the way to the file system.
+        RejectCase{"ListFileMissingInJapaneseFolder",
+                   Concat(kExaOk, {"--sources-from", "@作業 場/無い 一覧.txt"}),
+                   2,
+                   "無い 一覧.txt: cannot read the file: No such file or "
+                   "directory",
+                   false,
+                   {{"作業 場/一覧.txt", "a.aya\n"}}},
+        RejectCase{
+            "PassphraseFileIsJapaneseFolder",
+            Concat(kExaOk, {"--encrypt", "--passphrase-file", "@作業 場"}),
+            2,
+            "作業 場: cannot read the file",
+            false,
+            {{"作業 場/合言葉.txt", "abcdefghijklmnop\n"}}},
         RejectCase{"PassphraseFileMissing",
                    Concat(kExaOk, {"--encrypt", "--passphrase-file", "@no"}), 2,
                    "--passphrase-file"},
