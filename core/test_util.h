@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/batch_script.h"
 #include "text/cp932.h"
 
 namespace dovrin::test {
@@ -30,6 +31,20 @@ inline std::string FileOf(const std::vector<std::string>& utf8_lines) {
   std::string out;
   for (const std::string& l : utf8_lines) out += Sjis(l) + "\r\n";
   return out;
+}
+
+// The lines of a rendered script: its bytes cut after every CR LF, which
+// is dropped. A line that holds CR LF itself (the preamble's) comes out as
+// two.
+inline std::vector<std::string> LinesOf(const TBatchScript& script) {
+  std::vector<std::string> lines;
+  std::string_view text = script.Render();
+  for (std::size_t end; (end = text.find("\r\n")) != text.npos;) {
+    lines.emplace_back(text.substr(0, end));
+    text.remove_prefix(end + 2);
+  }
+  EXPECT_EQ(text, "") << "a script ends in CR LF";
+  return lines;
 }
 
 // A fixture with a fresh folder of its own, removed afterwards.
