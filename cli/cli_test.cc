@@ -920,6 +920,16 @@ TEST(DovrinBatchTexts, EveryOptionInUsageAndManualPage) {
   for (std::string l; std::getline(lines, l);) EXPECT_LE(l.size(), 80u) << l;
 }
 
+// docs/cli.md is committed; it must be what the table makes today.
+TEST(DovrinBatchTexts, CommittedMarkdownPageIsCurrent) {
+  const std::string page = DovrinBatchMarkdown();
+  EXPECT_EQ(ReadFile(DOVRIN_BATCH_DOC), page)
+      << "docs/cli.md is stale: cmake --build BUILD --target dovrin-batch-doc";
+  for (const std::string& name : DovrinBatchOptionNames()) {
+    EXPECT_NE(page.find("`" + name), std::string::npos) << name;
+  }
+}
+
 // man renders the page without a warning and shows every option.
 TEST(DovrinBatchTexts, ManualPageRendersWithMan) {
   if (std::system("command -v man >/dev/null 2>&1") != 0) {
