@@ -1,4 +1,4 @@
-// Helpers shared by the core tests.
+// Helpers shared by the tests of core, the command line and the window.
 
 #ifndef DOVRIN_CORE_TEST_UTIL_H_
 #define DOVRIN_CORE_TEST_UTIL_H_
@@ -31,6 +31,13 @@ inline std::string FileOf(const std::vector<std::string>& utf8_lines) {
   std::string out;
   for (const std::string& l : utf8_lines) out += Sjis(l) + "\r\n";
   return out;
+}
+
+// Names each case of a parameterised test after its `name` field, which
+// must be a valid and unique test name ([A-Za-z0-9_]).
+template <class Case>
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+  return info.param.name;
 }
 
 // The lines of a rendered script: its bytes cut after every CR LF, which
