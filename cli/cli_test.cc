@@ -8,8 +8,6 @@
 #include <stdlib.h>
 
 #ifdef _WIN32
-#include <random>
-
 #include "cli/test_process_windows.h"
 #else
 #include <fcntl.h>
@@ -26,11 +24,13 @@
 #include <iterator>
 #include <map>
 #include <new>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "core/test_util.h"
 #include "core/worked_examples.h"
 
 namespace dovrin {
@@ -77,10 +77,7 @@ const std::vector<std::string> kExaExampleArgs = {
     "--copy", "--dest1", "D:\\dist"};
 // clang-format on
 
-template <class Case>
-std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
-  return info.param.name;
-}
+using test::CaseName;
 
 std::vector<std::string> Concat(std::vector<std::string> a,
                                 const std::vector<std::string>& b) {
@@ -106,26 +103,13 @@ struct RunResult {
 };
 
 // A fresh folder per test; arguments that start with "@" name a file in it.
-class DovrinBatch : public ::testing::Test {
+class DovrinBatch : public test::TempDirTest {
  protected:
   void SetUp() override {
-#ifdef _WIN32
-    std::random_device random;
-    for (int attempt = 0; attempt < 100 && dir_.empty(); ++attempt) {
-      const fs::path p = fs::temp_directory_path() /
-                         ("dovrin-cli-" + std::to_string(random()));
-      if (fs::create_directory(p)) dir_ = p;
-    }
-    ASSERT_FALSE(dir_.empty());
-#else
-    std::string tmpl = (fs::temp_directory_path() / "dovrin-cli-XXXXXX");
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-#endif
+    test::TempDirTest::SetUp();
     io_ = dir_ / ".io";
     fs::create_directory(io_);
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   // `name` in UTF-8, as the tool takes it; "/" separates folders.
   fs::path Path(const std::string& name) const {
@@ -199,7 +183,6 @@ class DovrinBatch : public ::testing::Test {
     return names;
   }
 
-  fs::path dir_;
   fs::path io_;
 };
 
@@ -212,6 +195,8 @@ struct ScriptCase {
   std::string stdin_text;
   std::string script;
 };
+
+void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.name; }
 
 class DovrinBatchScript : public DovrinBatch,
                           public ::testing::WithParamInterface<ScriptCase> {};
@@ -401,6 +386,8 @@ struct RejectCase {
   std::map<std::string, std::string> files = {};
   std::string stdin_text = "";
 };
+
+void PrintTo(const RejectCase& c, std::ostream* os) { *os << c.name; }
 
 class DovrinBatchReject : public DovrinBatch,
                           public ::testing::WithParamInterface<RejectCase> {};
@@ -980,6 +967,16 @@ TEST(DovrinBatchTexts, EveryOptionInUsageAndManualPage) {
   // No line of --help is wider than a terminal.
   std::istringstream lines(usage);
   for (std::string l; std::getline(lines, l);) EXPECT_LE(l.size(), 80u) << l;
+}
+
+// docs/cli.md is committed; it must be what the table makes today.
+TEST(DovrinBatchTexts, CommittedMarkdownPageIsCurrent) {
+  const std::string page = DovrinBatchMarkdown();
+  EXPECT_EQ(ReadFile(DOVRIN_BATCH_DOC), page)
+      << "docs/cli.md is stale: cmake --build BUILD --target dovrin-batch-doc";
+  for (const std::string& name : DovrinBatchOptionNames()) {
+    EXPECT_NE(page.find("`" + name), std::string::npos) << name;
+  }
 }
 
 // man renders the page without a warning and shows every option.

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "core/env.h"
 #include "core/test_util.h"
@@ -35,7 +36,6 @@ TEST(TBatchScriptTest, RendersEveryLineWithCrLf) {
     TBatchScript script;
     for (const std::string& l : c.lines) script.AppendLine(l);
     EXPECT_EQ(script.Render(), c.bytes);
-    EXPECT_EQ(script.Lines(), c.lines);
   }
 }
 

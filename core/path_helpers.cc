@@ -12,10 +12,6 @@ bool IsTrailByte(std::string_view s, std::size_t pos) {
   return run % 2 == 1;
 }
 
-bool IsPathDelimiter(std::string_view s, std::size_t pos) {
-  return s[pos] == '\\' && !IsTrailByte(s, pos);
-}
-
 std::size_t DirectoryLength(std::string_view path) {
   // The last "\" that IsTrailByte calls no trail byte. A "\" is no lead
   // byte, so the run of lead-range bytes before one ends at the next "\"
@@ -27,10 +23,6 @@ std::size_t DirectoryLength(std::string_view path) {
     end = at;
   }
   return 0;
-}
-
-std::string DirectoryOf(std::string_view path) {
-  return std::string(path.substr(0, DirectoryLength(path)));
 }
 
 std::string ExaNameOf(std::string_view source) {
