@@ -2,6 +2,12 @@
 // manual page dovrin-batch.1 and the page docs/cli.md. They say the same
 // things in the same order; only the mark-up differs.
 
+// GCC 12 takes the strings that "text" + std::string builds here for
+// overlapping copies, a false alarm inside its own library.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
+
 #include <iterator>
 #include <string>
 #include <string_view>

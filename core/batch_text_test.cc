@@ -167,8 +167,8 @@ TEST(BatchTextTest, OnlyALeadByteMakesACaretOrPipeATrailByte) {
     for (char sign : {'|', '^'}) {
       const std::string text = {static_cast<char>(lead), sign};
       EXPECT_EQ(Quoted(text), !IsLeadByte(lead)) << b;
-      EXPECT_EQ(BatchWord(text), IsLeadByte(lead) ? text : '"' + text + '"')
-          << b;
+      const std::string quoted = std::string("\"").append(text).append("\"");
+      EXPECT_EQ(BatchWord(text), IsLeadByte(lead) ? text : quoted) << b;
     }
   }
 }
