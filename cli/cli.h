@@ -3,8 +3,8 @@
 // given in UTF-8, and writes them in code page 932.
 //
 // Its parts: options.h (the option table and the parser), help_text.cc
-// (--help and the manual page, from that table), message_text.h (how
-// messages show the user's texts), input_files.h (reading list and
+// (--help, the manual page and docs/cli.md, from that table), message_text.h
+// (how messages show the user's texts), input_files.h (reading list and
 // passphrase files) and run_job.cc (one run: convert, gather, validate,
 // write). main.cc is the program's entry point on each platform.
 
@@ -35,6 +35,9 @@ const std::string& DovrinBatchUsage();
 
 // The manual page dovrin-batch.1 (roff), built from the same table.
 std::string DovrinBatchManPage();
+
+// The same as a Markdown page, committed as docs/cli.md.
+std::string DovrinBatchMarkdown();
 
 // Every option name of the table ("--output", "-h", ...).
 std::vector<std::string> DovrinBatchOptionNames();

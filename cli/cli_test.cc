@@ -8,8 +8,6 @@
 #include <stdlib.h>
 
 #ifdef _WIN32
-#include <random>
-
 #include "cli/test_process_windows.h"
 #else
 #include <fcntl.h>
@@ -26,11 +24,13 @@
 #include <iterator>
 #include <map>
 #include <new>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "core/test_util.h"
 #include "core/worked_examples.h"
 
 namespace dovrin {
@@ -77,10 +77,7 @@ const std::vector<std::string> kExaExampleArgs = {
     "--copy", "--dest1", "D:\\dist"};
 // clang-format on
 
-template <class Case>
-std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
-  return info.param.name;
-}
+using test::CaseName;
 
 std::vector<std::string> Concat(std::vector<std::string> a,
                                 const std::vector<std::string>& b) {
@@ -94,6 +91,7 @@ std::string ReadFile(const fs::path& p) {
 }
 
 void WriteFile(const fs::path& p, const std::string& bytes) {
+  fs::create_directories(p.parent_path());
   std::ofstream f(p, std::ios::binary | std::ios::trunc);
   f << bytes;
 }
@@ -105,28 +103,24 @@ struct RunResult {
 };
 
 // A fresh folder per test; arguments that start with "@" name a file in it.
-class DovrinBatch : public ::testing::Test {
+class DovrinBatch : public test::TempDirTest {
  protected:
   void SetUp() override {
-#ifdef _WIN32
-    std::random_device random;
-    for (int attempt = 0; attempt < 100 && dir_.empty(); ++attempt) {
-      const fs::path p = fs::temp_directory_path() /
-                         ("dovrin-cli-" + std::to_string(random()));
-      if (fs::create_directory(p)) dir_ = p;
-    }
-    ASSERT_FALSE(dir_.empty());
-#else
-    std::string tmpl = (fs::temp_directory_path() / "dovrin-cli-XXXXXX");
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-#endif
+    test::TempDirTest::SetUp();
     io_ = dir_ / ".io";
     fs::create_directory(io_);
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
-  fs::path Path(const std::string& name) const { return dir_ / name; }
+  // `name` in UTF-8, as the tool takes it; "/" separates folders.
+  fs::path Path(const std::string& name) const {
+    return (dir_ / fs::path(std::u8string(name.begin(), name.end())))
+        .make_preferred();
+  }
+  // A path as the tool's arguments give it: UTF-8 on every platform.
+  static std::string Utf8(const fs::path& p) {
+    const std::u8string s = p.u8string();
+    return std::string(s.begin(), s.end());
+  }
 
   // Runs the binary with `stdin_text` on standard input. `stdout_path`
   // replaces the captured standard output (e.g. /dev/full); a file size
@@ -137,7 +131,7 @@ class DovrinBatch : public ::testing::Test {
                 bool ignore_xfsz = true) {
     std::vector<std::string> full = {DOVRIN_BATCH_PATH};
     for (const std::string& a : args) {
-      full.push_back(a.starts_with("@") ? (dir_ / a.substr(1)).string() : a);
+      full.push_back(a.starts_with("@") ? Utf8(Path(a.substr(1))) : a);
     }
     const fs::path in = io_ / "in", out = io_ / "out", err = io_ / "err";
     WriteFile(in, stdin_text);
@@ -184,12 +178,11 @@ class DovrinBatch : public ::testing::Test {
   std::set<std::string> Listing() const {
     std::set<std::string> names;
     for (const auto& e : fs::directory_iterator(dir_)) {
-      names.insert(e.path().filename().string());
+      names.insert(Utf8(e.path().filename()));
     }
     return names;
   }
 
-  fs::path dir_;
   fs::path io_;
 };
 
@@ -202,6 +195,8 @@ struct ScriptCase {
   std::string stdin_text;
   std::string script;
 };
+
+void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.name; }
 
 class DovrinBatchScript : public DovrinBatch,
                           public ::testing::WithParamInterface<ScriptCase> {};
@@ -293,6 +288,27 @@ INSTANTIATE_TEST_SUITE_P(
             "cd /d \"C:\\Program Files\\ayac\"\r\n\r\n"
             "ayac \"C:\\R&D\\100%%\\x.aya\"\r\n\r\n"
             "copy \"C:\\R&D\\100%%\\*.exa\" \"D:\\out dir\\\"\r\n"},
+        // Names the Windows C runtime cannot open in any ANSI code page.
+        ScriptCase{"SourcesFromJapaneseNameWithBlank",
+                   {"exa", "--compiler-dir", "C:\\ayac", "--sources-from",
+                    "@作業 場/一覧 ①.txt"},
+                   {{"作業 場/一覧 ①.txt", "C:\\work\\a.aya\r\n"}},
+                   "",
+                   "cd /d C:\\ayac\r\n\r\nayac C:\\work\\a.aya\r\n"},
+        ScriptCase{
+            "EntriesFromJapaneseNameWithBlank",
+            {"out", "--compiler-dir", "C:\\ayac", "--entries-from",
+             "@作業 場/出力 表.txt"},
+            {{"作業 場/出力 表.txt", "aya00.out=C:\\work\\a.aya\n"}},
+            "",
+            "cd /d C:\\ayac\r\n\r\nayac -oaya00.out C:\\work\\a.aya\r\n"},
+        ScriptCase{
+            "PassphraseFileJapaneseNameWithBlank",
+            {"exa", "--compiler-dir", "C:\\ayac", "--source", "a.aya",
+             "--encrypt", "--passphrase-file", "@作業 場/合言葉 ソ.txt"},
+            {{"作業 場/合言葉 ソ.txt", "abcdefghijklmnop\r\n"}},
+            "",
+            "cd /d C:\\ayac\r\n\r\nayac -p\"abcdefghijklmnop\" a.aya\r\n"},
         ScriptCase{"StopEveryTenWithOneEntry",
                    {"out", "--compiler-dir", "C", "--entry", "a=1",
                     "--stop-every", "10"},
@@ -319,6 +335,22 @@ TEST_F(DovrinBatch, EntriesKeepOrderAndSourceAfterFirstEquals) {
             "ayac -oc.out \"C:\\c=d.aya\"\r\n\r\n"
             "copy z.out D:\\x\\\r\ncopy a.out D:\\x\\\r\n"
             "copy b.out D:\\x\\\r\ncopy c.out D:\\x\\\r\n");
+}
+
+// Lists, passphrase and output in one folder whose name the Windows C
+// runtime could not open.
+TEST_F(DovrinBatch, ReadsAndWritesInAFolderWithAJapaneseName) {
+  WriteFile(Path("作業 場/一覧.txt"), "C:\\work\\a.aya\r\n");
+  WriteFile(Path("作業 場/合言葉.txt"), "abcdefghijklmnop\n");
+  const RunResult r =
+      Run({"exa", "--compiler-dir", "C:\\ayac", "--sources-from",
+           "@作業 場/一覧.txt", "--encrypt", "--passphrase-file",
+           "@作業 場/合言葉.txt", "--output", "@作業 場/出力 先.bat"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(
+      ReadFile(Path("作業 場/出力 先.bat")),
+      "cd /d C:\\ayac\r\n\r\nayac -p\"abcdefghijklmnop\" C:\\work\\a.aya\r\n");
 }
 
 TEST_F(DovrinBatch, WritesFileReplacingLongerOldOne) {
@@ -354,6 +386,8 @@ struct RejectCase {
   std::map<std::string, std::string> files = {};
   std::string stdin_text = "";
 };
+
+void PrintTo(const RejectCase& c, std::ostream* os) { *os << c.name; }
 
 class DovrinBatchReject : public DovrinBatch,
                           public ::testing::WithParamInterface<RejectCase> {};
@@ -492,6 +526,21 @@ INSTANTIATE_TEST_SUITE_P(
         RejectCase{"ListFileIsFolder",
                    Concat(kExaOk, {"--sources-from", "@.io"}), 2,
                    ".io: cannot read the file"},
+        // The reason, not a name mangled on the way to the file system.
+        RejectCase{"ListFileMissingInJapaneseFolder",
+                   Concat(kExaOk, {"--sources-from", "@作業 場/無い 一覧.txt"}),
+                   2,
+                   "無い 一覧.txt: cannot read the file: No such file or "
+                   "directory",
+                   false,
+                   {{"作業 場/一覧.txt", "a.aya\n"}}},
+        RejectCase{
+            "PassphraseFileIsJapaneseFolder",
+            Concat(kExaOk, {"--encrypt", "--passphrase-file", "@作業 場"}),
+            2,
+            "作業 場: cannot read the file",
+            false,
+            {{"作業 場/合言葉.txt", "abcdefghijklmnop\n"}}},
         RejectCase{"PassphraseFileMissing",
                    Concat(kExaOk, {"--encrypt", "--passphrase-file", "@no"}), 2,
                    "--passphrase-file"},
@@ -978,6 +1027,16 @@ TEST(DovrinBatchTexts, EveryOptionInUsageAndManualPage) {
   // No line of --help is wider than a terminal.
   std::istringstream lines(usage);
   for (std::string l; std::getline(lines, l);) EXPECT_LE(l.size(), 80u) << l;
+}
+
+// docs/cli.md is committed; it must be what the table makes today.
+TEST(DovrinBatchTexts, CommittedMarkdownPageIsCurrent) {
+  const std::string page = DovrinBatchMarkdown();
+  EXPECT_EQ(ReadFile(DOVRIN_BATCH_DOC), page)
+      << "docs/cli.md is stale: cmake --build BUILD --target dovrin-batch-doc";
+  for (const std::string& name : DovrinBatchOptionNames()) {
+    EXPECT_NE(page.find("`" + name), std::string::npos) << name;
+  }
 }
 
 // man renders the page without a warning and shows every option.

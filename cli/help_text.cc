@@ -1,6 +1,12 @@
-// The texts built from the option table: the usage that --help prints and
-// the manual page dovrin-batch.1. Both say the same things in the same
-// order; only the mark-up differs.
+// The texts built from the option table: the usage that --help prints, the
+// manual page dovrin-batch.1 and the page docs/cli.md. They say the same
+// things in the same order; only the mark-up differs.
+
+// GCC 12 takes the strings that "text" + std::string builds here for
+// overlapping copies, a false alarm inside its own library.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 
 #include <iterator>
 #include <string>
@@ -220,6 +226,57 @@ std::string ManPageText() {
   return out;
 }
 
+// `text` for Markdown: every character that could start mark-up (or end a
+// table cell) escaped with a backslash, so that it shows as it is.
+std::string Markdown(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (std::string_view("\\`*_[]<>|#~").find(c) != std::string_view::npos) {
+      out += '\\';
+    }
+    out += c;
+  }
+  return out;
+}
+
+std::string MarkdownText() {
+  std::string out =
+      "<!-- Made from the option table of dovrin-batch, as its --help and "
+      "manual page are; do not edit. -->\n\n"
+      "# dovrin-batch\n\n"
+      "dovrin-batch: write batch files that run the 綾織 compiler ayac.\n\n"
+      "## Synopsis\n\n```\n";
+  for (std::string_view s : kSynopsis) {
+    out += "dovrin-batch " + std::string(s) + "\n";
+  }
+  out += "```\n\n## Description\n\n";
+  for (std::string_view p : kDescription) out += Markdown(p) + "\n\n";
+  for (std::string_view p : kNotes) out += Markdown(p) + "\n\n";
+  out += "## Options\n\n";
+  for (For f : {For::kBoth, For::kOut, For::kExa}) {
+    if (f != For::kBoth) out += "### " + std::string(ModeNameOf(f)) + "\n\n";
+    for (const OptionInfo& o : OptionTable()) {
+      if (o.modes != f) continue;
+      out += "- `" + std::string(o.name);
+      if (!o.value.empty()) out += " " + std::string(o.value);
+      out += "`";
+      if (!o.short_name.empty()) out += ", `" + std::string(o.short_name) + "`";
+      out += ": " + Markdown(o.help) + "\n";
+    }
+    out += "\n";
+  }
+  out += "## Exit status\n\n| Status | Meaning |\n|---|---|\n";
+  for (const ExitInfo& e : kExits) {
+    out +=
+        "| " + std::to_string(e.status) + " | " + Markdown(e.meaning) + " |\n";
+  }
+  out += "\n" + Markdown(kNothingWritten) + "\n\n";
+  out += "## Example\n\n" + Markdown(kExampleIntro) + "\n\n```\n";
+  for (std::string_view l : kExample) out += std::string(l) + "\n";
+  out += "```\n";
+  return out;
+}
+
 }  // namespace
 }  // namespace dovrin::cli
 
@@ -231,5 +288,7 @@ const std::string& DovrinBatchUsage() {
 }
 
 std::string DovrinBatchManPage() { return cli::ManPageText(); }
+
+std::string DovrinBatchMarkdown() { return cli::MarkdownText(); }
 
 }  // namespace dovrin

@@ -1,16 +1,16 @@
 #include "cli/input_files.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <istream>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "cli/usage_error.h"
+#include "core/env.h"
 
 namespace dovrin::cli {
 namespace {
@@ -32,6 +32,20 @@ bool ReadFirstLine(Next next, std::string* line) {
   return true;
 }
 
+// The file at `path`, opened through the platform layer, which takes the
+// UTF-8 name as it is on every platform (the C runtime would read it in the
+// ANSI code page on Windows).
+std::unique_ptr<SequentialFile> OpenOrThrow(const std::string& path,
+                                            const std::string& where) {
+  std::string error;
+  std::unique_ptr<SequentialFile> file =
+      Env::Default()->OpenForReading(path, &error);
+  if (file == nullptr) {
+    throw UsageError(where + ": cannot read the file: " + error);
+  }
+  return file;
+}
+
 }  // namespace
 
 std::string_view WithoutBom(std::string_view text) {
@@ -46,22 +60,21 @@ std::string LineTooLong(const std::string& where, std::size_t number) {
 
 void ReadListFile(const std::string& path, const std::string& where,
                   std::string* data) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) {
-    throw UsageError(where + ": cannot read the file: " + std::strerror(errno));
-  }
+  const std::unique_ptr<SequentialFile> file = OpenOrThrow(path, where);
   // Room for the whole of a regular file at once; the bytes come in pieces
   // through a small buffer, so the big one is written only once.
-  std::error_code ec;
-  if (std::filesystem::is_regular_file(path, ec)) {
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (!ec) data->reserve(static_cast<std::size_t>(size));
+  if (const std::optional<std::uint64_t> size = file->Size()) {
+    data->reserve(static_cast<std::size_t>(*size));
   }
   data->clear();
   std::size_t line_start = 0;  // where the line being read began
+  std::string error;
   for (;;) {
     char piece[64 << 10];
-    const std::size_t n = std::fread(piece, 1, sizeof piece, f);
+    std::size_t n = 0;
+    if (!file->Read(piece, sizeof piece, &n, &error)) {
+      throw UsageError(where + ": cannot read the file: " + error);
+    }
     if (n == 0) break;
     const std::size_t end = std::string_view(piece, n).rfind('\n');
     if (end != std::string_view::npos) line_start = data->size() + end + 1;
@@ -69,17 +82,10 @@ void ReadListFile(const std::string& path, const std::string& where,
     // Room for a byte-order mark and a CR; the exact length is checked
     // line by line afterwards.
     if (data->size() - line_start > kMaxLine + kUtf8Bom.size() + 1) {
-      std::fclose(f);
       throw UsageError(LineTooLong(
           where, 1 + static_cast<std::size_t>(std::count(
                          data->data(), data->data() + line_start, '\n'))));
     }
-  }
-  const bool failed = std::ferror(f) != 0;
-  const int err = errno;
-  std::fclose(f);
-  if (failed) {
-    throw UsageError(where + ": cannot read the file: " + std::strerror(err));
   }
 }
 
@@ -92,17 +98,27 @@ std::string ReadPassphraseLine(const std::string& path,
     fits = ReadFirstLine([buf] { return buf == nullptr ? EOF : buf->sbumpc(); },
                          &line);
   } else {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) {
-      throw UsageError(where +
-                       ": cannot read the file: " + std::strerror(errno));
-    }
-    fits = ReadFirstLine([f] { return std::getc(f); }, &line);
-    const bool failed = std::ferror(f) != 0;
-    const int err = errno;
-    std::fclose(f);
+    const std::unique_ptr<SequentialFile> file = OpenOrThrow(path, where);
+    char buffer[4096];
+    std::size_t have = 0;
+    std::size_t at = 0;
+    bool failed = false;
+    std::string error;
+    fits = ReadFirstLine(
+        [&]() -> int {
+          if (at == have) {
+            at = 0;
+            if (failed || !file->Read(buffer, sizeof buffer, &have, &error)) {
+              failed = true;
+              have = 0;
+            }
+            if (have == 0) return EOF;
+          }
+          return static_cast<unsigned char>(buffer[at++]);
+        },
+        &line);
     if (failed) {
-      throw UsageError(where + ": cannot read the file: " + std::strerror(err));
+      throw UsageError(where + ": cannot read the file: " + error);
     }
   }
   if (!fits) {

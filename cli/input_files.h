@@ -1,7 +1,8 @@
 // Reading the files dovrin-batch is given: the list files of
-// --sources-from and --entries-from, and the passphrase file. They are read
-// as bytes (UTF-8 by contract; converting and checking them is the job
-// runner's). Inputs without end (/dev/zero, a pipe that never closes) are
+// --sources-from and --entries-from, and the passphrase file. They are
+// opened through the platform layer by their UTF-8 names, on Windows too,
+// and read as bytes (UTF-8 by contract; converting and checking them is the
+// job runner's). Inputs without end (/dev/zero, a pipe that never closes) are
 // bounded by the length of one line. Every fault raises UsageError, its
 // message beginning with the caller's `where` (the option and the file).
 

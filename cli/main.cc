@@ -25,58 +25,22 @@
 #include <windows.h>
 
 #include <sstream>
+#include <string_view>
+
+#include "text/utf16.h"
 #endif
 
 namespace {
 
 #ifdef _WIN32
-// Windows hands out the command line in UTF-16; the front end takes UTF-8.
-// A lone surrogate, which UTF-8 cannot hold, is written in the same
-// three-byte pattern as any other code unit: that is ill-formed UTF-8, so
-// the front end reports the argument as not UTF-8 instead of seeing a
-// replacement character.
-std::string Utf8FromWide(const wchar_t* w) {
-  std::string s;
-  for (; *w != 0; ++w) {
-    unsigned c = static_cast<unsigned>(*w);
-    if (c >= 0xD800 && c <= 0xDBFF && w[1] >= 0xDC00 && w[1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) +
-          (static_cast<unsigned>(w[1]) - 0xDC00);
-      ++w;
-    }
-    const auto put = [&s](unsigned b) { s.push_back(static_cast<char>(b)); };
-    if (c < 0x80) {
-      put(c);
-    } else if (c < 0x800) {
-      put(0xC0 | c >> 6);
-      put(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      put(0xE0 | c >> 12);
-      put(0x80 | (c >> 6 & 0x3F));
-      put(0x80 | (c & 0x3F));
-    } else {
-      put(0xF0 | c >> 18);
-      put(0x80 | (c >> 12 & 0x3F));
-      put(0x80 | (c >> 6 & 0x3F));
-      put(0x80 | (c & 0x3F));
-    }
-  }
-  return s;
-}
-
 // Text for a console goes through WriteConsoleW, which shows it whatever
 // the console's code page; redirected, it stays UTF-8 bytes. Returns false
 // when `h` is no console.
 bool WriteToConsole(HANDLE h, const std::string& utf8) {
   DWORD mode = 0;
   if (h == INVALID_HANDLE_VALUE || !GetConsoleMode(h, &mode)) return false;
-  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(),
-                                    static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring w(n > 0 ? static_cast<std::size_t>(n) : 0, L'\0');
-  if (n > 0) {
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
-                        w.data(), n);
-  }
+  std::wstring w;
+  dovrin::Utf16FromUtf8(utf8, &w, dovrin::IllFormedUtf8::kReplace);
   for (std::size_t done = 0; done < w.size();) {
     DWORD written = 0;
     const DWORD chunk =
@@ -161,7 +125,11 @@ int wmain(int argc, wchar_t** argv) {
   _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
   std::vector<std::string> args;
-  for (int i = 1; i < argc; ++i) args.push_back(Utf8FromWide(argv[i]));
+  // Windows hands out the command line in UTF-16. A lone surrogate comes
+  // out as ill-formed UTF-8, so the argument is reported as not UTF-8
+  // instead of holding a replacement character.
+  for (int i = 1; i < argc; ++i)
+    args.push_back(dovrin::Utf8FromUtf16(std::wstring_view(argv[i])));
 
   const HANDLE out_handle = GetStdHandle(STD_OUTPUT_HANDLE);
   DWORD mode = 0;
@@ -195,7 +163,9 @@ int main(int argc, char** argv) {
   // A file size limit (ulimit -f) must fail the write, with its message and
   // exit status, instead of ending the process half-way.
   signal(SIGXFSZ, SIG_IGN);
-  PrepareHeap();
+#if defined(__linux__) && defined(__GLIBC__)
+  PrepareHeap();  // glibc's allocator only; others keep their defaults
+#endif
   std::ios::sync_with_stdio(false);
   return Run(std::vector<std::string>(argv + 1, argv + argc));
 }

@@ -83,7 +83,10 @@ std::string Shown(std::string_view text, std::size_t max_chars, bool keep_end) {
 }
 
 std::string Quoted(std::string_view text, std::size_t max_chars) {
-  return "\"" + Shown(text, max_chars) + "\"";
+  std::string out = "\"";
+  out += Shown(text, max_chars);
+  out += '"';
+  return out;
 }
 
 std::string PlaceOf(std::string_view text, std::size_t offset, bool secret) {

@@ -117,49 +117,39 @@ TEST(MessageTextTest, ConversionFailuresSayWhatAndWhere) {
   struct Case {
     const char* name;
     std::string text;
-    ConversionError error;
+    std::size_t offset;  // the converter's ConversionError
+    bool invalid_input;
+    std::string character;
     bool secret;
     std::string message;
   };
   const std::vector<Case> cases = {
-      {"Unconvertible",
-       "C:\\café",
-       {6, false, "é"},
-       false,
+      {"Unconvertible", "C:\\café", 6, false, "é", false,
        "holds \"é\" (U+00E9), which cannot be converted to CP932 (byte 7, "
        "after \"C:\\caf\")"},
-      {"AtTheStart",
-       "😀",
-       {0, false, "😀"},
-       false,
+      {"AtTheStart", "😀", 0, false, "😀", false,
        "holds \"😀\" (U+1F600), which cannot be converted to CP932 (byte 1)"},
       // A control character is named by its code alone.
       {"C1Control",
        "C:\\\xc2\x9b"
        "2J",
-       {3, false, "\xc2\x9b"},
-       false,
+       3, false, "\xc2\x9b", false,
        "holds U+009B, which cannot be converted to CP932 (byte 4, after "
        "\"C:\\\")"},
-      {"InvalidUtf8",
-       "C:\\\xff.aya",
-       {3, true, ""},
-       false,
+      {"InvalidUtf8", "C:\\\xff.aya", 3, true, "", false,
        "is not valid UTF-8 (byte 4, after \"C:\\\")"},
       // A secret shows neither the character nor its neighbours.
-      {"SecretUnconvertible",
-       "abcdefghijklmnopé",
-       {16, false, "é"},
-       true,
+      {"SecretUnconvertible", "abcdefghijklmnopé", 16, false, "é", true,
        "holds a character that cannot be converted to CP932 (byte 17)"},
-      {"SecretInvalid",
-       "abc\xff",
-       {3, true, ""},
-       true,
+      {"SecretInvalid", "abc\xff", 3, true, "", true,
        "is not valid UTF-8 (byte 4)"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(DescribeFailure(c.text, c.error, c.secret), c.message) << c.name;
+    ConversionError e;
+    e.offset = c.offset;
+    e.invalid_input = c.invalid_input;
+    e.character = c.character;
+    EXPECT_EQ(DescribeFailure(c.text, e, c.secret), c.message) << c.name;
   }
 }
 

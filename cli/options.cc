@@ -34,8 +34,10 @@ constexpr OptionInfo kOptions[] = {
      "all)",
      &Arguments::copy_method},
     {"--output", Opt::kOutput, "FILE", For::kBoth,
-     "where to write; \"-\" writes the bytes to standard output. An "
-     "existing character device or FIFO is written as it is",
+     "where to write; \"-\" writes the bytes to standard output. On Linux "
+     "an existing character device or FIFO is written as it is and a "
+     "symbolic link is written through; on Windows a device (NUL, CON) "
+     "cannot be created and a symbolic link is replaced by the file",
      &Arguments::output},
     {"--wine-paths", Opt::kWinePaths, "", For::kBoth,
      "write absolute Linux paths (of sources, entries and folders) as Wine "

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "text/utf16.h"
+
 namespace dovrin::test {
 
 // UTF-8 to UTF-16 for a command line. A byte that is not part of a
@@ -17,33 +19,7 @@ namespace dovrin::test {
 // can hand the program an argument that is not valid Unicode.
 inline std::wstring WideFromUtf8(const std::string& s) {
   std::wstring w;
-  const auto b = [&s](std::size_t i) {
-    return i < s.size() ? static_cast<unsigned char>(s[i]) : 0u;
-  };
-  for (std::size_t i = 0; i < s.size();) {
-    const unsigned c = b(i);
-    std::size_t n = c < 0x80 ? 1 : c >= 0xC2 && c <= 0xDF ? 2
-                 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
-    unsigned cp = n == 1 ? c : n == 2 ? c & 0x1F : n == 3 ? c & 0x0F : c & 0x07;
-    for (std::size_t k = 1; k < n; ++k) {
-      if ((b(i + k) & 0xC0) != 0x80) n = 0;
-      cp = cp << 6 | (b(i + k) & 0x3F);
-    }
-    if (n == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) n = 0;
-    if (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)) n = 0;
-    if (n == 0) {
-      w.push_back(static_cast<wchar_t>(0xDC00 | c));
-      ++i;
-      continue;
-    }
-    if (cp >= 0x10000) {
-      w.push_back(static_cast<wchar_t>(0xD800 + ((cp - 0x10000) >> 10)));
-      w.push_back(static_cast<wchar_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
-    } else {
-      w.push_back(static_cast<wchar_t>(cp));
-    }
-    i += n;
-  }
+  Utf16FromUtf8(s, &w, IllFormedUtf8::kSurrogate);
   return w;
 }
 
@@ -77,8 +53,7 @@ inline int RunProgram(const std::vector<std::string>& argv,
   const auto open = [&](const std::filesystem::path& p, bool write) {
     return CreateFileW(p.c_str(), write ? GENERIC_WRITE : GENERIC_READ,
                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                       &inherit,
-                       write ? CREATE_ALWAYS : OPEN_EXISTING,
+                       &inherit, write ? CREATE_ALWAYS : OPEN_EXISTING,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
   };
   const HANDLE h_in = open(in, false), h_out = open(out, true),
@@ -103,7 +78,8 @@ inline int RunProgram(const std::vector<std::string>& argv,
                        DETACHED_PROCESS, nullptr, nullptr, &si, &pi)) {
       WaitForSingleObject(pi.hProcess, INFINITE);
       DWORD code = 0;
-      if (GetExitCodeProcess(pi.hProcess, &code)) status = static_cast<int>(code);
+      if (GetExitCodeProcess(pi.hProcess, &code))
+        status = static_cast<int>(code);
       CloseHandle(pi.hThread);
       CloseHandle(pi.hProcess);
     }

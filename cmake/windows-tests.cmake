@@ -26,6 +26,6 @@ set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
 function(dovrin_tests_under_cp932)
   foreach(target IN LISTS ARGN)
     gtest_discover_tests(${target} TEST_PREFIX "cp932." DISCOVERY_TIMEOUT 120
-      PROPERTIES ENVIRONMENT "DOVRIN_WINE_LANG=ja_JP.UTF-8")
+      NO_PRETTY_VALUES PROPERTIES ENVIRONMENT "DOVRIN_WINE_LANG=ja_JP.UTF-8")
   endforeach()
 endfunction()

@@ -25,25 +25,12 @@ EWriteError::EWriteError(const std::string& path)
 void TBatchScript::AppendLine(std::string_view line) { AppendLine({line}); }
 
 void TBatchScript::AppendLine(std::initializer_list<std::string_view> pieces) {
-  starts_.push_back(text_.size());
   for (std::string_view p : pieces) text_.append(p);
   text_.append("\r\n");
 }
 
 void TBatchScript::Reserve(std::size_t lines, std::size_t bytes) {
-  starts_.reserve(lines);
   text_.reserve(bytes + 2 * lines);
-}
-
-std::vector<std::string> TBatchScript::Lines() const {
-  std::vector<std::string> lines;
-  lines.reserve(starts_.size());
-  for (std::size_t i = 0; i < starts_.size(); ++i) {
-    const std::size_t end =
-        (i + 1 < starts_.size() ? starts_[i + 1] : text_.size()) - 2;
-    lines.emplace_back(text_, starts_[i], end - starts_[i]);
-  }
-  return lines;
 }
 
 void TBatchScript::WriteToFile(const std::string& path, Env* env) const {

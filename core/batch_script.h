@@ -9,7 +9,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace dovrin {
 
@@ -59,10 +58,6 @@ class TBatchScript {
   // a hint, it changes no content.
   void Reserve(std::size_t lines, std::size_t bytes);
 
-  std::size_t LineCount() const { return starts_.size(); }
-  // The lines in order, each without the CR LF that rendering adds.
-  std::vector<std::string> Lines() const;
-
   // The bytes of the file: every line followed by CR LF, the last one too.
   // No byte-order mark, no end-of-file mark. No lines render to nothing.
   const std::string& Render() const { return text_; }
@@ -76,7 +71,6 @@ class TBatchScript {
   // The script is kept rendered as it grows: one buffer instead of one
   // allocation per line, and writing needs no second copy.
   std::string text_;
-  std::vector<std::size_t> starts_;  // where each line begins in text_
 };
 
 // "cd /d " + BatchWord(folder) + CR LF: the folder as cmd.exe reads it back

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "core/env.h"
 #include "core/test_util.h"
@@ -35,7 +36,6 @@ TEST(TBatchScriptTest, RendersEveryLineWithCrLf) {
     TBatchScript script;
     for (const std::string& l : c.lines) script.AppendLine(l);
     EXPECT_EQ(script.Render(), c.bytes);
-    EXPECT_EQ(script.Lines(), c.lines);
   }
 }
 
@@ -158,6 +158,11 @@ class FullDiskEnv : public Env {
  public:
   WriteStatus ReplaceFile(const std::string&, std::string_view) override {
     return WriteStatus::kWriteFailed;
+  }
+  std::unique_ptr<SequentialFile> OpenForReading(const std::string&,
+                                                 std::string* error) override {
+    *error = "No space left on device";
+    return nullptr;
   }
 };
 

@@ -130,16 +130,6 @@ std::size_t TrailingBackslashes(std::string_view text) {
 
 TWordShape WordShapeOf(std::string_view text) { return ShapeOf(text); }
 
-bool NeedsQuotes(std::string_view text) { return ShapeOf(text).quote; }
-
-bool IsPlainWord(std::string_view text) { return ShapeOf(text).Plain(); }
-
-std::size_t BatchWordSize(std::string_view text) {
-  const TWordShape shape = ShapeOf(text);
-  if (!shape.carriable) throw EUncarriableText();
-  return text.size() + shape.Extra();
-}
-
 void AppendBatchWord(std::string_view text, std::string* out) {
   AppendWord(text, ShapeOf(text), false, out);
 }

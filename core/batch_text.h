@@ -49,20 +49,18 @@ extern const char kUncarriableTextMessage[];
 // `text` with every "%" doubled, so that cmd.exe expands none of them.
 std::string DoublePercents(std::string_view text);
 
-// Whether cmd.exe would split or misread `text` unquoted: one of its
-// single-byte characters (a trail byte is never one) is a blank or one of
-// & | < > ^ ( ) , ; = + /. COPY reads an unquoted "+" as joining files and
-// an unquoted "/" as the start of a switch, even inside a path.
-bool NeedsQuotes(std::string_view text);
-
 // The number of "\" that end `text` and are not the second byte of a
 // double-byte character: 1 for "a\", 0 for "表" (0x95 0x5C), 2 for "ソ\\".
 std::size_t TrailingBackslashes(std::string_view text);
 
 // What BatchWord does to a text, found in one pass over it.
 struct TWordShape {
-  bool carriable = true;     // IsCarriable
-  bool quote = false;        // NeedsQuotes
+  bool carriable = true;  // IsCarriable
+  // cmd.exe would split or misread the text unquoted: one of its
+  // single-byte characters (a trail byte is never one) is a blank or one of
+  // & | < > ^ ( ) , ; = + /. COPY reads an unquoted "+" as joining files
+  // and an unquoted "/" as the start of a switch, even inside a path.
+  bool quote = false;
   std::size_t percents = 0;  // the number of "%"
   // TrailingBackslashes when quoted, else 0: what an argument word doubles.
   std::size_t closing_backslashes = 0;
@@ -75,8 +73,8 @@ struct TWordShape {
 };
 TWordShape WordShapeOf(std::string_view text);
 
-// `text` as one word of a batch line: every "%" doubled and, when
-// NeedsQuotes(text), the whole in double quotes. A text that needs neither
+// `text` as one word of a batch line: every "%" doubled and, when its
+// shape says `quote`, the whole in double quotes. A text that needs neither
 // comes back byte for byte. Each of these throws EUncarriableText, and
 // writes nothing, when `text` is not carriable: no builder of a line can
 // pass such a text on.
@@ -86,10 +84,6 @@ std::string BatchWord(std::string_view text);
 void AppendBatchWord(std::string_view text, std::string* out);
 void AppendBatchWord(std::string_view text, const TWordShape& shape,
                      std::string* out);
-// The size of BatchWord(text) in bytes.
-std::size_t BatchWordSize(std::string_view text);
-// Whether BatchWord(text) is `text` itself: no "%" and no need of quotes.
-bool IsPlainWord(std::string_view text);
 // BatchWord(text) without a copy for a plain word: `text` itself, or the
 // word built in `storage` (overwritten; the view lives as long as it).
 std::string_view BatchWordView(std::string_view text, std::string* storage);

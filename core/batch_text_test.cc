@@ -10,6 +10,10 @@ namespace {
 
 using test::Sjis;
 
+// Whether BatchWord puts `text` (carriable, not beginning with a quote) in
+// quotes.
+bool Quoted(std::string_view text) { return BatchWord(text).starts_with('"'); }
+
 TEST(BatchTextTest, FindsTheFirstByteALineCannotCarry) {
   const std::size_t none = std::string_view::npos;
   const std::vector<std::pair<std::string, std::size_t>> cases = {
@@ -118,7 +122,6 @@ TEST(BatchTextTest, WordsAreQuotedAndPercentsDoubledAsCmdNeeds) {
   for (const Case& c : cases) {
     const std::string text = Sjis(c.utf8);
     EXPECT_EQ(BatchWord(text), Sjis(c.word)) << c.utf8;
-    EXPECT_EQ(BatchWordSize(text), Sjis(c.word).size()) << c.utf8;
     std::string appended = "x";
     AppendBatchWord(text, &appended);
     EXPECT_EQ(appended, "x" + Sjis(c.word)) << c.utf8;
@@ -166,13 +169,13 @@ TEST(BatchTextTest, ArgumentsDoubleTheBackslashesBeforeTheirClosingQuote) {
 TEST(BatchTextTest, TrailBytesAreFoundAsIsTrailByteFindsThem) {
   // 0x83 0x83 0x7C is one character then a real "|"; 0x83 0x83 0x83 0x7C
   // ends in ポ.
-  EXPECT_TRUE(NeedsQuotes("\x83\x83\x7c"));
-  EXPECT_FALSE(NeedsQuotes("\x83\x83\x83\x7c"));
+  EXPECT_TRUE(Quoted("\x83\x83\x7c"));
+  EXPECT_FALSE(Quoted("\x83\x83\x83\x7c"));
   EXPECT_FALSE(IsTrailByte("\x83\x83\x7c", 2));
   EXPECT_TRUE(IsTrailByte("\x83\x83\x83\x7c", 3));
   // A lone lead byte at the end is no pair.
-  EXPECT_FALSE(NeedsQuotes("a\x83"));
-  EXPECT_TRUE(NeedsQuotes("^\x83"));
+  EXPECT_FALSE(Quoted("a\x83"));
+  EXPECT_TRUE(Quoted("^\x83"));
 }
 
 TEST(BatchTextTest, OnlyALeadByteMakesACaretOrPipeATrailByte) {
@@ -180,8 +183,9 @@ TEST(BatchTextTest, OnlyALeadByteMakesACaretOrPipeATrailByte) {
     const auto lead = static_cast<unsigned char>(b);
     for (char sign : {'|', '^'}) {
       const std::string text = {static_cast<char>(lead), sign};
-      EXPECT_EQ(NeedsQuotes(text), !IsLeadByte(lead)) << b;
-      EXPECT_EQ(IsPlainWord(text), IsLeadByte(lead)) << b;
+      EXPECT_EQ(Quoted(text), !IsLeadByte(lead)) << b;
+      const std::string quoted = std::string("\"").append(text).append("\"");
+      EXPECT_EQ(BatchWord(text), IsLeadByte(lead) ? text : quoted) << b;
     }
   }
 }
@@ -202,7 +206,6 @@ TEST(BatchTextTest, NoWordIsMadeOfAnUncarriableText) {
     std::string storage;
     EXPECT_THROW(BatchWord(text), EUncarriableText);
     EXPECT_THROW(AppendBatchWord(text, &out), EUncarriableText);
-    EXPECT_THROW(BatchWordSize(text), EUncarriableText);
     EXPECT_THROW(BatchWordView(text, &storage), EUncarriableText);
     EXPECT_EQ(out, "kept");
     EXPECT_FALSE(WordShapeOf(text).carriable);
@@ -212,8 +215,8 @@ TEST(BatchTextTest, NoWordIsMadeOfAnUncarriableText) {
 
 TEST(BatchTextTest, ABrokenPairIsQuotedRatherThanGuessed) {
   // 0x20 can end no double-byte character: the blank is a blank.
-  EXPECT_TRUE(NeedsQuotes("\x83 a"));
-  EXPECT_TRUE(NeedsQuotes("\x83&"));
+  EXPECT_TRUE(Quoted("\x83 a"));
+  EXPECT_TRUE(Quoted("\x83&"));
 }
 
 }  // namespace

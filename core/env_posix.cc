@@ -2,7 +2,8 @@
 // to a temporary file in the same folder, are flushed, and only then take
 // the target's name, so a reader, a crash or a kill never sees half a file.
 // On Linux the temporary file has no name until it is complete (O_TMPFILE),
-// so a kill during the write leaves nothing behind either.
+// so a kill during the write leaves nothing behind either. Reading is
+// open(2) and read(2) on the bytes of the path as given.
 
 #include "core/env_posix.h"
 
@@ -15,6 +16,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -225,6 +228,33 @@ Unnamed ReplaceThroughUnnamedFile(const std::string& path,
 }
 #endif
 
+class PosixFile : public SequentialFile {
+ public:
+  PosixFile(int fd, std::optional<std::uint64_t> size) : fd_(fd), size_(size) {}
+  ~PosixFile() override { close(fd_); }
+
+  bool Read(char* buffer, std::size_t n, std::size_t* got,
+            std::string* error) override {
+    for (;;) {
+      const ssize_t r = read(fd_, buffer, n);
+      if (r >= 0) {
+        *got = static_cast<std::size_t>(r);
+        return true;
+      }
+      if (errno != EINTR) {
+        *error = std::strerror(errno);
+        return false;
+      }
+    }
+  }
+
+  std::optional<std::uint64_t> Size() const override { return size_; }
+
+ private:
+  const int fd_;
+  const std::optional<std::uint64_t> size_;
+};
+
 class PosixEnv : public Env {
  public:
   explicit PosixEnv(bool unnamed_files) : unnamed_files_(unnamed_files) {}
@@ -275,6 +305,24 @@ class PosixEnv : public Env {
     }
 #endif
     return ReplaceThroughNamedFile(path, folder, data, keep);
+  }
+
+  std::unique_ptr<SequentialFile> OpenForReading(const std::string& path,
+                                                 std::string* error) override {
+    int fd;
+    do {
+      fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+      *error = std::strerror(errno);
+      return nullptr;
+    }
+    std::optional<std::uint64_t> size;
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+      size = static_cast<std::uint64_t>(st.st_size);
+    }
+    return std::make_unique<PosixFile>(fd, size);
   }
 
  private:

@@ -1,34 +1,26 @@
 // Windows implementation of Env: replace a file through a temporary file in
-// the same folder, flushed, then moved over the target in one step. Paths
-// arrive in UTF-8 and go to the wide-character API; long paths get the
-// "\\?\" prefix, so they are not limited to MAX_PATH.
+// the same folder, flushed, then moved over the target in one step; read a
+// file through a handle. Paths arrive in UTF-8 and go to the wide-character
+// API, never through the ANSI code page; long paths get the "\\?\" prefix,
+// so they are not limited to MAX_PATH.
 
 #include <windows.h>
 
 #include <atomic>
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <cwchar>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "core/env.h"
+#include "text/utf16.h"
 
 namespace dovrin {
 
 namespace {
-
-bool WideFromUtf8(const std::string& utf8, std::wstring* out) {
-  out->clear();
-  if (utf8.empty()) return true;
-  if (utf8.size() > static_cast<std::size_t>(INT_MAX)) return false;
-  const int n = static_cast<int>(utf8.size());
-  out->resize(utf8.size());
-  const int made = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS,
-                                       utf8.data(), n, out->data(), n);
-  if (made <= 0) return false;
-  out->resize(static_cast<std::size_t>(made));
-  return true;
-}
 
 // The absolute form of `path` that the file API takes at any length:
 // "C:\a\b" becomes "\\?\C:\a\b" and "\\srv\share\b" "\\?\UNC\srv\share\b".
@@ -52,6 +44,40 @@ bool LongPathOf(const std::wstring& path, std::wstring* out) {
     *out = L"\\\\?\\" + full;
   }
   return true;
+}
+
+// The reason for `err` as the C runtime words it when its own calls fail
+// with that code, so that messages read as they did through fopen.
+std::string ReasonOf(DWORD err) {
+  int e = EINVAL;
+  switch (err) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+      e = ENOENT;
+      break;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_NETWORK_ACCESS_DENIED:
+    case ERROR_CANNOT_MAKE:
+      e = EACCES;
+      break;
+    case ERROR_TOO_MANY_OPEN_FILES:
+      e = EMFILE;
+      break;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+      e = ENOMEM;
+      break;
+    default:
+      break;
+  }
+  return std::strerror(e);
 }
 
 bool WriteAll(HANDLE file, std::string_view data) {
@@ -91,13 +117,70 @@ HANDLE CreateTemporary(const std::wstring& folder, std::wstring* name) {
   return INVALID_HANDLE_VALUE;
 }
 
+class WindowsFile : public SequentialFile {
+ public:
+  WindowsFile(HANDLE file, std::optional<std::uint64_t> size)
+      : file_(file), size_(size) {}
+  ~WindowsFile() override { CloseHandle(file_); }
+
+  bool Read(char* buffer, std::size_t n, std::size_t* got,
+            std::string* error) override {
+    const DWORD chunk =
+        n > (DWORD{1} << 30) ? (DWORD{1} << 30) : static_cast<DWORD>(n);
+    DWORD read = 0;
+    if (!ReadFile(file_, buffer, chunk, &read, nullptr)) {
+      const DWORD err = GetLastError();
+      // The end of a pipe or a console's input, not a failure.
+      if (err != ERROR_BROKEN_PIPE && err != ERROR_HANDLE_EOF) {
+        *error = ReasonOf(err);
+        return false;
+      }
+      read = 0;
+    }
+    *got = read;
+    return true;
+  }
+
+  std::optional<std::uint64_t> Size() const override { return size_; }
+
+ private:
+  const HANDLE file_;
+  const std::optional<std::uint64_t> size_;
+};
+
 class WindowsEnv : public Env {
  public:
+  std::unique_ptr<SequentialFile> OpenForReading(const std::string& given_path,
+                                                 std::string* error) override {
+    std::wstring wide;
+    if (given_path.empty() || !Utf16FromUtf8(given_path, &wide)) {
+      *error = ReasonOf(ERROR_FILE_NOT_FOUND);
+      return nullptr;
+    }
+    // A device (NUL, CON, \\.\pipe\x) opens by the name given; the
+    // "\\?\" form would take it for a file of that name.
+    std::wstring path;
+    if (!LongPathOf(wide, &path)) path = wide;
+    const HANDLE file = CreateFileW(
+        path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+      *error = ReasonOf(GetLastError());
+      return nullptr;
+    }
+    std::optional<std::uint64_t> size;
+    LARGE_INTEGER bytes;
+    if (GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &bytes)) {
+      size = static_cast<std::uint64_t>(bytes.QuadPart);
+    }
+    return std::make_unique<WindowsFile>(file, size);
+  }
+
   WriteStatus ReplaceFile(const std::string& given_path,
                           std::string_view data) override {
     std::wstring wide;
     std::wstring path;
-    if (given_path.empty() || !WideFromUtf8(given_path, &wide) ||
+    if (given_path.empty() || !Utf16FromUtf8(given_path, &wide) ||
         !LongPathOf(wide, &path)) {
       return WriteStatus::kCannotCreate;
     }

@@ -1,9 +1,8 @@
 // The Windows file layer: the cases only Windows has (wide-character and
 // long paths, read-only and locked files), run under Wine.
 
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <filesystem>
 #include <string>
@@ -79,14 +78,14 @@ TEST_P(WindowsEnvTarget, CreatesAndReplaces) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, WindowsEnvTarget,
-    ::testing::Values(
-        TargetCase{"Plain", "make.bat"},
-        TargetCase{"JapaneseNames", "綾織\\表ソ①.bat"},
-        TargetCase{"ForwardSlashes", "sub/dir/make.bat"},
-        // Well past MAX_PATH (260) in all, each part within 255.
-        TargetCase{"LongPath", std::string(120, 'a') + "\\" +
-                                   std::string(120, 'b') + "\\" +
-                                   std::string(120, 'c') + "\\make.bat"}),
+    ::testing::Values(TargetCase{"Plain", "make.bat"},
+                      TargetCase{"JapaneseNames", "綾織\\表ソ①.bat"},
+                      TargetCase{"ForwardSlashes", "sub/dir/make.bat"},
+                      // Well past MAX_PATH (260) in all, each part within 255.
+                      TargetCase{"LongPath", std::string(120, 'a') + "\\" +
+                                                 std::string(120, 'b') + "\\" +
+                                                 std::string(120, 'c') +
+                                                 "\\make.bat"}),
     CaseName<TargetCase>);
 
 TEST_F(WindowsEnvTest, RelativePathIsUnderTheCurrentFolder) {
@@ -153,7 +152,12 @@ INSTANTIATE_TEST_SUITE_P(
                       return p;
                     }},
         RefusedCase{"InvalidName",
-                    [](const fs::path& d) { return d / "a?b.bat"; }}),
+                    [](const fs::path& d) { return d / "a?b.bat"; }},
+        // A device is no file to replace; the layer does not write one.
+        RefusedCase{"NullDevice",
+                    [](const fs::path&) { return fs::path(L"NUL"); }},
+        RefusedCase{"DeviceNamespace",
+                    [](const fs::path&) { return fs::path(L"\\\\.\\CON"); }}),
     CaseName<RefusedCase>);
 
 // Another program holding the file open without letting it be replaced:

@@ -174,9 +174,9 @@ TEST(ExaJobTest, CompileAndCopySections) {
     job.Passphrase = c.passphrase;
     job.StopEvery = c.stop;
     job.Copy = c.copy;
-    std::vector<std::string> want = {"cd /d C:\\ayac\r\n"};
+    std::vector<std::string> want = {"cd /d C:\\ayac", ""};
     want.insert(want.end(), c.tail.begin(), c.tail.end());
-    EXPECT_EQ(BuildExaScript(job).Lines(), want) << c.name;
+    EXPECT_EQ(test::LinesOf(BuildExaScript(job)), want) << c.name;
   }
 }
 

@@ -19,7 +19,7 @@ using test::Sjis;
 // The lines of `script`, turned back into UTF-8 for readable failures.
 std::vector<std::string> Utf8Lines(const TBatchScript& script) {
   std::vector<std::string> lines;
-  for (const std::string& l : script.Lines()) {
+  for (const std::string& l : test::LinesOf(script)) {
     std::string utf8;
     EXPECT_TRUE(Cp932ToUtf8(l, &utf8)) << l;
     lines.push_back(utf8);
@@ -35,7 +35,7 @@ TEST(JobQuotingTest, ExaJobTextsAreWrittenAsCmdReadsThem) {
     const char* passphrase;  // nullptr: no encryption
     const char* dest;
     bool all_files;
-    std::vector<std::string> lines;  // UTF-8, the preamble's CR LF included
+    std::vector<std::string> lines;  // UTF-8
   };
   const std::vector<Case> cases = {
       {"ampersand in a folder",
@@ -44,7 +44,7 @@ TEST(JobQuotingTest, ExaJobTextsAreWrittenAsCmdReadsThem) {
        nullptr,
        "D:\\d",
        true,
-       {"cd /d C:\\ayac\r\n", "ayac \"C:\\R&D\\x.aya\"", "",
+       {"cd /d C:\\ayac", "", "ayac \"C:\\R&D\\x.aya\"", "",
         "copy \"C:\\R&D\\*.exa\" D:\\d\\"}},
       {"percent in a folder",
        "C:\\ayac",
@@ -52,7 +52,7 @@ TEST(JobQuotingTest, ExaJobTextsAreWrittenAsCmdReadsThem) {
        nullptr,
        "D:\\d",
        false,
-       {"cd /d C:\\ayac\r\n", "ayac C:\\100%%\\y.aya", "",
+       {"cd /d C:\\ayac", "", "ayac C:\\100%%\\y.aya", "",
         "copy C:\\100%%\\y.exa D:\\d\\"}},
       {"blank in source, folder and destination",
        "C:\\My Tools",
@@ -60,7 +60,7 @@ TEST(JobQuotingTest, ExaJobTextsAreWrittenAsCmdReadsThem) {
        nullptr,
        "D:\\out dir",
        true,
-       {"cd /d \"C:\\My Tools\"\r\n", "ayac \"C:\\My Games\\a.aya\"", "",
+       {"cd /d \"C:\\My Tools\"", "", "ayac \"C:\\My Games\\a.aya\"", "",
         "copy \"C:\\My Games\\*.exa\" \"D:\\out dir\\\""}},
       {"blank, made files only",
        "C:\\ayac",
@@ -68,7 +68,7 @@ TEST(JobQuotingTest, ExaJobTextsAreWrittenAsCmdReadsThem) {
        nullptr,
        "D:\\d",
        false,
-       {"cd /d C:\\ayac\r\n", "ayac \"C:\\My Games\\a.aya\"", "",
+       {"cd /d C:\\ayac", "", "ayac \"C:\\My Games\\a.aya\"", "",
         "copy \"C:\\My Games\\a.exa\" D:\\d\\"}},
       {"parentheses and percent in the compiler folder",
        "C:\\Program Files (x86)\\%APP%",
@@ -76,35 +76,35 @@ TEST(JobQuotingTest, ExaJobTextsAreWrittenAsCmdReadsThem) {
        nullptr,
        "",
        true,
-       {"cd /d \"C:\\Program Files (x86)\\%%APP%%\"\r\n", "ayac a.aya"}},
+       {"cd /d \"C:\\Program Files (x86)\\%%APP%%\"", "", "ayac a.aya"}},
       {"passphrase: percent doubled, signs kept in its quotes",
        "C:\\ayac",
        "a.aya",
        "abcdefgh&%PATH%^|<>()",
        "",
        true,
-       {"cd /d C:\\ayac\r\n", "ayac -p\"abcdefgh&%%PATH%%^|<>()\" a.aya"}},
+       {"cd /d C:\\ayac", "", "ayac -p\"abcdefgh&%%PATH%%^|<>()\" a.aya"}},
       {"passphrase ending in a backslash: doubled before its quote",
        "C:\\ayac",
        "a.aya",
        "abcdefghijklmno\\",
        "",
        true,
-       {"cd /d C:\\ayac\r\n", "ayac -p\"abcdefghijklmno\\\\\" a.aya"}},
+       {"cd /d C:\\ayac", "", "ayac -p\"abcdefghijklmno\\\\\" a.aya"}},
       {"passphrase ending in ソ, whose 0x5C is no backslash",
        "C:\\ayac",
        "a.aya",
        "abcdefghijklmnソ",
        "",
        true,
-       {"cd /d C:\\ayac\r\n", "ayac -p\"abcdefghijklmnソ\" a.aya"}},
+       {"cd /d C:\\ayac", "", "ayac -p\"abcdefghijklmnソ\" a.aya"}},
       {"plus and slash: COPY would join files and read a switch",
        "C:\\a+b",
        "C:\\a+b\\x/y.aya",
        nullptr,
        "D:\\x+y",
        false,
-       {"cd /d \"C:\\a+b\"\r\n", "ayac \"C:\\a+b\\x/y.aya\"", "",
+       {"cd /d \"C:\\a+b\"", "", "ayac \"C:\\a+b\\x/y.aya\"", "",
         "copy \"C:\\a+b\\x/y.exa\" \"D:\\x+y\\\""}},
       {"plus in the folder of a wildcard",
        "C:\\ayac",
@@ -112,7 +112,7 @@ TEST(JobQuotingTest, ExaJobTextsAreWrittenAsCmdReadsThem) {
        nullptr,
        "D:\\d",
        true,
-       {"cd /d C:\\ayac\r\n", "ayac \"C:\\a+b\\x.aya\"", "",
+       {"cd /d C:\\ayac", "", "ayac \"C:\\a+b\\x.aya\"", "",
         "copy \"C:\\a+b\\*.exa\" D:\\d\\"}},
       {"trail bytes 0x5E and 0x7C are no signs",
        "C:\\タポ",
@@ -120,7 +120,7 @@ TEST(JobQuotingTest, ExaJobTextsAreWrittenAsCmdReadsThem) {
        nullptr,
        "D:\\タポ",
        true,
-       {"cd /d C:\\タポ\r\n", "ayac C:\\タポ\\a.aya", "",
+       {"cd /d C:\\タポ", "", "ayac C:\\タポ\\a.aya", "",
         "copy C:\\タポ\\*.exa D:\\タポ\\"}},
       {"a real caret after a double-byte character",
        "C:\\ayac",
@@ -128,14 +128,14 @@ TEST(JobQuotingTest, ExaJobTextsAreWrittenAsCmdReadsThem) {
        nullptr,
        "",
        true,
-       {"cd /d C:\\ayac\r\n", "ayac \"C:\\タ^\\a.aya\""}},
+       {"cd /d C:\\ayac", "", "ayac \"C:\\タ^\\a.aya\""}},
       {"comma, semicolon and equals split a word too",
        "C:\\ayac",
        "C:\\a,b;c=d.aya",
        nullptr,
        "D:\\x=y",
        false,
-       {"cd /d C:\\ayac\r\n", "ayac \"C:\\a,b;c=d.aya\"", "",
+       {"cd /d C:\\ayac", "", "ayac \"C:\\a,b;c=d.aya\"", "",
         "copy \"C:\\a,b;c=d.exa\" \"D:\\x=y\\\""}},
       {"a pipe and redirections",
        "C:\\ayac",
@@ -143,14 +143,14 @@ TEST(JobQuotingTest, ExaJobTextsAreWrittenAsCmdReadsThem) {
        nullptr,
        "",
        true,
-       {"cd /d C:\\ayac\r\n", "ayac \"C:\\a|b<c>d.aya\""}},
+       {"cd /d C:\\ayac", "", "ayac \"C:\\a|b<c>d.aya\""}},
       {"a destination ending in a delimiter gets no second one",
        "C:\\ayac",
        "C:\\My Games\\a.aya",
        nullptr,
        "D:\\out dir\\",
        false,
-       {"cd /d C:\\ayac\r\n", "ayac \"C:\\My Games\\a.aya\"", "",
+       {"cd /d C:\\ayac", "", "ayac \"C:\\My Games\\a.aya\"", "",
         "copy \"C:\\My Games\\a.exa\" \"D:\\out dir\\\""}},
       {"a full-width blank needs no quotes",
        "C:\\ayac",
@@ -158,7 +158,7 @@ TEST(JobQuotingTest, ExaJobTextsAreWrittenAsCmdReadsThem) {
        nullptr,
        "",
        true,
-       {"cd /d C:\\ayac\r\n", "ayac C:\\My　Games\\a.aya"}},
+       {"cd /d C:\\ayac", "", "ayac C:\\My　Games\\a.aya"}},
   };
   for (const Case& c : cases) {
     TExaJob job;
@@ -276,7 +276,7 @@ TEST(JobQuotingTest, OutJobTextsAreWrittenAsCmdReadsThem) {
     job.CompilerDir = "C:\\ayac";
     job.Entries = {{Sjis(c.output), Sjis(c.source)}};
     job.Copy = {true, Sjis(c.dest), "", c.all_files};
-    std::vector<std::string> want = {"cd /d C:\\ayac\r\n"};
+    std::vector<std::string> want = {"cd /d C:\\ayac", ""};
     want.insert(want.end(), c.lines.begin(), c.lines.end());
     EXPECT_EQ(Utf8Lines(BuildOutScript(job)), want) << c.name;
   }
@@ -288,8 +288,8 @@ TEST(JobQuotingTest, BothDestinationsAreQuotedAlike) {
   job.Sources = {"C:\\a b\\x.aya"};
   job.Copy = {true, "D:\\1 %", "E:\\2&", true};
   EXPECT_EQ(
-      BuildExaScript(job).Lines(),
-      (std::vector<std::string>{"cd /d C:\\ayac\r\n", "ayac \"C:\\a b\\x.aya\"",
+      test::LinesOf(BuildExaScript(job)),
+      (std::vector<std::string>{"cd /d C:\\ayac", "", "ayac \"C:\\a b\\x.aya\"",
                                 "", "copy \"C:\\a b\\*.exa\" \"D:\\1 %%\\\"",
                                 "", "copy \"C:\\a b\\*.exa\" \"E:\\2&\\\""}));
   TOutJob out;
@@ -297,8 +297,8 @@ TEST(JobQuotingTest, BothDestinationsAreQuotedAlike) {
   out.Entries = {{"a.out", "a.aya"}};
   out.Copy = job.Copy;
   EXPECT_EQ(
-      BuildOutScript(out).Lines(),
-      (std::vector<std::string>{"cd /d C:\\ayac\r\n", "ayac -oa.out a.aya", "",
+      test::LinesOf(BuildOutScript(out)),
+      (std::vector<std::string>{"cd /d C:\\ayac", "", "ayac -oa.out a.aya", "",
                                 "copy aya??.out \"D:\\1 %%\\\"", "",
                                 "copy aya??.out \"E:\\2&\\\""}));
 }
@@ -371,15 +371,15 @@ TEST(JobQuotingTest, TextsThatAreNotWrittenAreNotChecked) {
   exa.Sources = {"a.aya"};
   exa.Passphrase = "x\ny";
   exa.Copy = {false, "D:\\\r\n", "E:\\\"", true};
-  EXPECT_EQ(BuildExaScript(exa).Lines(),
-            (std::vector<std::string>{"cd /d C:\\ayac\r\n", "ayac a.aya"}));
+  EXPECT_EQ(test::LinesOf(BuildExaScript(exa)),
+            (std::vector<std::string>{"cd /d C:\\ayac", "", "ayac a.aya"}));
   TOutJob out;
   out.CompilerDir = "C:\\ayac";
   out.Entries = {{"a.out", "a.aya"}};
   out.Copy = exa.Copy;
   EXPECT_EQ(
-      BuildOutScript(out).Lines(),
-      (std::vector<std::string>{"cd /d C:\\ayac\r\n", "ayac -oa.out a.aya"}));
+      test::LinesOf(BuildOutScript(out)),
+      (std::vector<std::string>{"cd /d C:\\ayac", "", "ayac -oa.out a.aya"}));
 }
 
 TEST(JobQuotingTest, TheRefusalSaysSoInCodePage932) {

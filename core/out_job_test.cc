@@ -117,9 +117,9 @@ TEST(OutJobTest, PauseAndCopySections) {
           {"a" + std::to_string(i) + ".out", "s" + std::to_string(i)});
     job.StopEvery = c.stop;
     job.Copy = c.copy;
-    std::vector<std::string> want = {"cd /d C:\\ayac\r\n"};
+    std::vector<std::string> want = {"cd /d C:\\ayac", ""};
     want.insert(want.end(), c.tail.begin(), c.tail.end());
-    EXPECT_EQ(BuildOutScript(job).Lines(), want) << c.name;
+    EXPECT_EQ(test::LinesOf(BuildOutScript(job)), want) << c.name;
   }
 }
 

@@ -10,24 +10,18 @@
 #include <string_view>
 #include <vector>
 
-namespace dovrin {
+#include "text/lead_byte.h"
 
-// Whether `b` can open a double-byte character: 0x81-0x9F or 0xE0-0xFC.
-constexpr bool IsLeadByte(unsigned char b) {
-  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
+namespace dovrin {
 
 // Whether the byte at `pos` (0-based) is the second byte of a double-byte
 // character: the lead-range bytes just before it form a run of odd length.
 // Depends only on the bytes up to `pos`.
 bool IsTrailByte(std::string_view s, std::size_t pos);
 
-// A path delimiter is a 0x5C that is not a trail byte; "/" and ":" never are.
-bool IsPathDelimiter(std::string_view s, std::size_t pos);
-
-// The path up to and including its last delimiter; empty when it has none.
-std::string DirectoryOf(std::string_view path);
-// The length in bytes of DirectoryOf(path), without building it.
+// The length in bytes of the path's folder: the path up to and including
+// its last delimiter, 0 when it has none. A delimiter is a 0x5C that is not
+// a trail byte; "/" and ":" never are.
 std::size_t DirectoryLength(std::string_view path);
 
 // Orders paths ignoring letter case. On Windows it is the Japanese locale's
@@ -39,11 +33,11 @@ int ComparePaths(std::string_view a, std::string_view b);
 
 // The folders of `paths` for wildcard copy lines: the paths are put in path
 // order with repeats of the same path dropped (the first occurrence keeps
-// its bytes); then each path whose DirectoryOf equals (byte for byte) that
-// of the last kept path is dropped; the result is the DirectoryOf of every
-// kept path, in order. So a folder comes once per run in path order, and can
-// come twice when a sub-folder's path sorts between two of its paths.
-// O(n log n) in the number of paths.
+// its bytes); then each path whose folder (DirectoryLength) equals, byte
+// for byte, that of the last kept path is dropped; the result is the
+// folder of every kept path, in order. So a folder comes once per run in path
+// order, and can come twice when a sub-folder's path sorts between two of its
+// paths. O(n log n) in the number of paths.
 std::vector<std::string> UniqueDirectories(
     const std::vector<std::string>& paths);
 

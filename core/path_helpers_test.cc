@@ -14,6 +14,11 @@ namespace {
 
 using test::Sjis;
 
+// The folder of `path`: its first DirectoryLength bytes.
+std::string FolderOf(std::string_view path) {
+  return std::string(path.substr(0, DirectoryLength(path)));
+}
+
 TEST(PathHelpersTest, TrailBytesFollowOddRunsOfLeadBytes) {
   // 表 is 0x95 0x5C and ソ is 0x83 0x5C: their second byte looks like "\".
   struct Case {
@@ -34,11 +39,10 @@ TEST(PathHelpersTest, TrailBytesFollowOddRunsOfLeadBytes) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(IsTrailByte(c.s, c.pos), c.trail) << testing::PrintToString(c.s);
-    EXPECT_EQ(IsPathDelimiter(c.s, c.pos), c.s[c.pos] == '\\' && !c.trail);
   }
 }
 
-TEST(PathHelpersTest, DirectoryOf) {
+TEST(PathHelpersTest, FolderEndsAtTheLastDelimiter) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"C:\\work\\game\\main.aya", "C:\\work\\game\\"},
       {"C:\\表\\a.aya", "C:\\表\\"},
@@ -54,10 +58,10 @@ TEST(PathHelpersTest, DirectoryOf) {
       {"ｱｲ\\x", "ｱｲ\\"},  // half-width kana are single bytes
   };
   for (const auto& [path, dir] : cases)
-    EXPECT_EQ(DirectoryOf(Sjis(path)), Sjis(dir)) << path;
+    EXPECT_EQ(FolderOf(Sjis(path)), Sjis(dir)) << path;
   // Cutting bytes off never changes the verdict for the bytes that remain:
   // a lone lead byte at the end leaves the "\" before it a delimiter.
-  EXPECT_EQ(DirectoryOf("a\\\x95"), "a\\");
+  EXPECT_EQ(FolderOf("a\\\x95"), "a\\");
 }
 
 TEST(PathHelpersTest, PathOrderIgnoresSingleByteLetterCaseOnly) {
@@ -127,9 +131,9 @@ std::vector<std::string> UniqueDirectoriesByTheRule(
   std::vector<std::string> result;
   const std::string* kept = nullptr;
   for (const std::string& p : set) {
-    if (kept != nullptr && DirectoryOf(p) == DirectoryOf(*kept)) continue;
+    if (kept != nullptr && FolderOf(p) == FolderOf(*kept)) continue;
     kept = &p;
-    result.push_back(DirectoryOf(p));
+    result.push_back(FolderOf(p));
   }
   return result;
 }

@@ -1,4 +1,4 @@
-// Helpers shared by the core tests.
+// Helpers shared by the tests of core, the command line and the window.
 
 #ifndef DOVRIN_CORE_TEST_UTIL_H_
 #define DOVRIN_CORE_TEST_UTIL_H_
@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/batch_script.h"
 #include "text/cp932.h"
 
 namespace dovrin::test {
@@ -30,6 +31,27 @@ inline std::string FileOf(const std::vector<std::string>& utf8_lines) {
   std::string out;
   for (const std::string& l : utf8_lines) out += Sjis(l) + "\r\n";
   return out;
+}
+
+// Names each case of a parameterised test after its `name` field, which
+// must be a valid and unique test name ([A-Za-z0-9_]).
+template <class Case>
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+  return info.param.name;
+}
+
+// The lines of a rendered script: its bytes cut after every CR LF, which
+// is dropped. A line that holds CR LF itself (the preamble's) comes out as
+// two.
+inline std::vector<std::string> LinesOf(const TBatchScript& script) {
+  std::vector<std::string> lines;
+  std::string_view text = script.Render();
+  for (std::size_t end; (end = text.find("\r\n")) != text.npos;) {
+    lines.emplace_back(text.substr(0, end));
+    text.remove_prefix(end + 2);
+  }
+  EXPECT_EQ(text, "") << "a script ends in CR LF";
+  return lines;
 }
 
 // A fixture with a fresh folder of its own, removed afterwards.

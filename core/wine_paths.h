@@ -1,7 +1,7 @@
 // How Wine names a Unix path: a batch file for cmd.exe made on Linux runs
 // there only under Wine, so the paths in it must be the ones Wine gives.
 // The mapping is a pure function over a table of drives; reading the table
-// from a Wine prefix is separate (ReadWineDrives).
+// from a Wine prefix is separate (ReadWineDrives), and platform code.
 
 #ifndef DOVRIN_CORE_WINE_PATHS_H_
 #define DOVRIN_CORE_WINE_PATHS_H_
@@ -36,6 +36,9 @@ std::string WinePathOf(std::string_view path,
 // made-up short name, and the "\" written in its place would read as a
 // separator, naming another file.
 bool WineCanName(std::string_view path);
+
+// The two functions below read the system (wine_drives_*.cc); on Windows,
+// which has no Unix folders to read, both give empty results.
 
 // The prefix Wine uses: $WINEPREFIX, else $HOME/.wine; empty when neither
 // is known.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,9 +27,7 @@ struct MapCase {
   std::string wine;
 };
 
-std::string CaseName(const ::testing::TestParamInfo<MapCase>& info) {
-  return info.param.name;
-}
+void PrintTo(const MapCase& c, std::ostream* os) { *os << c.name; }
 
 class WinePathOfTest : public ::testing::TestWithParam<MapCase> {};
 
@@ -65,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
         MapCase{"WindowsPathUnchanged", kPrefix, "C:\\work\\a.aya",
                 "C:\\work\\a.aya"},
         MapCase{"EmptyUnchanged", kPrefix, "", ""}),
-    CaseName);
+    test::CaseName<MapCase>);
 
 #ifndef _WIN32
 using WineDrivesTest = test::TempDirTest;

@@ -13,14 +13,11 @@
 #include <string_view>
 
 #include "text/cp932_platform.h"
+#include "text/lead_byte.h"
 #include "text/utf8.h"
 
 namespace dovrin {
 namespace {
-
-bool IsLeadByte(unsigned char b) {
-  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
 
 // A code page 932 code as the tables key it: a single byte as itself, a
 // lead byte and the byte after it as lead * 256 + trail.

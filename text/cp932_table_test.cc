@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "text/cp932.h"
+#include "text/lead_byte.h"
+#include "text/utf16.h"
 #include "text/utf8.h"
 
 #ifdef _WIN32
@@ -28,12 +30,7 @@ namespace {
 // (0x80, 0xA0, 0xFD-0xFF) taken out: both builds refuse them.
 std::optional<std::string> PlatformWrite(char32_t c) {
   std::wstring wide;
-  if (c < 0x10000) {
-    wide.push_back(static_cast<wchar_t>(c));
-  } else {
-    wide.push_back(static_cast<wchar_t>(0xD800 + ((c - 0x10000) >> 10)));
-    wide.push_back(static_cast<wchar_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
-  }
+  AppendUtf16(c, &wide);
   char out[16];
   BOOL used_default = FALSE;
   const int n = WideCharToMultiByte(932, WC_NO_BEST_FIT_CHARS, wide.data(),
@@ -51,13 +48,14 @@ std::optional<char32_t> PlatformRead(std::string_view code) {
   wchar_t wide[8];
   const int n = MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, code.data(),
                                     static_cast<int>(code.size()), wide, 8);
-  if (n == 1 && (wide[0] < 0xD800 || wide[0] > 0xDFFF)) return wide[0];
-  if (n == 2 && wide[0] >= 0xD800 && wide[0] <= 0xDBFF && wide[1] >= 0xDC00 &&
-      wide[1] <= 0xDFFF) {
-    return 0x10000 + ((char32_t{wide[0]} - 0xD800) << 10) +
-           (char32_t{wide[1]} - 0xDC00);
+  char32_t c;
+  if (n <= 0 ||
+      Utf16Decode(wide, static_cast<std::size_t>(n), &c) !=
+          static_cast<std::size_t>(n) ||
+      IsLoneSurrogate(c)) {
+    return std::nullopt;
   }
-  return std::nullopt;
+  return c;
 }
 
 #else
@@ -104,10 +102,6 @@ std::optional<char32_t> PlatformRead(std::string_view code) {
 
 #endif
 
-bool IsLead(int b) {
-  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-
 TEST(Cp932Tables, EveryCharacterAsThePlatformWritesAndReadsIt) {
   Cp932Codec codec;
   std::size_t converted = 0;
@@ -132,7 +126,7 @@ TEST(Cp932Tables, EveryCodeAsThePlatformReadsIt) {
   std::vector<std::string> codes;
   for (int b = 0; b < 256; ++b) {
     codes.push_back(std::string(1, static_cast<char>(b)));
-    if (!IsLead(b)) continue;
+    if (!IsLeadByte(static_cast<unsigned char>(b))) continue;
     for (int t = 0; t < 256; ++t)
       codes.push_back({static_cast<char>(b), static_cast<char>(t)});
   }

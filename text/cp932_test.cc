@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@ struct RoundTripCase {
   std::string utf8;
   std::string cp932;
 };
+
+void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.name; }
 
 class Cp932RoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 
@@ -57,6 +60,8 @@ struct FailureCase {
   bool invalid_input;
   std::string character;
 };
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 class Cp932FromUtf8Failure : public ::testing::TestWithParam<FailureCase> {};
 
@@ -131,6 +136,8 @@ struct ToUtf8FailureCase {
   std::string cp932;
   std::size_t offset;
 };
+
+void PrintTo(const ToUtf8FailureCase& c, std::ostream* os) { *os << c.name; }
 
 class Cp932ToUtf8Failure : public ::testing::TestWithParam<ToUtf8FailureCase> {
 };

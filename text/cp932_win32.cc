@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "text/cp932_platform.h"
+#include "text/utf16.h"
 
 namespace dovrin {
 namespace {
@@ -37,30 +38,25 @@ char32_t PlatformCp932::Decode(std::string_view code) {
   const int made = MultiByteToWideChar(
       kCp932, MB_ERR_INVALID_CHARS, code.data(), static_cast<int>(code.size()),
       wide, static_cast<int>(std::size(wide)));
-  if (made == 1 && (wide[0] < 0xD800 || wide[0] > 0xDFFF)) return wide[0];
-  if (made == 2 && wide[0] >= 0xD800 && wide[0] <= 0xDBFF &&
-      wide[1] >= 0xDC00 && wide[1] <= 0xDFFF) {
-    return 0x10000 + ((char32_t{wide[0]} - 0xD800) << 10) +
-           (char32_t{wide[1]} - 0xDC00);
+  // Exactly one character, and not half of one.
+  char32_t c;
+  if (made <= 0 ||
+      Utf16Decode(wide, static_cast<std::size_t>(made), &c) !=
+          static_cast<std::size_t>(made) ||
+      IsLoneSurrogate(c)) {
+    return kNoCharacter;
   }
-  return kNoCharacter;
+  return c;
 }
 
 std::string PlatformCp932::Encode(char32_t c) {
-  wchar_t wide[2];
-  int units = 1;
-  if (c < 0x10000) {
-    wide[0] = static_cast<wchar_t>(c);
-  } else {
-    wide[0] = static_cast<wchar_t>(0xD800 + ((c - 0x10000) >> 10));
-    wide[1] = static_cast<wchar_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-    units = 2;
-  }
+  std::wstring wide;
+  AppendUtf16(c, &wide);
   char code[8];
   BOOL used_default = FALSE;
   const int made = WideCharToMultiByte(
-      kCp932, WC_NO_BEST_FIT_CHARS, wide, units, code,
-      static_cast<int>(sizeof code), nullptr, &used_default);
+      kCp932, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()),
+      code, static_cast<int>(sizeof code), nullptr, &used_default);
   if (made <= 0 || used_default) return std::string();
   return std::string(code, static_cast<std::size_t>(made));
 }

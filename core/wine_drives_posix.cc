@@ -1,4 +1,6 @@
-// Reading the drive table of a Wine prefix from its dosdevices folder.
+// Reading the drive table of a Wine prefix from its dosdevices folder, on
+// the system Wine runs on: the prefix's links, through std::filesystem on
+// the bytes of the path, and $WINEPREFIX and $HOME.
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,0 +1,146 @@
+// Reading a file through the platform layer, the same on both platforms:
+// names in any script (through the wide-character API on Windows, in any
+// ANSI code page), long paths, and the reasons a file cannot be read.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "core/env.h"
+#include "core/test_util.h"
+
+namespace dovrin {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Paths are UTF-8 on every platform.
+std::string Utf8(const fs::path& p) {
+  const std::u8string s = p.u8string();
+  return std::string(s.begin(), s.end());
+}
+fs::path FromUtf8(const std::string& s) {
+  return fs::path(std::u8string(s.begin(), s.end())).make_preferred();
+}
+
+// The form of `p` that the test's own file calls take at any length.
+fs::path Own(const fs::path& p) {
+#ifdef _WIN32
+  return fs::path(L"\\\\?\\" + fs::path(p).make_preferred().wstring());
+#else
+  return p;
+#endif
+}
+
+// Reads the whole file at `path` in pieces of `piece` bytes; the bytes, or
+// "error: " and the reason.
+std::string ReadAll(const std::string& path, std::size_t piece,
+                    std::optional<std::uint64_t>* size = nullptr) {
+  std::string error;
+  const std::unique_ptr<SequentialFile> file =
+      Env::Default()->OpenForReading(path, &error);
+  if (file == nullptr) return "error: " + error;
+  if (size != nullptr) *size = file->Size();
+  std::string data;
+  std::string buffer(piece, '\0');
+  for (;;) {
+    std::size_t got = 0;
+    if (!file->Read(buffer.data(), buffer.size(), &got, &error)) {
+      return "error: " + error;
+    }
+    if (got == 0) return data;
+    data.append(buffer, 0, got);
+  }
+}
+
+struct ReadCase {
+  const char* name;
+  std::string relative;  // UTF-8, "/" between folders
+  std::string bytes;
+};
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+
+std::string CaseName(const ::testing::TestParamInfo<ReadCase>& info) {
+  return info.param.name;
+}
+
+class EnvRead : public test::TempDirTest,
+                public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(EnvRead, ReadsEveryByteAndKnowsTheSize) {
+  const ReadCase& c = GetParam();
+  const fs::path p = dir_ / FromUtf8(c.relative);
+  fs::create_directories(Own(p).parent_path());
+  Write(Own(p), c.bytes);
+  for (const std::size_t piece :
+       {std::size_t{1}, std::size_t{7}, std::size_t{1} << 16}) {
+    std::optional<std::uint64_t> size;
+    EXPECT_EQ(ReadAll(Utf8(p), piece, &size), c.bytes) << piece;
+    EXPECT_EQ(size, c.bytes.size());
+  }
+  // The fixture's folder walk stops at MAX_PATH on Windows: the file and
+  // its folders go one by one.
+  fs::remove(Own(p));
+  for (fs::path d = p.parent_path(); d != dir_; d = d.parent_path()) {
+    fs::remove(Own(d));
+  }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Names, EnvRead,
+    ::testing::Values(
+        ReadCase{"Ascii", "list.txt", "C:\\a.aya\r\nC:\\b.aya\r\n"},
+        ReadCase{"Empty", "empty", ""},
+        ReadCase{"JapaneseWithBlanks", "作業 場/一覧 ①.txt",
+                 "\xEF\xBB\xBF" "C:\\作業\\a.aya\n"},
+        // 0x5C as the second byte of a character in the code page 932
+        // form of the name: a name the code page would cut at that byte.
+        ReadCase{"TrailByte5C", "表 ソ/能.txt", std::string("a\0b", 3)},
+        ReadCase{"OutsideCodePage932", "caf\xc3\xa9 \xf0\x9f\x98\x80.txt", "x"},
+        ReadCase{"PastMaxPath", std::string(120, 'd') + "/" +
+                 std::string(120, 'e') + "/" + std::string(60, 'f') + ".txt",
+                 std::string(100000, 'z')}),
+    CaseName);
+// clang-format on
+
+class EnvReadFailure : public test::TempDirTest {};
+
+TEST_F(EnvReadFailure, MissingFileAndFolderCannotBeOpenedOrRead) {
+  EXPECT_EQ(ReadAll(Utf8(dir_ / FromUtf8("無い 一覧.txt")), 64),
+            "error: No such file or directory");
+  EXPECT_EQ(ReadAll(Utf8(dir_ / "no-folder" / "x"), 64),
+            "error: No such file or directory");
+  EXPECT_EQ(ReadAll("", 64), "error: No such file or directory");
+  fs::create_directory(dir_ / FromUtf8("フォルダ"));
+#ifdef _WIN32
+  // A folder does not open as a file.
+  EXPECT_EQ(ReadAll(Utf8(dir_ / FromUtf8("フォルダ")), 64),
+            "error: Permission denied");
+#else
+  // A folder opens, and reading it fails.
+  EXPECT_EQ(ReadAll(Utf8(dir_ / FromUtf8("フォルダ")), 64),
+            "error: Is a directory");
+#endif
+}
+
+// A device has no size to go by: it is read to its end.
+TEST(EnvReadDevice, NullDeviceReadsEmpty) {
+#ifdef _WIN32
+  const std::string null_device = "NUL";
+#else
+  const std::string null_device = "/dev/null";
+#endif
+  std::optional<std::uint64_t> size = 1;
+  EXPECT_EQ(ReadAll(null_device, 64, &size), "");
+  EXPECT_EQ(size, std::nullopt);
+}
+
+}  // namespace
+}  // namespace dovrin
