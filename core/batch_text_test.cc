@@ -124,7 +124,7 @@ TEST(BatchTextTest, WordsAreQuotedAndPercentsDoubledAsCmdNeeds) {
     EXPECT_EQ(BatchWord(text), Sjis(c.word)) << c.utf8;
     std::string appended = "x";
     AppendBatchWord(text, &appended);
-    EXPECT_EQ(appended, "x" + Sjis(c.word)) << c.utf8;
+    EXPECT_EQ(appended, std::string("x").append(Sjis(c.word))) << c.utf8;
   }
 }
 
