@@ -104,7 +104,7 @@ TEST_P(RefusedPickTest, WarnsNamingThePathAndChangesNothing) {
   QTest::mouseClick(form.add, Qt::LeftButton);
   ClickRow(form.OL, 0);
   form.CL->setText("C:\\typed.aya");
-  form.ayaedit97->setText("C:\\typed");
+  form.exaOptions.ayaedit->setText("C:\\typed");
   const QStringList before = row.state(form);
 
   ModalScript script;
@@ -141,19 +141,21 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     {"file:open-many"},
                     [](TForm1& f) { return Rows(f.CL97); }},
-        RefusedPick{
-            "FolderChooser",
-            true,
-            [](TForm1& f, ModalScript& script, const QString& folder) {
-              script.Then(Press(QMessageBox::Ok));
-              f.ayaopen97Click();
-              const QList<QFileDialog*> open = widget_test::OpenChoosers();
-              ASSERT_EQ(open.size(), 1);
-              open.front()->setDirectory(folder + "/x\\y");
-              widget_test::PressAccept(open.front());
-            },
-            {},
-            [](TForm1& f) { return QStringList{f.ayaedit97->text()}; }}),
+        RefusedPick{"FolderChooser",
+                    true,
+                    [](TForm1& f, ModalScript& script, const QString& folder) {
+                      script.Then(Press(QMessageBox::Ok));
+                      f.exaOptions.ayaopen->click();
+                      const QList<QFileDialog*> open =
+                          widget_test::OpenChoosers();
+                      ASSERT_EQ(open.size(), 1);
+                      open.front()->setDirectory(folder + "/x\\y");
+                      widget_test::PressAccept(open.front());
+                    },
+                    {},
+                    [](TForm1& f) {
+                      return QStringList{f.exaOptions.ayaedit->text()};
+                    }}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 #else
 // On Windows a pick comes back with Windows separators, whatever the

@@ -4,6 +4,7 @@
 #include <QSignalBlocker>
 
 #include "core/exa_job.h"
+#include "ui/batch_fields.h"
 #include "ui/main.h"
 #include "ui/message_boxes.h"
 #include "ui/text_boundary.h"
@@ -95,7 +96,7 @@ void TForm1::keyeditChange() {
 
 std::optional<TExaJob> TForm1::GatherExaJob() {
   TExaJob job;
-  std::optional<std::string> dir = GatherCompilerDir(true);
+  std::optional<std::string> dir = exaOptions.GatherCompilerDir();
   if (!dir) return std::nullopt;
   job.CompilerDir = std::move(*dir);
   job.Sources.reserve(static_cast<std::size_t>(exaSources_.size()));
@@ -112,8 +113,8 @@ std::optional<TExaJob> TForm1::GatherExaJob() {
     if (!passphrase) return std::nullopt;
     job.Passphrase = std::move(*passphrase);
   }
-  job.StopEvery = StopEvery(true);
-  std::optional<TCopyOption> copy = GatherCopyOption(true);
+  job.StopEvery = exaOptions.StopEvery();
+  std::optional<TCopyOption> copy = exaOptions.GatherCopyOption();
   if (!copy) return std::nullopt;
   job.Copy = std::move(*copy);
   return job;

@@ -251,7 +251,7 @@ TEST_F(ExaPageTest, ValidationShowsEachMessageInOrderAndNoSaveDialog) {
   for (const Case& c : cases) {
     TForm1 form;
     form.show();
-    form.ayaedit97->setText(c.folder);
+    form.exaOptions.ayaedit->setText(c.folder);
     if (!c.picked.isEmpty()) {
       ModalScript picking;
       picking.Then(ChooseFiles(dir_.path(), c.picked));

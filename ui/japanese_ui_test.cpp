@@ -370,12 +370,13 @@ TEST_F(JapaneseTest, BoxesSpeakJapaneseOverTheMiddleOfTheWindow) {
 
 TEST_F(JapaneseTest, RightClickMenusOfEveryFieldSpeakJapanese) {
   TForm1& f = *form_;
-  QTest::mouseClick(f.dirchk, Qt::LeftButton);
-  QTest::mouseClick(f.stopchk, Qt::LeftButton);
-  f.ayaedit->setText("abc");
+  QTest::mouseClick(f.outOptions.dirchk, Qt::LeftButton);
+  QTest::mouseClick(f.outOptions.stopchk, Qt::LeftButton);
+  f.outOptions.ayaedit->setText("abc");
   for (QWidget* field : std::initializer_list<QWidget*>{
-           f.ayaedit, f.CL, f.OE->viewport(), f.diredit->viewport(),
-           f.stopcombo->lineEdit()}) {
+           f.outOptions.ayaedit, f.CL, f.OE->viewport(),
+           f.outOptions.diredit->viewport(),
+           f.outOptions.stopcombo->lineEdit()}) {
     SCOPED_TRACE(field->objectName().toStdString());
     const Seen seen = RightClickMenu(field);
     ExpectJapanese(seen);

@@ -29,6 +29,7 @@
 
 #include "core/batch_script.h"
 #include "text/cp932.h"
+#include "ui/batch_fields.h"
 #include "ui/dialog_paths.h"
 #include "ui/message_boxes.h"
 #include "ui/text_boundary.h"
@@ -341,7 +342,8 @@ TEST_F(WindowTest, PagesComboBoxesAndRadioGroupsStartAsDesigned) {
   const QStringList items = {"毎回",    "2回ごと", "3回ごと", "4回ごと",
                              "5回ごと", "6回ごと", "7回ごと", "8回ごと",
                              "9回ごと", "10回ごと"};
-  for (QComboBox* combo : {form_->stopcombo, form_->stopcombo97}) {
+  for (QComboBox* combo :
+       {form_->outOptions.stopcombo, form_->exaOptions.stopcombo}) {
     SCOPED_TRACE(combo->objectName().toStdString());
     EXPECT_TRUE(combo->isEditable());
     EXPECT_EQ(combo->insertPolicy(), QComboBox::NoInsert);
@@ -354,8 +356,8 @@ TEST_F(WindowTest, PagesComboBoxesAndRadioGroupsStartAsDesigned) {
   const struct {
     TRadioGroup* group;
     QString second;
-  } groups[] = {{form_->dirgr, "*.outファイルすべて"},
-                {form_->dirgr97, "*.exaファイルすべて"}};
+  } groups[] = {{form_->outOptions.dirgr, "*.outファイルすべて"},
+                {form_->exaOptions.dirgr, "*.exaファイルすべて"}};
   for (const auto& g : groups) {
     ASSERT_EQ(g.group->count(), 2);
     EXPECT_EQ(g.group->button(0)->text(), "作成したファイルのみ");
@@ -365,14 +367,15 @@ TEST_F(WindowTest, PagesComboBoxesAndRadioGroupsStartAsDesigned) {
   }
   EXPECT_EQ(form_->keyedit->echoMode(), QLineEdit::Password);
   EXPECT_TRUE(form_->keylen->isReadOnly());
-  EXPECT_FALSE(form_->ayaedit->isReadOnly());
+  EXPECT_FALSE(form_->outOptions.ayaedit->isReadOnly());
   EXPECT_FALSE(form_->CL->isReadOnly());
 }
 
 TEST_F(WindowTest, SwitchingFieldsStartOnButtonFace) {
   const QColor face = QApplication::palette().color(QPalette::Button);
   for (QWidget* w : std::initializer_list<QWidget*>{
-           form_->diredit, form_->diredit2, form_->diredit97, form_->diredit297,
+           form_->outOptions.diredit, form_->outOptions.diredit2,
+           form_->exaOptions.diredit, form_->exaOptions.diredit2,
            form_->keyedit, form_->keylen}) {
     SCOPED_TRACE(w->objectName().toStdString());
     for (auto group :
@@ -456,8 +459,8 @@ std::vector<QWidget*> FocusOrder(QWidget* first, const QSet<QWidget*>& wanted) {
 
 TEST_F(WindowTest, TabOrderFollowsTheTables) {
   TForm1& f = *form_;
-  const std::vector<QWidget*> page1 = {f.ayaopen,
-                                       f.ayaedit,
+  const std::vector<QWidget*> page1 = {f.outOptions.ayaopen,
+                                       f.outOptions.ayaedit,
                                        f.OE,
                                        f.add,
                                        f.dell1,
@@ -465,33 +468,33 @@ TEST_F(WindowTest, TabOrderFollowsTheTables) {
                                        f.hiraku,
                                        f.dell2,
                                        f.CL,
-                                       f.stopchk,
-                                       f.stopcombo,
-                                       f.dirchk,
-                                       f.dirgr->button(0),
-                                       f.dirgr->button(1),
-                                       f.diropen,
-                                       f.diredit,
-                                       f.diropen2,
-                                       f.diredit2,
+                                       f.outOptions.stopchk,
+                                       f.outOptions.stopcombo,
+                                       f.outOptions.dirchk,
+                                       f.outOptions.dirgr->button(0),
+                                       f.outOptions.dirgr->button(1),
+                                       f.outOptions.diropen,
+                                       f.outOptions.diredit,
+                                       f.outOptions.diropen2,
+                                       f.outOptions.diredit2,
                                        f.sakusei1};
-  const std::vector<QWidget*> page2 = {f.ayaopen97,
-                                       f.ayaedit97,
+  const std::vector<QWidget*> page2 = {f.exaOptions.ayaopen,
+                                       f.exaOptions.ayaedit,
                                        f.add97,
                                        f.dell97,
                                        f.CL97,
                                        f.keychk,
                                        f.keyedit,
                                        f.keylen,
-                                       f.stopchk97,
-                                       f.stopcombo97,
-                                       f.dirchk97,
-                                       f.dirgr97->button(0),
-                                       f.dirgr97->button(1),
-                                       f.diropen97,
-                                       f.diredit97,
-                                       f.diropen297,
-                                       f.diredit297,
+                                       f.exaOptions.stopchk,
+                                       f.exaOptions.stopcombo,
+                                       f.exaOptions.dirchk,
+                                       f.exaOptions.dirgr->button(0),
+                                       f.exaOptions.dirgr->button(1),
+                                       f.exaOptions.diropen,
+                                       f.exaOptions.diredit,
+                                       f.exaOptions.diropen2,
+                                       f.exaOptions.diredit2,
                                        f.sakusei97};
   for (const auto* page : {&page1, &page2}) {
     const QSet<QWidget*> wanted(page->begin(), page->end());
@@ -503,11 +506,16 @@ TEST_F(WindowTest, TabKeyMovesThroughThePageInOrder) {
   // Real key presses on the enabled controls of the page "綾織".
   form_->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
-  form_->ayaopen->setFocus();
-  const std::vector<QWidget*> expected = {
-      form_->ayaedit, form_->OE,     form_->add,
-      form_->OL,      form_->dell2,  form_->CL,
-      form_->stopchk, form_->dirchk, form_->sakusei1};
+  form_->outOptions.ayaopen->setFocus();
+  const std::vector<QWidget*> expected = {form_->outOptions.ayaedit,
+                                          form_->OE,
+                                          form_->add,
+                                          form_->OL,
+                                          form_->dell2,
+                                          form_->CL,
+                                          form_->outOptions.stopchk,
+                                          form_->outOptions.dirchk,
+                                          form_->sakusei1};
   for (QWidget* next : expected) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), next)
@@ -552,7 +560,7 @@ TEST(OneLineMemo, TakesNoLineBreakButReportsTheKey) {
 TEST_F(WindowTest, TypingIntoTheComboNeverSelectsOrAddsAnItem) {
   form_->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
-  QComboBox* combo = form_->stopcombo97;
+  QComboBox* combo = form_->exaOptions.stopcombo;
   combo->setEnabled(true);
   form_->PC->setCurrentWidget(form_->TabSheet1);
   combo->setFocus();
@@ -565,7 +573,7 @@ TEST_F(WindowTest, TypingIntoTheComboNeverSelectsOrAddsAnItem) {
   EXPECT_EQ(combo->currentIndex(), -1);
   EXPECT_EQ(combo->count(), 10);
   EXPECT_EQ(combo->currentText(), "3回ごと");
-  EXPECT_EQ(form_->StopEvery(true), 0);
+  EXPECT_EQ(form_->exaOptions.StopEvery(), 0);
 }
 
 TEST_F(WindowTest, MaskedEditShowsOneMaskCharacterPerCharacter) {

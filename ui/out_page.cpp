@@ -8,6 +8,7 @@
 #include <climits>
 
 #include "core/out_job.h"
+#include "ui/batch_fields.h"
 #include "ui/main.h"
 #include "ui/message_boxes.h"
 #include "ui/text_boundary.h"
@@ -170,7 +171,7 @@ void TForm1::FormClose() {
 
 std::optional<TOutJob> TForm1::GatherOutJob() {
   TOutJob job;
-  std::optional<std::string> dir = GatherCompilerDir(false);
+  std::optional<std::string> dir = outOptions.GatherCompilerDir();
   if (!dir) return std::nullopt;
   job.CompilerDir = std::move(*dir);
   job.Entries.reserve(outTable_.size());
@@ -183,8 +184,8 @@ std::optional<TOutJob> TForm1::GatherOutJob() {
     if (!source) return std::nullopt;
     job.Entries.push_back(TOutEntry{std::move(*name), std::move(*source)});
   }
-  job.StopEvery = StopEvery(false);
-  std::optional<TCopyOption> copy = GatherCopyOption(false);
+  job.StopEvery = outOptions.StopEvery();
+  std::optional<TCopyOption> copy = outOptions.GatherCopyOption();
   if (!copy) return std::nullopt;
   job.Copy = std::move(*copy);
   return job;

@@ -1,0 +1,89 @@
+// TOptionPanel: the options of one page, the same on both pages: the
+// compiler folder row at the top of the page and, in the page's "オプション"
+// box, the pause row and the copy rows. The window has one per page.
+
+#ifndef DOVRIN_UI_OPTION_PANEL_H_
+#define DOVRIN_UI_OPTION_PANEL_H_
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QList>
+#include <QPushButton>
+#include <QString>
+#include <QWidget>
+#include <optional>
+#include <string>
+
+#include "core/copy_option.h"
+#include "ui/widgets.h"
+
+namespace dovrin {
+
+class TOptionPanel {
+ public:
+  // What tells the two pages' panels apart.
+  struct Design {
+    // Appended to every control's objectName: "" on the page "綾織", "97"
+    // on the page "綾織 0.97".
+    QString suffix;
+    QString labelName;  // the compiler folder row's label
+    int stopTop;        // the top of the pause row in the box
+    int copyTop;        // the top of the copy rows in the box
+    QString copyCaption;
+    QString allFilesItem;  // the copy method that copies every such file
+  };
+
+  // Makes the compiler folder row on `page`; PlaceOptions makes the rest
+  // once the page's box exists, so that the controls are made in the order
+  // the page lists them.
+  void PlaceCompilerRow(QWidget* page, const Design& design);
+  void PlaceOptions(QWidget* box, const Design& design);
+
+  // The controls; each one's objectName is its member name with the page's
+  // suffix.
+  QLabel* label = nullptr;  // "ayacがあるディレクトリ", named Design::labelName
+  QPushButton* ayaopen = nullptr;
+  QLineEdit* ayaedit = nullptr;
+  QCheckBox* stopchk = nullptr;
+  QComboBox* stopcombo = nullptr;
+  QCheckBox* dirchk = nullptr;
+  TRadioGroup* dirgr = nullptr;
+  QPushButton* diropen = nullptr;
+  TOneLineMemo* diredit = nullptr;
+  QPushButton* diropen2 = nullptr;
+  TOneLineMemo* diredit2 = nullptr;
+
+  // The box's controls in keyboard focus order; a radio group passes the
+  // focus on to its buttons.
+  QList<QWidget*> BoxFocusOrder() const;
+
+  // The check boxes' handlers. The pause toggle switches only the combo
+  // box, which keeps its item and its field text; the copy toggle switches
+  // the copy rows, which keep their texts and method.
+  void stopchkClick();
+  void dirchkClick();
+
+  // --- Reading the panel into a job (UTF-16 as typed, memo line breaks as
+  // CR LF; the "作成" actions convert to code page 932).
+  QString CompilerDirText() const;
+  // 0 for no pause, else the pause after every that many sources.
+  int StopEvery() const;
+  struct CopyTexts {
+    bool Enabled = false;
+    QString Dest1;
+    QString Dest2;
+    bool AllFiles = true;
+  };
+  CopyTexts CopyOptionTexts() const;
+  // The same in code page 932 for a job; nothing when a text cannot be held
+  // there, after a warning that names its field. Destinations are looked at
+  // only while copying is on.
+  std::optional<std::string> GatherCompilerDir() const;
+  std::optional<TCopyOption> GatherCopyOption() const;
+};
+
+}  // namespace dovrin
+
+#endif  // DOVRIN_UI_OPTION_PANEL_H_
