@@ -15,7 +15,7 @@
 
 #include "ui/dialog_paths.h"
 #include "ui/main.h"
-#include "ui/page_test_helpers.h"
+#include "ui/test_helpers.h"
 #include "ui/text_boundary.h"
 
 using namespace Qt::StringLiterals;
@@ -23,24 +23,24 @@ using namespace Qt::StringLiterals;
 namespace dovrin {
 namespace {
 
-using page_test::ChooseFile;
-using page_test::ChooseFiles;
-using page_test::ClickRow;
-using page_test::Commit;
-using page_test::Cp932;
-using page_test::MakeEmptyFile;
-using page_test::ModalScript;
-using page_test::Press;
-using page_test::ReadAll;
-using page_test::Type;
-using page_test::WarningSeen;
+using ui_test::ChooseFile;
+using ui_test::ChooseFiles;
+using ui_test::ClickRow;
+using ui_test::Commit;
+using ui_test::Cp932;
+using ui_test::MakeEmptyFile;
+using ui_test::ModalScript;
+using ui_test::Press;
+using ui_test::ReadAll;
+using ui_test::Type;
+using ui_test::WarningSeen;
 
-class BatchFieldsTest : public ::testing::Test {
+class BatchFieldsTest : public ui_test::FolderTest {
  protected:
   void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(FolderTest::SetUp());
     form_.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form_));
-    ASSERT_TRUE(dir_.isValid());
   }
 
   void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
@@ -77,7 +77,6 @@ class BatchFieldsTest : public ::testing::Test {
   }
 
   TForm1 form_;
-  QTemporaryDir dir_;
 };
 
 TEST_F(BatchFieldsTest, OutPageTextsAreWrittenAsCmdReadsThem) {
@@ -235,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
                      f.exaOptions.diredit2->setPlainText("E:\\\"");
                    },
                    UncarriableMessage(kDest2, '"')}),
-    [](const auto& param_info) { return std::string(param_info.param.name); });
+    ui_test::CaseName<RefusalRow>);
 
 TEST(UncarriableMessage, NamesControlCharactersByTheirCode) {
   EXPECT_EQ(

@@ -21,26 +21,26 @@
 
 #include "ui/dialog_paths.h"
 #include "ui/main.h"
-#include "ui/page_test_helpers.h"
+#include "ui/test_helpers.h"
 
 namespace dovrin::habits_test {
 namespace {
 
-using page_test::ChooseFile;
-using page_test::ChooseFiles;
-using page_test::ClickRow;
-using page_test::ModalScript;
-using page_test::Rows;
-using page_test::WarningSeen;
+using ui_test::ChooseFile;
+using ui_test::ChooseFiles;
+using ui_test::ClickRow;
+using ui_test::ModalScript;
+using ui_test::Rows;
+using ui_test::WarningSeen;
 
-class HabitsTest : public ::testing::Test {
+class HabitsTest : public ui_test::FolderTest {
  protected:
   void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(FolderTest::SetUp());
     form_ = std::make_unique<TForm1>();
     form_->show();
     form_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
-    ASSERT_TRUE(dir_.isValid());
   }
 
   // A file of `bytes` bytes in the test's folder; its path as given.
@@ -58,7 +58,6 @@ class HabitsTest : public ::testing::Test {
   }
 
   std::unique_ptr<TForm1> form_;
-  QTemporaryDir dir_;
 };
 
 // --- Enter on a button.
@@ -77,8 +76,8 @@ TEST_P(EnterTest, OnMakeReachedByTabRunsItsAction) {
   QTest::keyClick(form_->outOptions.dirchk, Qt::Key_Tab);
   ASSERT_EQ(QApplication::focusWidget(), form_->sakusei1);
   ModalScript script;
-  script.Then(page_test::Press(QMessageBox::Ok))
-      .Then(page_test::Press(QMessageBox::Ok));
+  script.Then(ui_test::Press(QMessageBox::Ok))
+      .Then(ui_test::Press(QMessageBox::Ok));
   QTest::keyClick(form_->sakusei1, GetParam());
   ASSERT_FALSE(script.Seen().isEmpty());
   EXPECT_EQ(script.Seen().front(),
@@ -98,7 +97,11 @@ TEST_P(EnterTest, InAFieldPressesNoButton) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, EnterTest,
-                         ::testing::Values(Qt::Key_Return, Qt::Key_Enter));
+                         ::testing::Values(Qt::Key_Return, Qt::Key_Enter),
+                         [](const auto& info) {
+                           return info.param == Qt::Key_Return ? "Return"
+                                                               : "Enter";
+                         });
 
 // --- Tab into a radio group.
 
@@ -142,7 +145,11 @@ INSTANTIATE_TEST_SUITE_P(Groups, RadioTabTest,
                          ::testing::Values(RadioRow{"dirgr", 0},
                                            RadioRow{"dirgr", 1},
                                            RadioRow{"dirgr97", 0},
-                                           RadioRow{"dirgr97", 1}));
+                                           RadioRow{"dirgr97", 1}),
+                         [](const auto& info) {
+                           return info.param.group + std::string("Item") +
+                                  std::to_string(info.param.selected);
+                         });
 
 TEST_F(HabitsTest, ArrowKeysStillMoveBetweenTheItems) {
   QTest::mouseClick(form_->outOptions.dirchk, Qt::LeftButton);
@@ -299,7 +306,7 @@ TEST_F(HabitsTest, FilesDroppedOnTheExaListAreAppendedAsAPickAppendsThem) {
   EXPECT_EQ(Rows(form_->CL97), picked + dropped);
   EXPECT_EQ(form_->ExaSources(), picked + dropped);
   // The selection stays as it was, as after a pick.
-  EXPECT_EQ(page_test::Selected(form_->CL97), 1);
+  EXPECT_EQ(ui_test::Selected(form_->CL97), 1);
   EXPECT_TRUE(form_->dell97->isEnabled());
 }
 
@@ -360,7 +367,7 @@ TEST_F(HabitsTest, ADropWithALinuxNameHoldingABackslashIsRefused) {
   for (QWidget* target :
        {form_->CL97->viewport(), static_cast<QWidget*>(form_->CL)}) {
     ModalScript script;
-    script.Then(page_test::Press(QMessageBox::Ok));
+    script.Then(ui_test::Press(QMessageBox::Ok));
     EXPECT_FALSE(DragAndDrop(target, *data));
     EXPECT_EQ(script.Seen(),
               QStringList{WarningSeen(UnnamablePathMessage(bad))});

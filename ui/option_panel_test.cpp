@@ -19,18 +19,14 @@
 #include "ui/browse_folder.h"
 #include "ui/dialog_paths.h"
 #include "ui/main.h"
-#include "ui/widget_test_helpers.h"
-
-static void PrintTo(const QString& s, std::ostream* os) {
-  *os << '"' << s.toStdString() << '"';
-}
+#include "ui/test_helpers.h"
 
 namespace dovrin::panel_test {
 namespace {
 
-using widget_test::OpenChoosers;
-using widget_test::PressAccept;
-using widget_test::TypeText;
+using ui_test::OpenChoosers;
+using ui_test::PressAccept;
+using ui_test::Type;
 
 void Choose(QFileDialog* dialog, const QString& folder) {
   dialog->setDirectory(folder);
@@ -54,13 +50,8 @@ void SetTextOf(QWidget* field, const QString& text) {
   }
 }
 
-class PanelTest : public ::testing::Test {
+class PanelTest : public ui_test::WindowTest {
  protected:
-  void SetUp() override {
-    form_ = std::make_unique<TForm1>();
-    form_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
-  }
   void TearDown() override {
     for (QFileDialog* d : OpenChoosers()) d->reject();
     DeleteLeftovers();
@@ -79,8 +70,6 @@ class PanelTest : public ::testing::Test {
     QTest::mouseClick(check, Qt::LeftButton, {},
                       QPoint(6, check->height() / 2));
   }
-
-  std::unique_ptr<TForm1> form_;
 };
 
 // --- The toggles.
@@ -109,7 +98,7 @@ TEST_P(CopyToggleTest, EnablesAndDisablesItsControlsAndKeepsTheirState) {
   }
 
   QTest::keyClicks(p.diredit, " C:\\out ");
-  TypeText(p.diredit2, "D:\\二");
+  Type(p.diredit2, "D:\\二");
   QTest::mouseClick(p.dirgr->button(0), Qt::LeftButton);
   ASSERT_EQ(p.dirgr->itemIndex(), 0);
 
@@ -183,6 +172,7 @@ INSTANTIATE_TEST_SUITE_P(BothPages, CopyToggleTest, ::testing::Bool(),
 // --- Reading the panels into a job.
 
 struct StopRow {
+  const char* name;
   bool checked;
   int index;
   QString field;  // typed into the combo's field; never read
@@ -215,11 +205,18 @@ INSTANTIATE_TEST_SUITE_P(
     Rule, StopEveryTest,
     ::testing::Combine(
         ::testing::Bool(),
-        ::testing::Values(StopRow{false, -1, "", 0}, StopRow{true, -1, "", 0},
-                          StopRow{true, -1, "5回ごと", 0},
-                          StopRow{true, 0, "", 1}, StopRow{true, 2, "", 3},
-                          StopRow{true, 9, "", 10}, StopRow{false, 2, "", 0},
-                          StopRow{true, 1, "毎回", 2})));
+        ::testing::Values(StopRow{"Unchecked", false, -1, "", 0},
+                          StopRow{"NoItem", true, -1, "", 0},
+                          StopRow{"FieldTextOnly", true, -1, "5回ごと", 0},
+                          StopRow{"First", true, 0, "", 1},
+                          StopRow{"Third", true, 2, "", 3},
+                          StopRow{"Tenth", true, 9, "", 10},
+                          StopRow{"UncheckedWithItem", false, 2, "", 0},
+                          StopRow{"ItemOverFieldText", true, 1, "毎回", 2})),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param) ? "Exa" : "Out") + "_" +
+             std::get<1>(info.param).name;
+    });
 
 TEST_F(PanelTest, CopyAndCompilerFolderAreReadAsTyped) {
   for (const bool exaPage : {false, true}) {
@@ -236,7 +233,7 @@ TEST_F(PanelTest, CopyAndCompilerFolderAreReadAsTyped) {
   Tick(form_->exaOptions.dirchk);
   QTest::keyClicks(form_->exaOptions.ayaedit, "  C:\\ayac\\ ");
   form_->exaOptions.diredit->setPlainText(" E:\\a\nb ");  // a pasted line break
-  TypeText(form_->exaOptions.diredit2, "F:\\表");
+  Type(form_->exaOptions.diredit2, "F:\\表");
   QTest::mouseClick(form_->exaOptions.dirgr->button(0), Qt::LeftButton);
 
   const TOptionPanel::CopyTexts copy = Options(true).CopyOptionTexts();
