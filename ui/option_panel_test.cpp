@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -399,6 +400,22 @@ TEST(BrowseFolder, ExecuteWaitsAndTellsWhetherAFolderWasChosen) {
   });
   EXPECT_FALSE(picker.Execute());
   EXPECT_EQ(picker.FolderPath, DialogPath(dir.path()));
+
+#ifndef _WIN32
+  // A folder that no Windows name can hold is refused with a warning, and
+  // so not chosen.
+  const QString unnamable = dir.filePath("x\\y");
+  ASSERT_TRUE(QDir().mkpath(unnamable));
+  ui_test::ModalScript script;
+  script.Then(ui_test::Press(QMessageBox::Ok));
+  QTimer::singleShot(0, [&] {
+    ASSERT_EQ(OpenChoosers().size(), 1);
+    Choose(OpenChoosers().front(), unnamable);
+  });
+  EXPECT_FALSE(picker.Execute());
+  EXPECT_EQ(script.Seen().size(), 1);
+  EXPECT_EQ(picker.FolderPath, DialogPath(dir.path()));
+#endif
 }
 
 }  // namespace
