@@ -98,9 +98,9 @@ TEST_P(EnterTest, InAFieldPressesNoButton) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, EnterTest,
                          ::testing::Values(Qt::Key_Return, Qt::Key_Enter),
-                         [](const auto& info) {
-                           return info.param == Qt::Key_Return ? "Return"
-                                                               : "Enter";
+                         [](const auto& param_info) {
+                           return param_info.param == Qt::Key_Return ? "Return"
+                                                                     : "Enter";
                          });
 
 // --- Tab into a radio group.
@@ -146,9 +146,9 @@ INSTANTIATE_TEST_SUITE_P(Groups, RadioTabTest,
                                            RadioRow{"dirgr", 1},
                                            RadioRow{"dirgr97", 0},
                                            RadioRow{"dirgr97", 1}),
-                         [](const auto& info) {
-                           return info.param.group + std::string("Item") +
-                                  std::to_string(info.param.selected);
+                         [](const auto& param_info) {
+                           return param_info.param.group + std::string("Item") +
+                                  std::to_string(param_info.param.selected);
                          });
 
 TEST_F(HabitsTest, ArrowKeysStillMoveBetweenTheItems) {

@@ -214,9 +214,9 @@ INSTANTIATE_TEST_SUITE_P(
                           StopRow{"Tenth", true, 9, "", 10},
                           StopRow{"UncheckedWithItem", false, 2, "", 0},
                           StopRow{"ItemOverFieldText", true, 1, "毎回", 2})),
-    [](const auto& info) {
-      return std::string(std::get<0>(info.param) ? "Exa" : "Out") + "_" +
-             std::get<1>(info.param).name;
+    [](const auto& param_info) {
+      return std::string(std::get<0>(param_info.param) ? "Exa" : "Out") + "_" +
+             std::get<1>(param_info.param).name;
     });
 
 TEST_F(PanelTest, CopyAndCompilerFolderAreReadAsTyped) {
