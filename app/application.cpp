@@ -24,7 +24,7 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
 }
 
 bool NoDisplay() {
-#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+#if !defined(_WIN32) && !defined(__APPLE__)
   return qEnvironmentVariableIsEmpty("DISPLAY") &&
          qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
          qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");

@@ -86,14 +86,14 @@ const char kPassphrase[] = "0123456789abcdefXYZ";
 std::unique_ptr<dovrin::TForm1> ExaForm() {
   auto form = std::make_unique<dovrin::TForm1>();
   form->AppendExaSources(SourcePaths(kSources));
-  form->ayaedit97->setText(QStringLiteral("C:\\ayac"));
+  form->exaOptions.ayaedit->setText(QStringLiteral("C:\\ayac"));
   form->keychk->setChecked(true);
   form->keyedit->setText(QString::fromLatin1(kPassphrase));
-  form->stopchk97->setChecked(true);
-  form->stopcombo97->setCurrentIndex(4);  // 5回ごと
-  form->dirchk97->setChecked(true);
-  form->diredit97->setText(QStringLiteral("D:\\dist"));
-  form->dirgr97->setItemIndex(0);  // 作成したファイルのみ
+  form->exaOptions.stopchk->setChecked(true);
+  form->exaOptions.stopcombo->setCurrentIndex(4);  // 5回ごと
+  form->exaOptions.dirchk->setChecked(true);
+  form->exaOptions.diredit->setText(QStringLiteral("D:\\dist"));
+  form->exaOptions.dirgr->setItemIndex(0);  // 作成したファイルのみ
   return form;
 }
 

@@ -15,7 +15,7 @@
 
 #include "ui/dialog_paths.h"
 #include "ui/main.h"
-#include "ui/page_test_helpers.h"
+#include "ui/test_helpers.h"
 #include "ui/text_boundary.h"
 
 using namespace Qt::StringLiterals;
@@ -23,24 +23,24 @@ using namespace Qt::StringLiterals;
 namespace dovrin {
 namespace {
 
-using page_test::ChooseFile;
-using page_test::ChooseFiles;
-using page_test::ClickRow;
-using page_test::Commit;
-using page_test::Cp932;
-using page_test::MakeEmptyFile;
-using page_test::ModalScript;
-using page_test::Press;
-using page_test::ReadAll;
-using page_test::Type;
-using page_test::WarningSeen;
+using ui_test::ChooseFile;
+using ui_test::ChooseFiles;
+using ui_test::ClickRow;
+using ui_test::Commit;
+using ui_test::Cp932;
+using ui_test::MakeEmptyFile;
+using ui_test::ModalScript;
+using ui_test::Press;
+using ui_test::ReadAll;
+using ui_test::Type;
+using ui_test::WarningSeen;
 
-class BatchFieldsTest : public ::testing::Test {
+class BatchFieldsTest : public ui_test::FolderTest {
  protected:
   void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(FolderTest::SetUp());
     form_.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form_));
-    ASSERT_TRUE(dir_.isValid());
   }
 
   void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
@@ -77,16 +77,15 @@ class BatchFieldsTest : public ::testing::Test {
   }
 
   TForm1 form_;
-  QTemporaryDir dir_;
 };
 
 TEST_F(BatchFieldsTest, OutPageTextsAreWrittenAsCmdReadsThem) {
-  form_.ayaedit->setText(u"C:\\My Tools"_s);
+  form_.outOptions.ayaedit->setText(u"C:\\My Tools"_s);
   AddOutEntry(u"my out"_s, u"C:\\R&D\\タポ.aya"_s);
-  Click(form_.dirchk);
-  QTest::keyClicks(form_.diredit, "D:\\out dir");
-  Commit(form_.diredit2, u"E:\\100%"_s);
-  Click(form_.dirgr->button(0));  // the made files, one line each
+  Click(form_.outOptions.dirchk);
+  QTest::keyClicks(form_.outOptions.diredit, "D:\\out dir");
+  Commit(form_.outOptions.diredit2, u"E:\\100%"_s);
+  Click(form_.outOptions.dirgr->button(0));  // the made files, one line each
   EXPECT_EQ(Save(form_.sakusei1),
             Cp932("cd /d \"C:\\My Tools\"\r\n"
                   "\r\n"
@@ -100,12 +99,12 @@ TEST_F(BatchFieldsTest, OutPageTextsAreWrittenAsCmdReadsThem) {
 TEST_F(BatchFieldsTest, ExaPageTextsAreWrittenAsCmdReadsThem) {
   form_.PC->setCurrentWidget(form_.TabSheet1);
   PickExaSource(u"my games/a.aya"_s);
-  form_.ayaedit97->setText(u"C:\\Program Files (x86)\\ayac"_s);
+  form_.exaOptions.ayaedit->setText(u"C:\\Program Files (x86)\\ayac"_s);
   Click(form_.keychk);
   Commit(form_.keyedit, u"abcdefgh&%PATH%^|"_s);
-  Click(form_.dirchk97);
-  QTest::keyClicks(form_.diredit97, "D:\\out dir");
-  Commit(form_.diredit297, u"E:\\R&D"_s);
+  Click(form_.exaOptions.dirchk);
+  QTest::keyClicks(form_.exaOptions.diredit, "D:\\out dir");
+  Commit(form_.exaOptions.diredit2, u"E:\\R&D"_s);
   const std::string source =
       DialogPath(dir_.path() + "/my games/").toStdString();
   EXPECT_EQ(Save(form_.sakusei97),
@@ -149,18 +148,18 @@ TEST_P(RefusalTest, NamesTheFieldAndWritesNothing) {
   TForm1& f = form_;
   if (row.exaPage) {
     f.PC->setCurrentWidget(f.TabSheet1);
-    f.ayaedit97->setText("C:\\ayac");
-    Click(f.dirchk97);
-    f.diredit97->setPlainText("D:\\d");
-    f.diredit297->setPlainText("E:\\e");
+    f.exaOptions.ayaedit->setText("C:\\ayac");
+    Click(f.exaOptions.dirchk);
+    f.exaOptions.diredit->setPlainText("D:\\d");
+    f.exaOptions.diredit2->setPlainText("E:\\e");
     Click(f.keychk);
     f.keyedit->setText("0123456789abcdef");
   } else {
-    f.ayaedit->setText("C:\\ayac");
+    f.outOptions.ayaedit->setText("C:\\ayac");
     AddOutEntry("a", "C:\\a.aya");
-    Click(f.dirchk);
-    f.diredit->setPlainText("D:\\d");
-    f.diredit2->setPlainText("E:\\e");
+    Click(f.outOptions.dirchk);
+    f.outOptions.diredit->setPlainText("D:\\d");
+    f.outOptions.diredit2->setPlainText("E:\\e");
   }
   row.spoil(this, f);
   ModalScript script;
@@ -178,10 +177,11 @@ const QString kDest2 = u"コピー先ディレクトリ2"_s;
 INSTANTIATE_TEST_SUITE_P(
     EachField, RefusalTest,
     ::testing::Values(
-        RefusalRow{
-            "OutCompilerFolderTab", false,
-            [](BatchFieldsTest*, TForm1& f) { f.ayaedit->setText("C:\\a\tb"); },
-            UncarriableMessage(kDir, 0x09)},
+        RefusalRow{"OutCompilerFolderTab", false,
+                   [](BatchFieldsTest*, TForm1& f) {
+                     f.outOptions.ayaedit->setText("C:\\a\tb");
+                   },
+                   UncarriableMessage(kDir, 0x09)},
         RefusalRow{"OutputNameQuote", false,
                    [](BatchFieldsTest*, TForm1& f) {
                      f.OE->setPlainText("x\"&calc&\"");
@@ -194,17 +194,17 @@ INSTANTIATE_TEST_SUITE_P(
             UncarriableMessage(kSource, 0x1B)},
         RefusalRow{"OutDestination1LineBreak", false,
                    [](BatchFieldsTest*, TForm1& f) {
-                     f.diredit->setPlainText("D:\\d\ndel /q C:\\*");
+                     f.outOptions.diredit->setPlainText("D:\\d\ndel /q C:\\*");
                    },
                    UncarriableMessage(kDest1, 0x0D)},
         RefusalRow{"OutDestination2Quote", false,
                    [](BatchFieldsTest*, TForm1& f) {
-                     f.diredit2->setPlainText("E:\\\"e");
+                     f.outOptions.diredit2->setPlainText("E:\\\"e");
                    },
                    UncarriableMessage(kDest2, '"')},
         RefusalRow{"ExaCompilerFolderDelete", true,
                    [](BatchFieldsTest*, TForm1& f) {
-                     f.ayaedit97->setText("C:\\ayac\x7f");
+                     f.exaOptions.ayaedit->setText("C:\\ayac\x7f");
                    },
                    UncarriableMessage(kDir, 0x7F)},
         RefusalRow{"ExaSourceTab", true,
@@ -225,15 +225,16 @@ INSTANTIATE_TEST_SUITE_P(
                    UncarriableSecretMessage(u"パスフレーズ"_s)},
         RefusalRow{"ExaDestination1Nul", true,
                    [](BatchFieldsTest*, TForm1& f) {
-                     f.diredit97->setPlainText(u"D:\\a"_s + QChar(0) + u"b"_s);
+                     f.exaOptions.diredit->setPlainText(u"D:\\a"_s + QChar(0) +
+                                                        u"b"_s);
                    },
                    UncarriableMessage(kDest1, 0x00)},
         RefusalRow{"ExaDestination2Quote", true,
                    [](BatchFieldsTest*, TForm1& f) {
-                     f.diredit297->setPlainText("E:\\\"");
+                     f.exaOptions.diredit2->setPlainText("E:\\\"");
                    },
                    UncarriableMessage(kDest2, '"')}),
-    [](const auto& param_info) { return std::string(param_info.param.name); });
+    ui_test::CaseName<RefusalRow>);
 
 TEST(UncarriableMessage, NamesControlCharactersByTheirCode) {
   EXPECT_EQ(

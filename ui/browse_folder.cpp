@@ -53,9 +53,13 @@ void TBrowseFolder::ExecuteAsync(std::function<void(bool chosen)> done) {
 
 bool TBrowseFolder::Execute() {
   QEventLoop loop;
-  ExecuteAsync([&loop](bool) { loop.quit(); });
+  bool chosen = false;
+  ExecuteAsync([&loop, &chosen](bool picked) {
+    chosen = picked;
+    loop.quit();
+  });
   loop.exec();
-  return true;
+  return chosen;
 }
 
 }  // namespace dovrin

@@ -25,8 +25,8 @@ class TBrowseFolder : public QObject {
 
   // Shows the dialog and waits for it in a nested loop; sets FolderPath when
   // a folder is confirmed that can be named for the batch file (refused
-  // with a warning otherwise: DialogPathOrWarn). Returns true whether a
-  // folder was chosen or not.
+  // with a warning otherwise: DialogPathOrWarn). Returns whether a folder
+  // was chosen; on false FolderPath keeps what it held.
   bool Execute();
 
   // Shows the dialog without waiting; `done` runs when this dialog closes

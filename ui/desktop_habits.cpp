@@ -1,4 +1,7 @@
-#include "ui/desktop_habits.h"
+// The habits of a Windows desktop that Qt does not have by itself: Enter
+// presses the focused button, files dropped from a file manager go where a
+// pick in the open dialog would put them, and every field has a name for
+// screen readers.
 
 #include <QAccessible>
 #include <QDir>
@@ -15,19 +18,6 @@
 namespace dovrin {
 
 namespace {
-
-// The existing files among `urls`, absolute and clean, before DroppedFiles
-// names them as the open dialogs do.
-QStringList LocalFiles(const QList<QUrl>& urls) {
-  QStringList files;
-  for (const QUrl& url : urls) {
-    if (!url.isLocalFile()) continue;
-    const QFileInfo info(url.toLocalFile());
-    if (!info.exists() || info.isDir()) continue;
-    files << QDir::cleanPath(info.absoluteFilePath());
-  }
-  return files;
-}
 
 bool HasLocalFile(const QMimeData* data) {
   if (data == nullptr || !data->hasUrls()) return false;
@@ -119,66 +109,54 @@ void Name(QWidget* field, const QString& name, QLabel* label = nullptr) {
   if (label != nullptr) label->setBuddy(field);
 }
 
-void NameFields(TForm1* f) {
-  Name(f->ayaedit, f->Label4->text(), f->Label4);
-  Name(f->OE, f->Label2->text(), f->Label2);
-  Name(f->OL, QStringLiteral("出力するファイルの一覧"));
-  Name(f->CL, f->Label1->text(), f->Label1);
-  Name(f->stopcombo, f->stopchk->text());
-  Name(f->stopcombo->lineEdit(), f->stopchk->text());
-  Name(f->diredit, QStringLiteral("コピー先ディレクトリ1"));
-  Name(f->diredit2, QStringLiteral("コピー先ディレクトリ2"));
-  Name(f->ayaedit97, f->Label5->text(), f->Label5);
-  Name(f->CL97, f->Label3->text(), f->Label3);
-  Name(f->keyedit, f->path16label->text(), f->path16label);
-  Name(f->keylen, QStringLiteral("パスフレーズのバイト数"), f->blabel);
-  Name(f->stopcombo97, f->stopchk97->text());
-  // The field takes the focus for its combo box; on Linux a combo box
-  // reports its text as its name, the field its own name.
-  Name(f->stopcombo97->lineEdit(), f->stopchk97->text());
-  Name(f->diredit97, QStringLiteral("コピー先ディレクトリ1"));
-  Name(f->diredit297, QStringLiteral("コピー先ディレクトリ2"));
+}  // namespace
+
+void TForm1::NameFields() {
+  Name(OE, Label2->text(), Label2);
+  Name(OL, QStringLiteral("出力するファイルの一覧"));
+  Name(CL, Label1->text(), Label1);
+  Name(CL97, Label3->text(), Label3);
+  Name(keyedit, path16label->text(), path16label);
+  Name(keylen, QStringLiteral("パスフレーズのバイト数"), blabel);
+  for (TOptionPanel* p : {&outOptions, &exaOptions}) {
+    Name(p->ayaedit, p->label->text(), p->label);
+    Name(p->stopcombo, p->stopchk->text());
+    // The field takes the focus for its combo box; on Linux a combo box
+    // reports its text as its name, the field its own name.
+    Name(p->stopcombo->lineEdit(), p->stopchk->text());
+    Name(p->diredit, QStringLiteral("コピー先ディレクトリ1"));
+    Name(p->diredit2, QStringLiteral("コピー先ディレクトリ2"));
+  }
   // Buttons keep their captions as names ("参照", "削除" several times over);
   // their descriptions say which field they act on.
   const auto acts = [](QPushButton* button, QWidget* field) {
     button->setAccessibleDescription(field->accessibleName());
   };
-  acts(f->ayaopen, f->ayaedit);
-  acts(f->add, f->OE);
-  acts(f->dell1, f->OL);
-  acts(f->hiraku, f->CL);
-  acts(f->dell2, f->CL);
-  acts(f->diropen, f->diredit);
-  acts(f->diropen2, f->diredit2);
-  acts(f->ayaopen97, f->ayaedit97);
-  acts(f->add97, f->CL97);
-  acts(f->dell97, f->CL97);
-  acts(f->diropen97, f->diredit97);
-  acts(f->diropen297, f->diredit297);
-  // The copy destinations are explained by their page's copy check box.
-  for (TOneLineMemo* memo : {f->diredit, f->diredit2}) {
-    memo->setAccessibleDescription(f->dirchk->text());
-  }
-  for (TOneLineMemo* memo : {f->diredit97, f->diredit297}) {
-    memo->setAccessibleDescription(f->dirchk97->text());
+  acts(add, OE);
+  acts(dell1, OL);
+  acts(hiraku, CL);
+  acts(dell2, CL);
+  acts(add97, CL97);
+  acts(dell97, CL97);
+  for (TOptionPanel* p : {&outOptions, &exaOptions}) {
+    acts(p->ayaopen, p->ayaedit);
+    acts(p->diropen, p->diredit);
+    acts(p->diropen2, p->diredit2);
+    // The copy destinations are explained by their page's copy check box.
+    for (TOneLineMemo* memo : {p->diredit, p->diredit2}) {
+      memo->setAccessibleDescription(p->dirchk->text());
+    }
   }
 }
 
-}  // namespace
-
-std::optional<QStringList> DroppedFiles(const QList<QUrl>& urls) {
-  // Named as a pick in a file dialog names them.
-  return DialogPathsOrWarn(LocalFiles(urls));
-}
-
-void FollowDesktopHabits(TForm1* form) {
+void TForm1::FollowDesktopHabits() {
   // Enter presses the focused button, which is drawn as the default one
   // meanwhile; the window itself has no default button.
-  for (QPushButton* button : form->findChildren<QPushButton*>()) {
-    if (button->window() == form) button->setAutoDefault(true);
+  for (QPushButton* button : findChildren<QPushButton*>()) {
+    if (button->window() == this) button->setAutoDefault(true);
   }
-  new TFileDrops(form);
-  NameFields(form);
+  new TFileDrops(this);
+  NameFields();
 }
 
 }  // namespace dovrin

@@ -2,8 +2,6 @@
 // group, the completion list of a file dialog, files dropped from a file
 // manager and the names screen readers read.
 
-#include "ui/desktop_habits.h"
-
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -23,26 +21,26 @@
 
 #include "ui/dialog_paths.h"
 #include "ui/main.h"
-#include "ui/page_test_helpers.h"
+#include "ui/test_helpers.h"
 
 namespace dovrin::habits_test {
 namespace {
 
-using page_test::ChooseFile;
-using page_test::ChooseFiles;
-using page_test::ClickRow;
-using page_test::ModalScript;
-using page_test::Rows;
-using page_test::WarningSeen;
+using ui_test::ChooseFile;
+using ui_test::ChooseFiles;
+using ui_test::ClickRow;
+using ui_test::ModalScript;
+using ui_test::Rows;
+using ui_test::WarningSeen;
 
-class HabitsTest : public ::testing::Test {
+class HabitsTest : public ui_test::FolderTest {
  protected:
   void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(FolderTest::SetUp());
     form_ = std::make_unique<TForm1>();
     form_->show();
     form_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
-    ASSERT_TRUE(dir_.isValid());
   }
 
   // A file of `bytes` bytes in the test's folder; its path as given.
@@ -60,7 +58,6 @@ class HabitsTest : public ::testing::Test {
   }
 
   std::unique_ptr<TForm1> form_;
-  QTemporaryDir dir_;
 };
 
 // --- Enter on a button.
@@ -75,12 +72,12 @@ TEST_P(EnterTest, PressesTheFocusedButton) {
 }
 
 TEST_P(EnterTest, OnMakeReachedByTabRunsItsAction) {
-  form_->dirchk->setFocus();
-  QTest::keyClick(form_->dirchk, Qt::Key_Tab);
+  form_->outOptions.dirchk->setFocus();
+  QTest::keyClick(form_->outOptions.dirchk, Qt::Key_Tab);
   ASSERT_EQ(QApplication::focusWidget(), form_->sakusei1);
   ModalScript script;
-  script.Then(page_test::Press(QMessageBox::Ok))
-      .Then(page_test::Press(QMessageBox::Ok));
+  script.Then(ui_test::Press(QMessageBox::Ok))
+      .Then(ui_test::Press(QMessageBox::Ok));
   QTest::keyClick(form_->sakusei1, GetParam());
   ASSERT_FALSE(script.Seen().isEmpty());
   EXPECT_EQ(script.Seen().front(),
@@ -91,16 +88,20 @@ TEST_P(EnterTest, OnMakeReachedByTabRunsItsAction) {
 TEST_P(EnterTest, InAFieldPressesNoButton) {
   // The window has no default button, also after a button had the focus.
   form_->sakusei1->setFocus();
-  form_->ayaedit->setFocus();
+  form_->outOptions.ayaedit->setFocus();
   ModalScript script;
-  QTest::keyClick(form_->ayaedit, GetParam());
+  QTest::keyClick(form_->outOptions.ayaedit, GetParam());
   QTest::qWait(20);
   EXPECT_TRUE(script.Seen().isEmpty());
   EXPECT_EQ(form_->OL->count(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, EnterTest,
-                         ::testing::Values(Qt::Key_Return, Qt::Key_Enter));
+                         ::testing::Values(Qt::Key_Return, Qt::Key_Enter),
+                         [](const auto& param_info) {
+                           return param_info.param == Qt::Key_Return ? "Return"
+                                                                     : "Enter";
+                         });
 
 // --- Tab into a radio group.
 
@@ -119,9 +120,10 @@ class RadioTabTest : public HabitsTest,
 TEST_P(RadioTabTest, TabLandsOnTheSelectedItemAndLeavesFromIt) {
   const bool exa = QByteArray(GetParam().group) == "dirgr97";
   if (exa) form_->PC->setCurrentWidget(form_->TabSheet1);
-  QCheckBox* check = exa ? form_->dirchk97 : form_->dirchk;
-  TRadioGroup* group = exa ? form_->dirgr97 : form_->dirgr;
-  QPushButton* after = exa ? form_->diropen97 : form_->diropen;
+  QCheckBox* check = exa ? form_->exaOptions.dirchk : form_->outOptions.dirchk;
+  TRadioGroup* group = exa ? form_->exaOptions.dirgr : form_->outOptions.dirgr;
+  QPushButton* after =
+      exa ? form_->exaOptions.diropen : form_->outOptions.diropen;
   QTest::mouseClick(check, Qt::LeftButton);  // copying on: the group enabled
   group->setItemIndex(GetParam().selected);
   QRadioButton* selected = group->button(GetParam().selected);
@@ -143,14 +145,18 @@ INSTANTIATE_TEST_SUITE_P(Groups, RadioTabTest,
                          ::testing::Values(RadioRow{"dirgr", 0},
                                            RadioRow{"dirgr", 1},
                                            RadioRow{"dirgr97", 0},
-                                           RadioRow{"dirgr97", 1}));
+                                           RadioRow{"dirgr97", 1}),
+                         [](const auto& param_info) {
+                           return param_info.param.group + std::string("Item") +
+                                  std::to_string(param_info.param.selected);
+                         });
 
 TEST_F(HabitsTest, ArrowKeysStillMoveBetweenTheItems) {
-  QTest::mouseClick(form_->dirchk, Qt::LeftButton);
-  form_->dirgr->button(1)->setFocus();
-  QTest::keyClick(form_->dirgr->button(1), Qt::Key_Up);
-  EXPECT_EQ(QApplication::focusWidget(), form_->dirgr->button(0));
-  EXPECT_EQ(form_->dirgr->itemIndex(), 0);
+  QTest::mouseClick(form_->outOptions.dirchk, Qt::LeftButton);
+  form_->outOptions.dirgr->button(1)->setFocus();
+  QTest::keyClick(form_->outOptions.dirgr->button(1), Qt::Key_Up);
+  EXPECT_EQ(QApplication::focusWidget(), form_->outOptions.dirgr->button(0));
+  EXPECT_EQ(form_->outOptions.dirgr->itemIndex(), 0);
 }
 
 // What an item draws, in its group's coordinates: its circle and its text.
@@ -171,10 +177,11 @@ QRect DrawnArea(QRadioButton* button) {
 }
 
 TEST_F(HabitsTest, RadioItemsNeitherTouchNorOverlapNorLeaveTheirFrame) {
-  for (TRadioGroup* group : {form_->dirgr, form_->dirgr97}) {
+  for (TRadioGroup* group :
+       {form_->outOptions.dirgr, form_->exaOptions.dirgr}) {
     SCOPED_TRACE(group->objectName().toStdString());
-    form_->PC->setCurrentWidget(group == form_->dirgr ? form_->P1
-                                                      : form_->TabSheet1);
+    form_->PC->setCurrentWidget(
+        group == form_->outOptions.dirgr ? form_->P1 : form_->TabSheet1);
     QApplication::processEvents();
     EXPECT_EQ(group->size(), QSize(153, 49));
     ASSERT_EQ(group->count(), 2);
@@ -299,7 +306,7 @@ TEST_F(HabitsTest, FilesDroppedOnTheExaListAreAppendedAsAPickAppendsThem) {
   EXPECT_EQ(Rows(form_->CL97), picked + dropped);
   EXPECT_EQ(form_->ExaSources(), picked + dropped);
   // The selection stays as it was, as after a pick.
-  EXPECT_EQ(page_test::Selected(form_->CL97), 1);
+  EXPECT_EQ(ui_test::Selected(form_->CL97), 1);
   EXPECT_TRUE(form_->dell97->isEnabled());
 }
 
@@ -360,7 +367,7 @@ TEST_F(HabitsTest, ADropWithALinuxNameHoldingABackslashIsRefused) {
   for (QWidget* target :
        {form_->CL97->viewport(), static_cast<QWidget*>(form_->CL)}) {
     ModalScript script;
-    script.Then(page_test::Press(QMessageBox::Ok));
+    script.Then(ui_test::Press(QMessageBox::Ok));
     EXPECT_FALSE(DragAndDrop(target, *data));
     EXPECT_EQ(script.Seen(),
               QStringList{WarningSeen(UnnamablePathMessage(bad))});
@@ -380,8 +387,8 @@ TEST_F(HabitsTest, TextDroppedOnAFieldIsInsertedAsBefore) {
   EXPECT_EQ(form_->CL->text(), "C:\\作業\\a.aya");
   // Stored as typing stores it.
   EXPECT_EQ(form_->OutTable()[0].SourcePath, "C:\\作業\\a.aya");
-  EXPECT_TRUE(DragAndDrop(form_->ayaedit, text));
-  EXPECT_EQ(form_->ayaedit->text(), "C:\\作業\\a.aya");
+  EXPECT_TRUE(DragAndDrop(form_->outOptions.ayaedit, text));
+  EXPECT_EQ(form_->outOptions.ayaedit->text(), "C:\\作業\\a.aya");
 }
 
 // --- Names for screen readers.
@@ -393,20 +400,22 @@ TEST_F(HabitsTest, EveryInputControlHasTheNameOfWhatExplainsIt) {
     QString name;
     QLabel* label;  // the label that explains it alone, or none
   } rows[] = {
-      {f.ayaedit, "ayacがあるディレクトリ", f.Label4},
+      {f.outOptions.ayaedit, "ayacがあるディレクトリ", f.outOptions.label},
       {f.OE, "出力するファイル (*.out)", f.Label2},
       {f.OL, "出力するファイルの一覧", nullptr},
       {f.CL, "コンパイルするファイル", f.Label1},
-      {f.stopcombo, "一つのファイルをコンパイル後にストップする", nullptr},
-      {f.diredit, "コピー先ディレクトリ1", nullptr},
-      {f.diredit2, "コピー先ディレクトリ2", nullptr},
-      {f.ayaedit97, "ayacがあるディレクトリ", f.Label5},
+      {f.outOptions.stopcombo, "一つのファイルをコンパイル後にストップする",
+       nullptr},
+      {f.outOptions.diredit, "コピー先ディレクトリ1", nullptr},
+      {f.outOptions.diredit2, "コピー先ディレクトリ2", nullptr},
+      {f.exaOptions.ayaedit, "ayacがあるディレクトリ", f.exaOptions.label},
       {f.CL97, "コンパイルするファイル (*.aya;綾織)", f.Label3},
       {f.keyedit, "パスフレーズ最低16バイト", f.path16label},
       {f.keylen, "パスフレーズのバイト数", f.blabel},
-      {f.stopcombo97, "一つのファイルをコンパイル後にストップする", nullptr},
-      {f.diredit97, "コピー先ディレクトリ1", nullptr},
-      {f.diredit297, "コピー先ディレクトリ2", nullptr},
+      {f.exaOptions.stopcombo, "一つのファイルをコンパイル後にストップする",
+       nullptr},
+      {f.exaOptions.diredit, "コピー先ディレクトリ1", nullptr},
+      {f.exaOptions.diredit2, "コピー先ディレクトリ2", nullptr},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.field->objectName().toStdString());
@@ -427,10 +436,14 @@ TEST_F(HabitsTest, EveryInputControlHasTheNameOfWhatExplainsIt) {
   const struct {
     QPushButton* button;
     QWidget* field;
-  } buttons[] = {{f.ayaopen, f.ayaedit},   {f.dell1, f.OL},
-                 {f.dell2, f.CL},          {f.diropen, f.diredit},
-                 {f.diropen2, f.diredit2}, {f.ayaopen97, f.ayaedit97},
-                 {f.dell97, f.CL97},       {f.diropen297, f.diredit297}};
+  } buttons[] = {{f.outOptions.ayaopen, f.outOptions.ayaedit},
+                 {f.dell1, f.OL},
+                 {f.dell2, f.CL},
+                 {f.outOptions.diropen, f.outOptions.diredit},
+                 {f.outOptions.diropen2, f.outOptions.diredit2},
+                 {f.exaOptions.ayaopen, f.exaOptions.ayaedit},
+                 {f.dell97, f.CL97},
+                 {f.exaOptions.diropen2, f.exaOptions.diredit2}};
   for (const auto& b : buttons) {
     SCOPED_TRACE(b.button->objectName().toStdString());
     QAccessibleInterface* face =
@@ -440,8 +453,10 @@ TEST_F(HabitsTest, EveryInputControlHasTheNameOfWhatExplainsIt) {
     EXPECT_EQ(face->text(QAccessible::Description), b.field->accessibleName());
   }
   // Which copy check box the destinations belong to.
-  EXPECT_EQ(f.diredit2->accessibleDescription(), f.dirchk->text());
-  EXPECT_EQ(f.diredit297->accessibleDescription(), f.dirchk97->text());
+  EXPECT_EQ(f.outOptions.diredit2->accessibleDescription(),
+            f.outOptions.dirchk->text());
+  EXPECT_EQ(f.exaOptions.diredit2->accessibleDescription(),
+            f.exaOptions.dirchk->text());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 #include "core/wine_paths.h"
 #include "ui/message_boxes.h"
@@ -59,6 +60,21 @@ QString UnnamablePathMessage(const QString& path) {
   return QStringLiteral(
              u"「%1」に Windows のパスに書けない文字「\\」があります。")
       .arg(path);
+}
+
+QStringList LocalFiles(const QList<QUrl>& urls) {
+  QStringList files;
+  for (const QUrl& url : urls) {
+    if (!url.isLocalFile()) continue;
+    const QFileInfo info(url.toLocalFile());
+    if (!info.exists() || info.isDir()) continue;
+    files << QDir::cleanPath(info.absoluteFilePath());
+  }
+  return files;
+}
+
+std::optional<QStringList> DroppedFiles(const QList<QUrl>& urls) {
+  return DialogPathsOrWarn(LocalFiles(urls));
 }
 
 }  // namespace dovrin

@@ -8,8 +8,10 @@
 #define DOVRIN_UI_DIALOG_PATHS_H_
 
 #include <QFileDialog>
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <optional>
 
 namespace dovrin {
@@ -35,6 +37,15 @@ std::optional<QString> DialogPathOrWarn(const QString& picked);
 
 // The text of that warning.
 QString UnnamablePathMessage(const QString& path);
+
+// The local files among `urls` (a drop from a file manager), in their
+// order, named as a pick of them in an open dialog would be. Folders,
+// missing files and items that are not local files are left out. Nothing,
+// after the warning, when one of them cannot be named (DialogPathsOrWarn).
+std::optional<QStringList> DroppedFiles(const QList<QUrl>& urls);
+// The local files among `urls` as DroppedFiles finds them: absolute and
+// clean, before they are named for the batch file.
+QStringList LocalFiles(const QList<QUrl>& urls);
 
 }  // namespace dovrin
 

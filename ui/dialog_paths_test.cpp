@@ -15,30 +15,28 @@
 
 #include "core/test_util.h"
 #include "ui/main.h"
-#include "ui/page_test_helpers.h"
-#include "ui/widget_test_helpers.h"
+#include "ui/test_helpers.h"
 
 namespace dovrin {
 namespace {
 
-using page_test::ChooseFile;
-using page_test::ChooseFiles;
-using page_test::ClickRow;
-using page_test::ModalScript;
-using page_test::Press;
-using page_test::Rows;
-using page_test::WarningSeen;
+using ui_test::ChooseFile;
+using ui_test::ChooseFiles;
+using ui_test::ClickRow;
+using ui_test::ModalScript;
+using ui_test::Press;
+using ui_test::Rows;
+using ui_test::WarningSeen;
 
 #ifndef _WIN32
-class DialogPathsTest : public ::testing::Test {
+class DialogPathsTest : public ui_test::FolderTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
+    ASSERT_NO_FATAL_FAILURE(FolderTest::SetUp());
     prefix_ = test::MakeWinePrefix(dir_.path().toStdString()).string();
     wine_prefix_.emplace(prefix_);
   }
 
-  QTemporaryDir dir_;
   std::string prefix_;
   std::optional<test::ScopedWinePrefix> wine_prefix_;
 };
@@ -104,7 +102,7 @@ TEST_P(RefusedPickTest, WarnsNamingThePathAndChangesNothing) {
   QTest::mouseClick(form.add, Qt::LeftButton);
   ClickRow(form.OL, 0);
   form.CL->setText("C:\\typed.aya");
-  form.ayaedit97->setText("C:\\typed");
+  form.exaOptions.ayaedit->setText("C:\\typed");
   const QStringList before = row.state(form);
 
   ModalScript script;
@@ -141,20 +139,21 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     {"file:open-many"},
                     [](TForm1& f) { return Rows(f.CL97); }},
-        RefusedPick{
-            "FolderChooser",
-            true,
-            [](TForm1& f, ModalScript& script, const QString& folder) {
-              script.Then(Press(QMessageBox::Ok));
-              f.ayaopen97Click();
-              const QList<QFileDialog*> open = widget_test::OpenChoosers();
-              ASSERT_EQ(open.size(), 1);
-              open.front()->setDirectory(folder + "/x\\y");
-              widget_test::PressAccept(open.front());
-            },
-            {},
-            [](TForm1& f) { return QStringList{f.ayaedit97->text()}; }}),
-    [](const auto& param_info) { return std::string(param_info.param.name); });
+        RefusedPick{"FolderChooser",
+                    true,
+                    [](TForm1& f, ModalScript& script, const QString& folder) {
+                      script.Then(Press(QMessageBox::Ok));
+                      f.exaOptions.ayaopen->click();
+                      const QList<QFileDialog*> open = ui_test::OpenChoosers();
+                      ASSERT_EQ(open.size(), 1);
+                      open.front()->setDirectory(folder + "/x\\y");
+                      ui_test::PressAccept(open.front());
+                    },
+                    {},
+                    [](TForm1& f) {
+                      return QStringList{f.exaOptions.ayaedit->text()};
+                    }}),
+    ui_test::CaseName<RefusedPick>);
 #else
 // On Windows a pick comes back with Windows separators, whatever the
 // dialog gives; the tests drive Qt's own dialogs, the program the system's.

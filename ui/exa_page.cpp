@@ -92,7 +92,7 @@ void TForm1::keyeditChange() {
 
 std::optional<TExaJob> TForm1::GatherExaJob() {
   // The page's texts in UTF-8, read by the rules dovrin-batch shares.
-  const JobUtf8 common = CommonTexts(true);
+  const TOptionPanel::JobUtf8 common = exaOptions.JobTexts();
   std::vector<std::string> sources;
   sources.reserve(static_cast<std::size_t>(exaSources_.size()));
   TExaJobTexts texts;
@@ -105,7 +105,7 @@ std::optional<TExaJob> TForm1::GatherExaJob() {
   const std::string passphrase =
       CountsPassphrase(texts.Encrypt) ? keyedit->text().toStdString() : "";
   texts.Passphrase = passphrase;
-  texts.StopEvery = StopEvery(true);
+  texts.StopEvery = exaOptions.StopEvery();
   texts.Copy = common.Copy();
   auto read = ReadExaJob(texts);
   if (const auto* problem = std::get_if<TTextProblem>(&read)) {

@@ -15,7 +15,7 @@
 #include "text/cp932.h"
 #include "ui/dialog_paths.h"
 #include "ui/main.h"
-#include "ui/page_test_helpers.h"
+#include "ui/test_helpers.h"
 #include "ui/text_boundary.h"
 
 using namespace Qt::StringLiterals;
@@ -23,27 +23,27 @@ using namespace Qt::StringLiterals;
 namespace dovrin {
 namespace {
 
-using page_test::Cancel;
-using page_test::ChooseFile;
-using page_test::ChooseFiles;
-using page_test::ClickRow;
-using page_test::Commit;
-using page_test::Cp932;
-using page_test::ModalScript;
-using page_test::Press;
-using page_test::ReadAll;
-using page_test::Rows;
-using page_test::Selected;
-using page_test::Type;
-using page_test::WarningSeen;
+using ui_test::Cancel;
+using ui_test::ChooseFile;
+using ui_test::ChooseFiles;
+using ui_test::ClickRow;
+using ui_test::Commit;
+using ui_test::Cp932;
+using ui_test::ModalScript;
+using ui_test::Press;
+using ui_test::ReadAll;
+using ui_test::Rows;
+using ui_test::Selected;
+using ui_test::Type;
+using ui_test::WarningSeen;
 
-class ExaPageTest : public ::testing::Test {
+class ExaPageTest : public ui_test::FolderTest {
  protected:
   void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(FolderTest::SetUp());
     form_.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form_));
     form_.findChild<QTabWidget*>("PC")->setCurrentIndex(1);
-    ASSERT_TRUE(dir_.isValid());
     for (const char* name : {"a.aya", "b.aya", "c.aya"}) {
       QFile file(dir_.filePath(name));
       ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -75,10 +75,7 @@ class ExaPageTest : public ::testing::Test {
     ASSERT_EQ(script.Seen(), QStringList({"file:open-many"}));
   }
 
-  QString Path(const QString& name) const { return dir_.filePath(name); }
-
   TForm1 form_;
-  QTemporaryDir dir_;
   QLineEdit* ayaedit97 = nullptr;
   QPushButton* add97 = nullptr;
   QPushButton* dell97 = nullptr;
@@ -251,7 +248,7 @@ TEST_F(ExaPageTest, ValidationShowsEachMessageInOrderAndNoSaveDialog) {
   for (const Case& c : cases) {
     TForm1 form;
     form.show();
-    form.ayaedit97->setText(c.folder);
+    form.exaOptions.ayaedit->setText(c.folder);
     if (!c.picked.isEmpty()) {
       ModalScript picking;
       picking.Then(ChooseFiles(dir_.path(), c.picked));

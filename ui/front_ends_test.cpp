@@ -16,18 +16,18 @@
 #include "cli/cli.h"
 #include "core/job_reading.h"
 #include "ui/main.h"
-#include "ui/page_test_helpers.h"
+#include "ui/test_helpers.h"
 #include "ui/text_boundary.h"
 
 namespace dovrin {
 namespace {
 
-using page_test::ChooseFile;
-using page_test::ClickRow;
-using page_test::Commit;
-using page_test::ModalScript;
-using page_test::Press;
-using page_test::ReadAll;
+using ui_test::ChooseFile;
+using ui_test::ClickRow;
+using ui_test::Commit;
+using ui_test::ModalScript;
+using ui_test::Press;
+using ui_test::ReadAll;
 
 // A job as a user gives it, every text in UTF-8. An entry's name is typed
 // into the window without ".out", which the window adds and dovrin-batch is
@@ -101,14 +101,14 @@ class FrontEndsTest : public ::testing::TestWithParam<JobRow> {
     TForm1& f = form_;
     if (row.exa) {
       f.PC->setCurrentWidget(f.TabSheet1);
-      f.ayaedit97->setText(Q(row.compiler_dir));
+      f.exaOptions.ayaedit->setText(Q(row.compiler_dir));
       QStringList sources;
       for (const std::string& s : row.sources) sources << Q(s);
       f.AppendExaSources(sources);
       SetChecked(f.keychk, row.encrypt);
       f.keyedit->setText(Q(row.passphrase));
     } else {
-      f.ayaedit->setText(Q(row.compiler_dir));
+      f.outOptions.ayaedit->setText(Q(row.compiler_dir));
       for (const auto& [name, source] : row.entries) {
         f.OE->setPlainText(Q(name));
         Click(f.add);
@@ -117,16 +117,16 @@ class FrontEndsTest : public ::testing::TestWithParam<JobRow> {
         Commit(f.CL, Q(source));
       }
     }
-    QCheckBox* stop = row.exa ? f.stopchk97 : f.stopchk;
+    TOptionPanel& options = row.exa ? f.exaOptions : f.outOptions;
+    QCheckBox* stop = options.stopchk;
     SetChecked(stop, row.stop_every > 0);
     if (row.stop_every > 0) {
-      (row.exa ? f.stopcombo97 : f.stopcombo)
-          ->setCurrentIndex(row.stop_every - 1);
+      options.stopcombo->setCurrentIndex(row.stop_every - 1);
     }
-    SetChecked(row.exa ? f.dirchk97 : f.dirchk, row.copy);
-    (row.exa ? f.diredit97 : f.diredit)->setPlainText(Q(row.dest1));
-    (row.exa ? f.diredit297 : f.diredit2)->setPlainText(Q(row.dest2));
-    Click((row.exa ? f.dirgr97 : f.dirgr)->button(row.all_files ? 1 : 0));
+    SetChecked(options.dirchk, row.copy);
+    options.diredit->setPlainText(Q(row.dest1));
+    options.diredit2->setPlainText(Q(row.dest2));
+    Click(options.dirgr->button(row.all_files ? 1 : 0));
 
     const QString path = dir_.filePath("window.bat");
     ModalScript script;

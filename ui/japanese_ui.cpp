@@ -18,7 +18,7 @@
 #include <QTreeView>
 #include <utility>
 
-#include "ui/main.h"
+#include "ui/window_font.h"
 
 namespace dovrin {
 

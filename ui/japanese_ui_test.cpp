@@ -30,15 +30,13 @@
 #include "ui/browse_folder.h"
 #include "ui/main.h"
 #include "ui/message_boxes.h"
-#include "ui/page_test_helpers.h"
-#include "ui/widget_test_helpers.h"
+#include "ui/test_helpers.h"
 
 namespace dovrin::japanese_test {
 namespace {
 
-using page_test::ModalScript;
-using widget_test::OpenChoosers;
-using widget_test::WhenModal;
+using ui_test::ModalScript;
+using ui_test::OpenChoosers;
 
 // English words of Qt's own texts in these dialogs, boxes and menus. None
 // may be seen; "OK" may, as Japanese Windows shows it too.
@@ -183,14 +181,14 @@ Seen RightClickMenu(QWidget* w) {
   });
 }
 
-class JapaneseTest : public ::testing::Test {
+class JapaneseTest : public ui_test::FolderTest {
  protected:
   void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(FolderTest::SetUp());
     form_ = std::make_unique<TForm1>();
     form_->show();
     form_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
-    ASSERT_TRUE(dir_.isValid());
     QDir(dir_.path()).mkdir("sub");
     QFile file(dir_.filePath("a.aya"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -234,7 +232,6 @@ class JapaneseTest : public ::testing::Test {
   }
 
   std::unique_ptr<TForm1> form_;
-  QTemporaryDir dir_;
 };
 
 TEST_F(JapaneseTest, QtsOwnTranslationIsInstalled) {
@@ -264,7 +261,8 @@ TEST_F(JapaneseTest, OpenDialogsSpeakJapanese) {
   for (const bool many : {false, true}) {
     SCOPED_TRACE(many ? "OD97" : "OD");
     Seen seen;
-    WhenModal<QWidget>(Read(&seen));
+    ModalScript script;
+    script.Then(Read(&seen));
     if (many) {
       form_->RunOpenDialog97();
     } else {
@@ -286,19 +284,18 @@ TEST_F(JapaneseTest, SaveDialogAndItsReplaceQuestionSpeakJapanese) {
   Seen seen;
   Seen question;
   QRect questionPlace;
-  WhenModal<QWidget>(Read(&seen, [&](QFileDialog* dialog) {
+  ModalScript script;
+  script.Then(Read(&seen, [&](QFileDialog* dialog) {
     auto* field = dialog->findChild<QLineEdit*>("fileNameEdit");
     ASSERT_NE(field, nullptr);
     field->setText(QStringLiteral("a.aya"));
-    WhenModal<QWidget>([&, dialog](QWidget* w) {
-      auto* box = qobject_cast<QMessageBox*>(w);
-      ASSERT_NE(box, nullptr);
+    script.Then(ui_test::On<QMessageBox>([&](QMessageBox* box) {
       Collect(box, &question);
       questionPlace = box->frameGeometry();
       box->button(QMessageBox::No)->click();
-      WhenModal<QWidget>(
-          [](QWidget* d) { static_cast<QDialog*>(d)->reject(); });
-    });
+    }));
+    // Answered "no", the question leaves the save dialog open.
+    script.Then(ui_test::Cancel());
     static_cast<QDialog*>(dialog)->accept();
   }));
   EXPECT_FALSE(form_->RunSaveDialog().has_value());
@@ -348,7 +345,7 @@ TEST_F(JapaneseTest, BoxesSpeakJapaneseOverTheMiddleOfTheWindow) {
     script.Then([&](QWidget* w) {
       Collect(w, &seen);
       place = w->frameGeometry();
-      page_test::Press(QMessageBox::Ok)(w);
+      ui_test::Press(QMessageBox::Ok)(w);
     });
     show();
     ASSERT_TRUE(script.AllAnswered());
@@ -370,12 +367,13 @@ TEST_F(JapaneseTest, BoxesSpeakJapaneseOverTheMiddleOfTheWindow) {
 
 TEST_F(JapaneseTest, RightClickMenusOfEveryFieldSpeakJapanese) {
   TForm1& f = *form_;
-  QTest::mouseClick(f.dirchk, Qt::LeftButton);
-  QTest::mouseClick(f.stopchk, Qt::LeftButton);
-  f.ayaedit->setText("abc");
+  QTest::mouseClick(f.outOptions.dirchk, Qt::LeftButton);
+  QTest::mouseClick(f.outOptions.stopchk, Qt::LeftButton);
+  f.outOptions.ayaedit->setText("abc");
   for (QWidget* field : std::initializer_list<QWidget*>{
-           f.ayaedit, f.CL, f.OE->viewport(), f.diredit->viewport(),
-           f.stopcombo->lineEdit()}) {
+           f.outOptions.ayaedit, f.CL, f.OE->viewport(),
+           f.outOptions.diredit->viewport(),
+           f.outOptions.stopcombo->lineEdit()}) {
     SCOPED_TRACE(field->objectName().toStdString());
     const Seen seen = RightClickMenu(field);
     ExpectJapanese(seen);

@@ -8,7 +8,6 @@
 #include <QMessageBox>
 
 #include "ui/browse_folder.h"
-#include "ui/desktop_habits.h"
 #include "ui/dialog_paths.h"
 #include "ui/japanese_ui.h"
 #include "ui/message_boxes.h"
@@ -16,14 +15,6 @@
 namespace dovrin {
 
 namespace {
-
-const QStringList kStopItems = {
-    QStringLiteral("毎回"),    QStringLiteral("2回ごと"),
-    QStringLiteral("3回ごと"), QStringLiteral("4回ごと"),
-    QStringLiteral("5回ごと"), QStringLiteral("6回ごと"),
-    QStringLiteral("7回ごと"), QStringLiteral("8回ごと"),
-    QStringLiteral("9回ごと"), QStringLiteral("10回ごと"),
-};
 
 // The one file type of the two open dialogs. Qt's own dialog takes only
 // ASCII masks in a filter, so there the description alone is the filter
@@ -96,16 +87,6 @@ QFileDialog* MakeSourceDialog(QWidget* parent, const char* name,
 
 }  // namespace
 
-QFont WindowFont() {
-  QFont font;
-  // IPAPGothic has the metrics of "ＭＳ Ｐゴシック" and stands in for it.
-  font.setFamilies(
-      {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic")});
-  font.setPixelSize(12);
-  font.setStyleHint(QFont::SansSerif);
-  return font;
-}
-
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -114,11 +95,12 @@ TForm1::TForm1(QWidget* parent)
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Dovrin"));
   setFont(WindowFont());
+  MakeBoxOwner(this);
   BuildLayout();
   WireOptionPanels();
   WireOutPage();
   WireExaPage();
-  FollowDesktopHabits(this);
+  FollowDesktopHabits();
 }
 
 TForm1::~TForm1() {
@@ -133,42 +115,27 @@ void TForm1::closeEvent(QCloseEvent* event) {
 void TForm1::BuildLayout() {
   setFixedSize(kClientWidth, kClientHeight);
 
-  // Creates a control of kind T under `parent` at its place in the parent's
-  // client area, named after its member.
-  const auto place = [](auto* control, QWidget* parent, const char* name, int x,
-                        int y, int w, int h) {
-    control->setParent(parent);
-    control->setObjectName(QLatin1String(name));
-    control->setGeometry(x, y, w, h);
-    return control;
-  };
-#define DOVRIN_PLACE(member, Kind, parent, x, y, w, h, ...) \
-  member = place(new Kind(__VA_ARGS__), parent, #member, x, y, w, h)
+  // Creates a control under `parent` at its place in the parent's client
+  // area, named after its member.
+#define DOVRIN_PLACE(member, Kind, parent, x, y, w, h, ...)              \
+  member = Place(new Kind(__VA_ARGS__), parent, QStringLiteral(#member), \
+                 {x, y, w, h})
 
-  const auto label = [](const QString& text) {
-    auto* l = new QLabel(text);
-    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return l;
-  };
-  // A label is as large as its text: the designed size, grown where the
-  // stand-in font's lines are taller (IPAPGothic's are 13 pixels, not 12).
-  const auto fit = [](QLabel* l) {
-    l->resize(l->size().expandedTo(l->sizeHint()));
-    return l;
-  };
-  const auto combo = [] {
-    auto* c = new QComboBox;
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    c->setCompleter(nullptr);
-    c->addItems(kStopItems);
-    c->setCurrentIndex(-1);
-    c->setEditText(QStringLiteral("設定"));
-    // Qt selects the item matching the typed text when editing ends; here
-    // only choosing from the list selects an item.
-    QObject::disconnect(c->lineEdit(), &QLineEdit::editingFinished, c, nullptr);
-    return c;
-  };
+  const TOptionPanel::Design outDesign = {
+      QString(),
+      QStringLiteral("Label4"),
+      20,
+      62,
+      QStringLiteral(
+          "コンパイル後にアウトファイルを指定ディレクトリにコピーする"),
+      QStringLiteral("*.outファイルすべて")};
+  const TOptionPanel::Design exaDesign = {
+      QStringLiteral("97"),
+      QStringLiteral("Label5"),
+      60,
+      110,
+      QStringLiteral("コンパイル後にexaファイルを指定ディレクトリにコピーする"),
+      QStringLiteral("*.exaファイルすべて")};
 
   DOVRIN_PLACE(PC, QTabWidget, this, 9, 8, 522, 345);
   P1 = new QWidget;
@@ -180,13 +147,9 @@ void TForm1::BuildLayout() {
   PC->setCurrentWidget(P1);
 
   // --- Page "綾織".
-  Label4 = fit(place(label(QStringLiteral("ayacがあるディレクトリ")), P1,
-                     "Label4", 16, 13, 114, 12));
-  DOVRIN_PLACE(ayaopen, QPushButton, P1, 152, 0, 57, 25,
-               QStringLiteral("参照"));
-  DOVRIN_PLACE(ayaedit, QLineEdit, P1, 216, 5, 289, 20);
-  Label2 = fit(place(label(QStringLiteral("出力するファイル (*.out)")), P1,
-                     "Label2", 16, 32, 123, 12));
+  outOptions.PlaceCompilerRow(P1, outDesign);
+  Label2 = PlaceLabel(QStringLiteral("出力するファイル (*.out)"), P1,
+                      QStringLiteral("Label2"), {16, 32, 123, 12});
   DOVRIN_PLACE(OE, TOneLineMemo, P1, 24, 48, 113, 19);
   OE->setPlainText(QStringLiteral("aya00.out"));
   DOVRIN_PLACE(add, QPushButton, P1, 24, 72, 49, 25, QStringLiteral("追加"));
@@ -194,8 +157,8 @@ void TForm1::BuildLayout() {
   dell1->setEnabled(false);
   DOVRIN_PLACE(OL, QListWidget, P1, 152, 32, 353, 65);
   OL->setSelectionMode(QAbstractItemView::SingleSelection);
-  Label1 = fit(place(label(QStringLiteral("コンパイルするファイル")), P1,
-                     "Label1", 16, 104, 117, 12));
+  Label1 = PlaceLabel(QStringLiteral("コンパイルするファイル"), P1,
+                      QStringLiteral("Label1"), {16, 104, 117, 12});
   DOVRIN_PLACE(hiraku, QPushButton, P1, 24, 120, 49, 25,
                QStringLiteral("開く"));
   hiraku->setEnabled(false);
@@ -205,44 +168,13 @@ void TForm1::BuildLayout() {
                QStringLiteral("オプション"));
   DOVRIN_PLACE(sakusei1, QPushButton, P1, 32, 288, 105, 25,
                QStringLiteral("作成"));
-
-  // Inside GroupBox1.
-  QWidget* g = GroupBox1;
-  DOVRIN_PLACE(stopchk, QCheckBox, g, 8, 20, 273, 17,
-               QStringLiteral("一つのファイルをコンパイル後にストップする"));
-  stopcombo = place(combo(), g, "stopcombo", 176, 38, 73, 20);
-  stopcombo->setEnabled(false);
-  DOVRIN_PLACE(
-      dirchk, QCheckBox, g, 8, 62, 353, 17,
-      QStringLiteral(
-          "コンパイル後にアウトファイルを指定ディレクトリにコピーする"));
-  DOVRIN_PLACE(dirgr, TRadioGroup, g, 40, 80, 153, 49,
-               QStringLiteral("コピー方法"),
-               QStringList{QStringLiteral("作成したファイルのみ"),
-                           QStringLiteral("*.outファイルすべて")});
-  dirgr->setItemIndex(1);
-  dirgr->setEnabled(false);
-  DOVRIN_PLACE(diropen, QPushButton, g, 200, 80, 57, 25,
-               QStringLiteral("参照"));
-  diropen->setEnabled(false);
-  DOVRIN_PLACE(diredit, TOneLineMemo, g, 264, 88, 217, 17);
-  SetFieldEnabled(diredit, false);
-  DOVRIN_PLACE(diropen2, QPushButton, g, 200, 106, 57, 25,
-               QStringLiteral("参照"));
-  diropen2->setEnabled(false);
-  DOVRIN_PLACE(diredit2, TOneLineMemo, g, 264, 112, 217, 17);
-  SetFieldEnabled(diredit2, false);
+  outOptions.PlaceOptions(GroupBox1, outDesign);
 
   // --- Page "綾織 0.97".
   QWidget* t = TabSheet1;
-  Label5 = fit(place(label(QStringLiteral("ayacがあるディレクトリ")), t,
-                     "Label5", 16, 13, 114, 12));
-  DOVRIN_PLACE(ayaopen97, QPushButton, t, 152, 0, 57, 25,
-               QStringLiteral("参照"));
-  DOVRIN_PLACE(ayaedit97, QLineEdit, t, 216, 5, 289, 20);
-  Label3 =
-      fit(place(label(QStringLiteral("コンパイルするファイル\n(*.aya;綾織)")),
-                t, "Label3", 16, 32, 117, 24));
+  exaOptions.PlaceCompilerRow(t, exaDesign);
+  Label3 = PlaceLabel(QStringLiteral("コンパイルするファイル\n(*.aya;綾織)"), t,
+                      QStringLiteral("Label3"), {16, 32, 117, 24});
   DOVRIN_PLACE(add97, QPushButton, t, 24, 64, 49, 25, QStringLiteral("開く"));
   DOVRIN_PLACE(dell97, QPushButton, t, 80, 64, 49, 25, QStringLiteral("削除"));
   dell97->setEnabled(false);
@@ -253,12 +185,12 @@ void TForm1::BuildLayout() {
   DOVRIN_PLACE(sakusei97, QPushButton, t, 32, 288, 105, 25,
                QStringLiteral("作成"));
 
-  // Inside GroupBox2.
-  g = GroupBox2;
+  // Inside GroupBox2, above the option panel's rows.
+  QWidget* g = GroupBox2;
   DOVRIN_PLACE(keychk, QCheckBox, g, 8, 16, 153, 17,
                QStringLiteral("exaファイルを暗号化する"));
-  path16label = fit(place(label(QStringLiteral("パスフレーズ最低16バイト")), g,
-                          "path16label", 40, 40, 133, 12));
+  path16label = PlaceLabel(QStringLiteral("パスフレーズ最低16バイト"), g,
+                           QStringLiteral("path16label"), {40, 40, 133, 12});
   path16label->setEnabled(false);
   DOVRIN_PLACE(keyedit, QLineEdit, g, 176, 32, 257, 20);
   keyedit->setEchoMode(QLineEdit::Password);
@@ -266,50 +198,84 @@ void TForm1::BuildLayout() {
   DOVRIN_PLACE(keylen, QLineEdit, g, 440, 32, 25, 20, QStringLiteral("0"));
   keylen->setReadOnly(true);
   SetFieldEnabled(keylen, false);
-  blabel =
-      fit(place(label(QStringLiteral("バイト")), g, "blabel", 467, 40, 30, 12));
+  blabel = PlaceLabel(QStringLiteral("バイト"), g, QStringLiteral("blabel"),
+                      {467, 40, 30, 12});
   blabel->setEnabled(false);
-  DOVRIN_PLACE(stopchk97, QCheckBox, g, 8, 60, 273, 17,
-               QStringLiteral("一つのファイルをコンパイル後にストップする"));
-  stopcombo97 = place(combo(), g, "stopcombo97", 176, 78, 73, 20);
-  stopcombo97->setEnabled(false);
-  DOVRIN_PLACE(dirchk97, QCheckBox, g, 8, 110, 353, 17,
-               QStringLiteral(
-                   "コンパイル後にexaファイルを指定ディレクトリにコピーする"));
-  DOVRIN_PLACE(dirgr97, TRadioGroup, g, 40, 128, 153, 49,
-               QStringLiteral("コピー方法"),
-               QStringList{QStringLiteral("作成したファイルのみ"),
-                           QStringLiteral("*.exaファイルすべて")});
-  dirgr97->setItemIndex(1);
-  dirgr97->setEnabled(false);
-  DOVRIN_PLACE(diropen97, QPushButton, g, 200, 128, 57, 25,
-               QStringLiteral("参照"));
-  diropen97->setEnabled(false);
-  DOVRIN_PLACE(diredit97, TOneLineMemo, g, 264, 136, 217, 17);
-  SetFieldEnabled(diredit97, false);
-  DOVRIN_PLACE(diropen297, QPushButton, g, 200, 154, 57, 25,
-               QStringLiteral("参照"));
-  diropen297->setEnabled(false);
-  DOVRIN_PLACE(diredit297, TOneLineMemo, g, 264, 160, 217, 17);
-  SetFieldEnabled(diredit297, false);
+  exaOptions.PlaceOptions(g, exaDesign);
 #undef DOVRIN_PLACE
 
-  // Keyboard focus order, page by page; a radio group passes the focus on
-  // to its buttons.
-  const auto chain = [](std::initializer_list<QWidget*> order) {
+  // Keyboard focus order, page by page.
+  const auto chain = [](const QList<QWidget*>& order) {
     QWidget* previous = nullptr;
     for (QWidget* next : order) {
       if (previous) QWidget::setTabOrder(previous, next);
       previous = next;
     }
   };
-  chain({ayaopen, ayaedit, OE, add, dell1, OL, hiraku, dell2, CL, stopchk,
-         stopcombo, dirchk, dirgr->button(0), dirgr->button(1), diropen,
-         diredit, diropen2, diredit2, sakusei1});
-  chain({ayaopen97, ayaedit97, add97, dell97, CL97, keychk, keyedit, keylen,
-         stopchk97, stopcombo97, dirchk97, dirgr97->button(0),
-         dirgr97->button(1), diropen97, diredit97, diropen297, diredit297,
-         sakusei97});
+  chain(QList<QWidget*>{outOptions.ayaopen, outOptions.ayaedit, OE, add, dell1,
+                        OL, hiraku, dell2, CL} +
+        outOptions.BoxFocusOrder() + QList<QWidget*>{sakusei1});
+  chain(QList<QWidget*>{exaOptions.ayaopen, exaOptions.ayaedit, add97, dell97,
+                        CL97, keychk, keyedit, keylen} +
+        exaOptions.BoxFocusOrder() + QList<QWidget*>{sakusei97});
+}
+
+std::function<void()> TForm1::Guarded(void (TForm1::*handler)()) {
+  return
+      [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); };
+}
+
+void TForm1::WireSelection(QListWidget* list, QPushButton* removeButton,
+                           void (TForm1::*onSelect)()) {
+  connect(list, &QListWidget::itemSelectionChanged, this,
+          [this, list, removeButton, onSelect] {
+            RunGuarded([&] {
+              if (SelectedRow(list) < 0 && removeButton->isEnabled() &&
+                  list->currentRow() >= 0) {
+                list->setCurrentRow(list->currentRow(),
+                                    QItemSelectionModel::Select);
+                return;
+              }
+              (this->*onSelect)();
+            });
+          });
+}
+
+void TForm1::WireOptionPanels() {
+  for (TOptionPanel* panel : {&outOptions, &exaOptions}) {
+    const auto on = [this](QAbstractButton* control,
+                           const std::function<void()>& handler) {
+      connect(control, &QAbstractButton::clicked, this,
+              [handler] { RunGuarded(handler); });
+    };
+    on(panel->stopchk, [panel] { panel->stopchkClick(); });
+    on(panel->dirchk, [panel] { panel->dirchkClick(); });
+    on(panel->ayaopen, [this, panel] { BrowseInto(panel->ayaedit); });
+    on(panel->diropen, [this, panel] { BrowseInto(panel->diredit); });
+    on(panel->diropen2, [this, panel] { BrowseInto(panel->diredit2); });
+  }
+}
+
+// The window stays enabled while a chooser is open, so several may be open
+// at once: each one fills only its own target, when its own dialog closes.
+// The chooser goes as soon as it has answered.
+void TForm1::BrowseInto(QWidget* target) {
+  auto* picker = new TBrowseFolder(nullptr);
+  openPickers_.append(picker);
+  QPointer<QWidget> field(target);
+  picker->ExecuteAsync([this, picker, field](bool chosen) {
+    RunGuarded([&] {
+      if (chosen && !picker->FolderPath.isEmpty() && field) {
+        if (auto* edit = qobject_cast<QLineEdit*>(field)) {
+          edit->setText(picker->FolderPath);
+        } else if (auto* memo = qobject_cast<QPlainTextEdit*>(field)) {
+          memo->setPlainText(picker->FolderPath);
+        }
+      }
+    });
+    openPickers_.removeAll(picker);
+    picker->deleteLater();
+  });
 }
 
 QFileDialog* TForm1::OD() {

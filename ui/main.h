@@ -4,8 +4,9 @@
 // for the script generator.
 //
 // Every control is a public member whose objectName is its member name, so
-// tests can find them both ways. Handlers are public slots named after the
-// control and the event.
+// tests can find them both ways; the controls of the two option panels are
+// members of their panel, named with the page's suffix. Handlers are public
+// slots named after the control and the event.
 
 #ifndef DOVRIN_UI_MAIN_H_
 #define DOVRIN_UI_MAIN_H_
@@ -33,7 +34,9 @@
 #include "core/exa_job.h"
 #include "core/job_reading.h"
 #include "core/out_job.h"
+#include "ui/option_panel.h"
 #include "ui/widgets.h"
+#include "ui/window_font.h"
 
 namespace dovrin {
 
@@ -43,10 +46,6 @@ inline constexpr int kClientHeight = 357;
 
 // The out-file table holds at most this many entries.
 inline constexpr int kMaxOutEntries = 100;
-
-// The font of the window and of every control in it: "ＭＳ Ｐゴシック" at a
-// text height of 12 pixels, or the Japanese gothic made to its metrics.
-QFont WindowFont();
 
 class TForm1 : public QWidget {
   Q_OBJECT
@@ -60,10 +59,12 @@ class TForm1 : public QWidget {
   QWidget* P1 = nullptr;         // "綾織"
   QWidget* TabSheet1 = nullptr;  // "綾織 0.97"
 
+  // --- The option panels: the compiler folder row and the pause and copy
+  // rows of each page, in GroupBox1 and GroupBox2.
+  TOptionPanel outOptions;  // "綾織": Label4, ayaopen, ..., diredit2
+  TOptionPanel exaOptions;  // "綾織 0.97": Label5, ayaopen97, ..., diredit297
+
   // --- Page "綾織".
-  QLabel* Label4 = nullptr;
-  QPushButton* ayaopen = nullptr;
-  QLineEdit* ayaedit = nullptr;
   QLabel* Label2 = nullptr;
   TOneLineMemo* OE = nullptr;
   QPushButton* add = nullptr;
@@ -75,40 +76,20 @@ class TForm1 : public QWidget {
   QLineEdit* CL = nullptr;
   QGroupBox* GroupBox1 = nullptr;
   QPushButton* sakusei1 = nullptr;
-  // Inside GroupBox1.
-  QCheckBox* stopchk = nullptr;
-  QComboBox* stopcombo = nullptr;
-  QCheckBox* dirchk = nullptr;
-  TRadioGroup* dirgr = nullptr;
-  QPushButton* diropen = nullptr;
-  TOneLineMemo* diredit = nullptr;
-  QPushButton* diropen2 = nullptr;
-  TOneLineMemo* diredit2 = nullptr;
 
   // --- Page "綾織 0.97".
-  QLabel* Label5 = nullptr;
-  QPushButton* ayaopen97 = nullptr;
-  QLineEdit* ayaedit97 = nullptr;
   QLabel* Label3 = nullptr;
   QPushButton* add97 = nullptr;
   QPushButton* dell97 = nullptr;
   QListWidget* CL97 = nullptr;
   QGroupBox* GroupBox2 = nullptr;
   QPushButton* sakusei97 = nullptr;
-  // Inside GroupBox2.
+  // Inside GroupBox2, above the option panel's rows.
   QCheckBox* keychk = nullptr;
   QLabel* path16label = nullptr;
   QLineEdit* keyedit = nullptr;
   QLineEdit* keylen = nullptr;
   QLabel* blabel = nullptr;
-  QCheckBox* stopchk97 = nullptr;
-  QComboBox* stopcombo97 = nullptr;
-  QCheckBox* dirchk97 = nullptr;
-  TRadioGroup* dirgr97 = nullptr;
-  QPushButton* diropen97 = nullptr;
-  TOneLineMemo* diredit97 = nullptr;
-  QPushButton* diropen297 = nullptr;
-  TOneLineMemo* diredit297 = nullptr;
 
   // --- Dialogs; each is made when it is first needed (building three file
   // dialogs would slow the window's start) and then lives as long as the
@@ -124,35 +105,6 @@ class TForm1 : public QWidget {
   std::optional<QString> RunOpenDialog();  // OD: one path (may not exist)
   QStringList RunOpenDialog97();           // OD97: the chosen paths, or none
   std::optional<QString> RunSaveDialog();  // GD: the path to write
-
-  // --- Reading a page's option panel into a job (UTF-16 as typed, memo
-  // line breaks as CR LF; the "作成" actions convert to code page 932).
-  QString CompilerDirText(bool exaPage) const;
-  int StopEvery(bool exaPage) const;
-  struct CopyTexts {
-    bool Enabled = false;
-    QString Dest1;
-    QString Dest2;
-    bool AllFiles = true;
-  };
-  CopyTexts CopyOptionTexts(bool exaPage) const;
-  // The compiler's folder and the copy options in UTF-8, for reading a job
-  // (core/job_reading.h); the destinations only while copying is on.
-  struct JobUtf8 {
-    std::string CompilerDir;
-    bool CopyEnabled = false;
-    std::string Dest1;
-    std::string Dest2;
-    bool AllFiles = true;
-    TCopyTexts Copy() const { return {CopyEnabled, Dest1, Dest2, AllFiles}; }
-    std::string_view TextOf(TJobField field) const {
-      return field == TJobField::kCompilerDir ? CompilerDir
-             : field == TJobField::kDest1     ? Dest1
-             : field == TJobField::kDest2     ? Dest2
-                                              : std::string_view();
-    }
-  };
-  JobUtf8 CommonTexts(bool exaPage) const;
 
   // --- Out-file table (page "綾織"): one entry per row of OL.
   struct OutRow {
@@ -183,18 +135,6 @@ class TForm1 : public QWidget {
   void SetSelectedSource(const QString& path);
 
  public slots:
-  // Option panels and folder picker.
-  void stopchkClick();
-  void stopchk97Click();
-  void dirchkClick();
-  void dirchk97Click();
-  void ayaopenClick();
-  void diropenClick();
-  void diropen2Click();
-  void ayaopen97Click();
-  void diropen97Click();
-  void diropen297Click();
-
   // Page "綾織".
   void addClick();
   void OEKeyDown(int key, Qt::KeyboardModifiers shift);
@@ -228,10 +168,17 @@ class TForm1 : public QWidget {
 
  private:
   void BuildLayout();
+  // The habits of a Windows desktop that Qt lacks (desktop_habits.cpp), set
+  // up once the controls are made: Enter presses the focused button, files
+  // dropped on CL and CL97 go where a pick would put them, and every field
+  // has a name for screen readers.
+  void FollowDesktopHabits();
+  void NameFields();
   // Connects the signals of each page's table controls to their handlers.
   void WireOutPage();
   void WireExaPage();
-  // Connects the option panels' signals to their handlers.
+  // Connects each option panel's check boxes to its handlers and its three
+  // "参照" buttons to a folder chooser for the field beside each.
   void WireOptionPanels();
   // Browses for a folder into `target`, which is filled only when that
   // dialog closes with a choice.

@@ -1,5 +1,6 @@
-// The window as it starts, its dialogs, the warning and error boxes and the
-// text boundary, on the offscreen platform with the real TForm1.
+// The window as it starts: every control, where it sits, its font and
+// focus order, and the kinds of control Qt has no widget for; on the
+// offscreen platform with the real TForm1.
 
 #include "ui/main.h"
 
@@ -31,58 +32,15 @@
 #include "text/cp932.h"
 #include "ui/dialog_paths.h"
 #include "ui/message_boxes.h"
+#include "ui/test_helpers.h"
 #include "ui/text_boundary.h"
-#include "ui/widget_test_helpers.h"
-
-static void PrintTo(const QString& s, std::ostream* os) {
-  *os << '"' << s.toStdString() << '"';
-}
 
 namespace dovrin::window_test {
 namespace {
 
-using widget_test::PressAccept;
-using widget_test::TypeName;
-using widget_test::TypeText;
-using widget_test::WhenModal;
-
-struct SeenBox {
-  QString title;
-  QString text;
-  QMessageBox::Icon icon = QMessageBox::NoIcon;
-  QMessageBox::StandardButtons buttons;
-  Qt::WindowModality modality = Qt::NonModal;
-};
-
-// Answers the next message box with a click on its OK button, recording
-// what it showed.
-void AnswerBox(SeenBox* seen) {
-  WhenModal<QMessageBox>([seen](QMessageBox* box) {
-    *seen = {box->windowTitle(), box->text(), box->icon(),
-             box->standardButtons(), box->windowModality()};
-    QAbstractButton* ok = box->button(QMessageBox::Ok);
-    ASSERT_NE(ok, nullptr);
-    QTest::mouseClick(ok, Qt::LeftButton);
-  });
-}
-
-class WindowTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    form_ = std::make_unique<TForm1>();
-    form_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
-  }
-
-  template <typename T = QWidget>
-  T* Find(const char* name) const {
-    auto* w = form_->findChild<T*>(QLatin1String(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-  }
-
-  std::unique_ptr<TForm1> form_;
-};
+using ui_test::On;
+using ui_test::Type;
+using ui_test::WindowTest;
 
 // --- The layout: every control, where it sits and how it starts.
 
@@ -341,7 +299,8 @@ TEST_F(WindowTest, PagesComboBoxesAndRadioGroupsStartAsDesigned) {
   const QStringList items = {"毎回",    "2回ごと", "3回ごと", "4回ごと",
                              "5回ごと", "6回ごと", "7回ごと", "8回ごと",
                              "9回ごと", "10回ごと"};
-  for (QComboBox* combo : {form_->stopcombo, form_->stopcombo97}) {
+  for (QComboBox* combo :
+       {form_->outOptions.stopcombo, form_->exaOptions.stopcombo}) {
     SCOPED_TRACE(combo->objectName().toStdString());
     EXPECT_TRUE(combo->isEditable());
     EXPECT_EQ(combo->insertPolicy(), QComboBox::NoInsert);
@@ -354,8 +313,8 @@ TEST_F(WindowTest, PagesComboBoxesAndRadioGroupsStartAsDesigned) {
   const struct {
     TRadioGroup* group;
     QString second;
-  } groups[] = {{form_->dirgr, "*.outファイルすべて"},
-                {form_->dirgr97, "*.exaファイルすべて"}};
+  } groups[] = {{form_->outOptions.dirgr, "*.outファイルすべて"},
+                {form_->exaOptions.dirgr, "*.exaファイルすべて"}};
   for (const auto& g : groups) {
     ASSERT_EQ(g.group->count(), 2);
     EXPECT_EQ(g.group->button(0)->text(), "作成したファイルのみ");
@@ -365,14 +324,15 @@ TEST_F(WindowTest, PagesComboBoxesAndRadioGroupsStartAsDesigned) {
   }
   EXPECT_EQ(form_->keyedit->echoMode(), QLineEdit::Password);
   EXPECT_TRUE(form_->keylen->isReadOnly());
-  EXPECT_FALSE(form_->ayaedit->isReadOnly());
+  EXPECT_FALSE(form_->outOptions.ayaedit->isReadOnly());
   EXPECT_FALSE(form_->CL->isReadOnly());
 }
 
 TEST_F(WindowTest, SwitchingFieldsStartOnButtonFace) {
   const QColor face = QApplication::palette().color(QPalette::Button);
   for (QWidget* w : std::initializer_list<QWidget*>{
-           form_->diredit, form_->diredit2, form_->diredit97, form_->diredit297,
+           form_->outOptions.diredit, form_->outOptions.diredit2,
+           form_->exaOptions.diredit, form_->exaOptions.diredit2,
            form_->keyedit, form_->keylen}) {
     SCOPED_TRACE(w->objectName().toStdString());
     for (auto group :
@@ -454,48 +414,58 @@ std::vector<QWidget*> FocusOrder(QWidget* first, const QSet<QWidget*>& wanted) {
   return order;
 }
 
+// By objectName, so that the order is the one the window has always had
+// whichever member holds each control; "dirgr:1" is the group's second
+// button.
 TEST_F(WindowTest, TabOrderFollowsTheTables) {
-  TForm1& f = *form_;
-  const std::vector<QWidget*> page1 = {f.ayaopen,
-                                       f.ayaedit,
-                                       f.OE,
-                                       f.add,
-                                       f.dell1,
-                                       f.OL,
-                                       f.hiraku,
-                                       f.dell2,
-                                       f.CL,
-                                       f.stopchk,
-                                       f.stopcombo,
-                                       f.dirchk,
-                                       f.dirgr->button(0),
-                                       f.dirgr->button(1),
-                                       f.diropen,
-                                       f.diredit,
-                                       f.diropen2,
-                                       f.diredit2,
-                                       f.sakusei1};
-  const std::vector<QWidget*> page2 = {f.ayaopen97,
-                                       f.ayaedit97,
-                                       f.add97,
-                                       f.dell97,
-                                       f.CL97,
-                                       f.keychk,
-                                       f.keyedit,
-                                       f.keylen,
-                                       f.stopchk97,
-                                       f.stopcombo97,
-                                       f.dirchk97,
-                                       f.dirgr97->button(0),
-                                       f.dirgr97->button(1),
-                                       f.diropen97,
-                                       f.diredit97,
-                                       f.diropen297,
-                                       f.diredit297,
-                                       f.sakusei97};
-  for (const auto* page : {&page1, &page2}) {
-    const QSet<QWidget*> wanted(page->begin(), page->end());
-    EXPECT_EQ(FocusOrder(page->front(), wanted), *page);
+  const std::vector<const char*> pages[] = {
+      {"ayaopen", "ayaedit", "OE", "add", "dell1", "OL", "hiraku", "dell2",
+       "CL", "stopchk", "stopcombo", "dirchk", "dirgr:0", "dirgr:1", "diropen",
+       "diredit", "diropen2", "diredit2", "sakusei1"},
+      {"ayaopen97", "ayaedit97", "add97", "dell97", "CL97", "keychk", "keyedit",
+       "keylen", "stopchk97", "stopcombo97", "dirchk97", "dirgr97:0",
+       "dirgr97:1", "diropen97", "diredit97", "diropen297", "diredit297",
+       "sakusei97"},
+  };
+  for (const auto& names : pages) {
+    std::vector<QWidget*> page;
+    for (const char* name : names) {
+      const QByteArray n(name);
+      const qsizetype colon = n.indexOf(':');
+      if (colon < 0) {
+        page.push_back(Find(name));
+      } else {
+        auto* group = Find<TRadioGroup>(n.left(colon).constData());
+        page.push_back(group ? group->button(n.mid(colon + 1).toInt())
+                             : nullptr);
+      }
+      ASSERT_NE(page.back(), nullptr) << name;
+    }
+    const QSet<QWidget*> wanted(page.begin(), page.end());
+    EXPECT_EQ(FocusOrder(page.front(), wanted), page) << names.front();
+  }
+}
+
+// Every named control of the pages and their boxes is in the layout table,
+// and was made in the table's order, which is also the order screen readers
+// and the window system list them in.
+TEST_F(WindowTest, ThePagesHoldTheTablesControlsInTheirOrder) {
+  for (const char* parent : {"P1", "GroupBox1", "TabSheet1", "GroupBox2"}) {
+    SCOPED_TRACE(parent);
+    QStringList expected;
+    for (const ControlRow& row : Layout()) {
+      if (QLatin1String(row.parent) == QLatin1String(parent)) {
+        expected << QLatin1String(row.name);
+      }
+    }
+    QStringList made;
+    for (QObject* child : Find(parent)->children()) {
+      if (child->isWidgetType() && !child->objectName().isEmpty() &&
+          !child->objectName().startsWith(QLatin1String("qt_"))) {
+        made << child->objectName();
+      }
+    }
+    EXPECT_EQ(made, expected);
   }
 }
 
@@ -503,11 +473,16 @@ TEST_F(WindowTest, TabKeyMovesThroughThePageInOrder) {
   // Real key presses on the enabled controls of the page "綾織".
   form_->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
-  form_->ayaopen->setFocus();
-  const std::vector<QWidget*> expected = {
-      form_->ayaedit, form_->OE,     form_->add,
-      form_->OL,      form_->dell2,  form_->CL,
-      form_->stopchk, form_->dirchk, form_->sakusei1};
+  form_->outOptions.ayaopen->setFocus();
+  const std::vector<QWidget*> expected = {form_->outOptions.ayaedit,
+                                          form_->OE,
+                                          form_->add,
+                                          form_->OL,
+                                          form_->dell2,
+                                          form_->CL,
+                                          form_->outOptions.stopchk,
+                                          form_->outOptions.dirchk,
+                                          form_->sakusei1};
   for (QWidget* next : expected) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), next)
@@ -552,336 +527,28 @@ TEST(OneLineMemo, TakesNoLineBreakButReportsTheKey) {
 TEST_F(WindowTest, TypingIntoTheComboNeverSelectsOrAddsAnItem) {
   form_->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
-  QComboBox* combo = form_->stopcombo97;
+  QComboBox* combo = form_->exaOptions.stopcombo;
   combo->setEnabled(true);
   form_->PC->setCurrentWidget(form_->TabSheet1);
   combo->setFocus();
   QLineEdit* field = combo->lineEdit();
   field->selectAll();
-  TypeText(field, "3回ごと");
+  Type(field, "3回ごと");
   QTest::keyClick(field, Qt::Key_Return);
   form_->keychk->setFocus();  // editing ends
   QApplication::processEvents();
   EXPECT_EQ(combo->currentIndex(), -1);
   EXPECT_EQ(combo->count(), 10);
   EXPECT_EQ(combo->currentText(), "3回ごと");
-  EXPECT_EQ(form_->StopEvery(true), 0);
+  EXPECT_EQ(form_->exaOptions.StopEvery(), 0);
 }
 
 TEST_F(WindowTest, MaskedEditShowsOneMaskCharacterPerCharacter) {
   form_->keyedit->setEnabled(true);
-  TypeText(form_->keyedit, "秘密abc");
+  Type(form_->keyedit, "秘密abc");
   EXPECT_EQ(form_->keyedit->text(), "秘密abc");
   EXPECT_EQ(form_->keyedit->displayText().size(), 5);
   EXPECT_FALSE(form_->keyedit->displayText().contains(QLatin1Char('a')));
-}
-
-// --- The file dialogs.
-
-TEST_F(WindowTest, FileDialogsAreSetUpAsTheirActionsNeed) {
-  struct Row {
-    QFileDialog* dialog;
-    const char* name;
-    QFileDialog::AcceptMode accept;
-    QFileDialog::FileMode mode;
-    QString suffix;
-    QStringList filters;
-    QString shownFirst;  // the first type, as the dialog shows it
-  };
-  const QString source = "綾織(*.aya;綾織)";
-  const std::vector<Row> rows = {
-      {form_->OD(),
-       "OD",
-       QFileDialog::AcceptOpen,
-       QFileDialog::AnyFile,
-       "aya",
-       {source},
-       source},
-      {form_->OD97(),
-       "OD97",
-       QFileDialog::AcceptOpen,
-       QFileDialog::ExistingFiles,
-       "aya",
-       {source},
-       source},
-      {form_->GD(),
-       "GD",
-       QFileDialog::AcceptSave,
-       QFileDialog::AnyFile,
-       "bat",
-       {"DOSバッチファイル(*.bat) (*.bat)", "テキストファイル(*.txt) (*.txt)",
-        "すべてのファイル(*.*) (*.*)"},
-       "DOSバッチファイル(*.bat)"},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    ASSERT_NE(row.dialog, nullptr);
-    EXPECT_EQ(row.dialog->objectName(), row.name);
-    EXPECT_EQ(row.dialog->parentWidget(), form_.get());
-    EXPECT_TRUE(row.dialog->testOption(QFileDialog::DontUseNativeDialog));
-    EXPECT_FALSE(row.dialog->testOption(QFileDialog::DontConfirmOverwrite));
-    EXPECT_FALSE(row.dialog->testOption(QFileDialog::ReadOnly));
-    EXPECT_EQ(row.dialog->acceptMode(), row.accept);
-    EXPECT_EQ(row.dialog->fileMode(), row.mode);
-    EXPECT_EQ(row.dialog->defaultSuffix(), row.suffix);
-    EXPECT_EQ(row.dialog->nameFilters(), row.filters);
-    EXPECT_EQ(row.dialog->selectedNameFilter(), row.shownFirst);
-  }
-  // Qt's filter text takes only ASCII masks; the source dialogs list
-  // "*.aya" and "*.綾織" files all the same.
-  for (QFileDialog* d : {form_->OD(), form_->OD97()}) {
-    auto* model = d->findChild<QFileSystemModel*>();
-    ASSERT_NE(model, nullptr);
-    EXPECT_EQ(model->nameFilters(), QStringList({"*.aya", "*.綾織"}));
-  }
-  // The save dialog shows the descriptions only.
-  EXPECT_TRUE(form_->GD()->testOption(QFileDialog::HideNameFilterDetails));
-}
-
-TEST_F(WindowTest, SaveDialogOffersTheLastChoiceAgainAndCancelKeepsIt) {
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  const QString chosen = dir.filePath("job.txt");
-  const QString text = "テキストファイル(*.txt) (*.txt)";
-
-  WhenModal<QFileDialog>([&](QFileDialog* d) {
-    EXPECT_EQ(d, form_->GD());
-    d->selectNameFilter(text);
-    TypeName(d, chosen);
-    PressAccept(d);
-  });
-  EXPECT_EQ(form_->RunSaveDialog(), QDir::toNativeSeparators(chosen));
-
-  for (int round = 0; round < 2; ++round) {
-    SCOPED_TRACE(round);
-    QStringList offered;
-    QString type;
-    WhenModal<QFileDialog>([&](QFileDialog* d) {
-      offered = d->selectedFiles();
-      type = d->selectedNameFilter();
-      TypeName(d, dir.filePath("other.bat"));
-      d->reject();
-    });
-    EXPECT_EQ(form_->RunSaveDialog(), std::nullopt);
-    EXPECT_EQ(offered, QStringList{chosen});
-    EXPECT_EQ(type, "テキストファイル(*.txt)");  // shown without the mask
-  }
-}
-
-TEST_F(WindowTest, SaveDialogAddsTheDefaultExtension) {
-  QTemporaryDir dir;
-  WhenModal<QFileDialog>([&](QFileDialog* d) {
-    d->setDirectory(dir.path());
-    TypeName(d, "run");
-    PressAccept(d);
-  });
-  EXPECT_EQ(form_->RunSaveDialog(),
-            QDir::toNativeSeparators(dir.filePath("run.bat")));
-}
-
-TEST_F(WindowTest, OpenDialogTakesANewFileButNotAMissingFolder) {
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  const QString missing = dir.filePath("no-such-folder/a.aya");
-
-  SeenBox refusal;
-  bool stayedOpen = false;
-  WhenModal<QFileDialog>([&](QFileDialog* d) {
-    TypeName(d, missing);
-    AnswerBox(&refusal);
-    PressAccept(d);  // refused in a box, answered above
-    stayedOpen = d->isVisible();
-    d->setDirectory(dir.path());
-    TypeName(d, "new");
-    PressAccept(d);
-  });
-  EXPECT_EQ(form_->RunOpenDialog(), DialogPath(dir.filePath("new.aya")));
-  EXPECT_TRUE(stayedOpen);
-  EXPECT_TRUE(refusal.text.contains("no-such-folder"));
-
-  // The next time it offers the same file again.
-  QStringList offered;
-  WhenModal<QFileDialog>([&](QFileDialog* d) {
-    offered = d->selectedFiles();
-    d->reject();
-  });
-  EXPECT_EQ(form_->RunOpenDialog(), std::nullopt);
-  EXPECT_EQ(offered, QStringList{dir.filePath("new.aya")});
-}
-
-TEST_F(WindowTest, MultiFileOpenDialogReturnsEveryChosenFile) {
-  QTemporaryDir dir;
-  for (const char* name : {"a.aya", "b.綾織", "c.txt", "d.AYA"}) {
-    QFile file(dir.filePath(QString::fromUtf8(name)));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  }
-  QStringList listed;
-  WhenModal<QFileDialog>([&](QFileDialog* d) {
-    d->setDirectory(dir.path());
-    // The file list shows the sources only (masks match without case).
-    auto* model = d->findChild<QFileSystemModel*>();
-    ASSERT_NE(model, nullptr);
-    const QModelIndex folder = model->index(dir.path());
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return model->rowCount(folder) >= 3; }, 3000));
-    for (int row = 0; row < model->rowCount(folder); ++row) {
-      listed << model->index(row, 0, folder).data().toString();
-    }
-    TypeName(d, "\"a.aya\" \"b.綾織\"");
-    PressAccept(d);
-  });
-  EXPECT_EQ(form_->RunOpenDialog97(),
-            DialogPaths({dir.filePath("a.aya"), dir.filePath("b.綾織")}));
-  listed.sort();
-  EXPECT_EQ(listed, QStringList({"a.aya", "b.綾織", "d.AYA"}));
-  WhenModal<QFileDialog>([](QFileDialog* d) { d->reject(); });
-  EXPECT_TRUE(form_->RunOpenDialog97().isEmpty());
-}
-
-// --- The warning box and the error box.
-
-TEST(WarningBox, IsAModalErrorBoxWithOneOkButton) {
-  for (const QString& text :
-       {QStringLiteral("出力ファイルがありません"), QString()}) {
-    SeenBox seen;
-    AnswerBox(&seen);
-    ShowWarning(text);
-    EXPECT_EQ(seen.title, "警告");
-    EXPECT_EQ(seen.text, text);
-    EXPECT_EQ(seen.icon, QMessageBox::Critical);
-    EXPECT_EQ(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-    EXPECT_EQ(seen.modality, Qt::ApplicationModal);
-  }
-}
-
-TEST_F(WindowTest, WarningBoxBlocksTheWindowUntilDismissed) {
-  QSignalSpy clicks(form_->add, &QPushButton::clicked);
-  bool blocked = false;
-  WhenModal<QMessageBox>([&](QMessageBox* box) {
-    // A click on the window goes through the window system, which drops
-    // it while the box is up.
-    const QPoint at = form_->add->mapTo(form_.get(), QPoint(10, 10));
-    QTest::mouseClick(form_->windowHandle(), Qt::LeftButton, {}, at);
-    QApplication::processEvents();
-    blocked = clicks.isEmpty();
-    QTest::keyClick(box, Qt::Key_Escape);
-  });
-  ShowWarning("first");
-  EXPECT_TRUE(blocked);
-  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-}
-
-struct FullStopRow {
-  QString message;
-  QString shown;
-};
-
-void PrintTo(const FullStopRow& row, std::ostream* os) {
-  *os << '"' << row.message.toStdString() << '"';
-}
-
-class FullStopTest : public ::testing::TestWithParam<FullStopRow> {};
-
-TEST_P(FullStopTest, AddsAFullStopAfterALastByteAboveIt) {
-  EXPECT_EQ(WithFullStop(GetParam().message), GetParam().shown);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Rule, FullStopTest,
-    ::testing::Values(
-        FullStopRow{"", ""},                       // nothing to end
-        FullStopRow{"abc", "abc."},                // 'c' > '.'
-        FullStopRow{"done.", "done."},             // no second one
-        FullStopRow{"a-", "a-"},                   // 0x2D < 0x2E
-        FullStopRow{"a,", "a,"},                   // 0x2C
-        FullStopRow{"a ", "a "},                   // blank
-        FullStopRow{"path/", "path/."},            // 0x2F > 0x2E
-        FullStopRow{"x0", "x0."},                  // digits are above
-        FullStopRow{"できません", "できません."},  // trail byte above
-        FullStopRow{"表", "表."},                  // 0x95 0x5C
-        FullStopRow{"ｱ", "ｱ."},                    // one byte, 0xB1
-        FullStopRow{"エラー。", "エラー。."},      // not an ASCII stop
-        FullStopRow{"😀", "😀."}));                  // not in code page 932
-
-TEST(ErrorBox, ShowsAFileFailureWithTheApplicationTitle) {
-  // The path as the window hands it to the file layer.
-  const std::string path = FileLayerPath("C:\\作業\\job.bat");
-  const struct {
-    std::function<void()> fail;
-    QString shown;
-  } rows[] = {
-      {[&] { throw EFCreateError(path); },
-       "ファイル C:\\作業\\job.bat を作成できません."},
-      {[&] { throw EWriteError(path); }, "ストリームへの書き込みエラー."},
-      {[] { throw std::runtime_error("disk full."); }, "disk full."},
-      {[] { throw std::runtime_error("disk full"); }, "disk full."},
-  };
-  for (const auto& row : rows) {
-    SeenBox seen;
-    bool reached = false;
-    AnswerBox(&seen);
-    RunGuarded([&] {
-      reached = true;  // the handler's work up to the failure stays done
-      row.fail();
-    });
-    EXPECT_TRUE(reached);
-    EXPECT_EQ(seen.text, row.shown);
-    EXPECT_EQ(seen.title, QCoreApplication::applicationName());
-    EXPECT_EQ(seen.title, "ui_tests");
-    EXPECT_EQ(seen.icon, QMessageBox::Critical);
-    EXPECT_EQ(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-  }
-}
-
-// A receiver whose event handler fails, as a handler not wrapped in
-// RunGuarded would.
-class Failing : public QObject {
- public:
-  bool event(QEvent* e) override {
-    if (e->type() == QEvent::User) throw EWriteError("x.bat");
-    return QObject::event(e);
-  }
-};
-
-TEST(ErrorBox, TheApplicationCatchesWhatAHandlerLetThrough) {
-  Failing receiver;
-  SeenBox seen;
-  AnswerBox(&seen);
-  QEvent event(QEvent::User);
-  QCoreApplication::sendEvent(&receiver, &event);  // returns: caught
-  EXPECT_EQ(seen.text, "ストリームへの書き込みエラー.");
-  EXPECT_EQ(seen.title, QCoreApplication::applicationName());
-}
-
-TEST(ErrorBox, MessageOfACodePage932FailureIsReadable) {
-  const std::string bytes = Cp932FromUtf8OrThrow("書けません");
-  EXPECT_EQ(MessageOf(std::runtime_error(bytes)), "書けません");
-  EXPECT_EQ(MessageOf(std::runtime_error("plain")), "plain");
-}
-
-// --- The text boundary.
-
-TEST(TextBoundary, ConvertsToCodePage932AndBack) {
-  EXPECT_EQ(ToCp932("表 a\\"), std::string("\x95\x5C a\\"));
-  EXPECT_EQ(ToCp932("①"), std::string("\x87\x40"));
-  EXPECT_EQ(ToCp932(""), std::string());
-  EXPECT_EQ(ToCp932("😀"), std::nullopt);
-  EXPECT_EQ(FromCp932("\x95\x5C\x83\x5C"), "表ソ");
-  // Bytes that are not code page 932 still show, marked.
-  EXPECT_EQ(FromCp932("a\x81"), QStringLiteral("a\uFFFD"));
-}
-
-TEST(TextBoundary, AnUnconvertibleCharacterIsNamedInAWarning) {
-  SeenBox seen;
-  AnswerBox(&seen);
-  EXPECT_EQ(ToCp932OrWarn("C:\\ayac\\😀x", "ayacがあるディレクトリ"),
-            std::nullopt);
-  EXPECT_EQ(seen.title, "警告");
-  EXPECT_EQ(seen.text,
-            "「ayacがあるディレクトリ」に Shift-JIS で表せない文字「😀」が"
-            "あります。");
-  // A text that converts shows nothing.
-  EXPECT_EQ(ToCp932OrWarn("C:\\ayac", "x"), std::string("C:\\ayac"));
 }
 
 }  // namespace

@@ -7,12 +7,15 @@
 #include <string>
 
 #include "core/batch_script.h"
-#include "ui/main.h"
 #include "ui/text_boundary.h"
 
 namespace dovrin {
 
 namespace {
+
+// Marks the window MakeBoxOwner names; a property, so that any number of
+// windows may come and go without a list to keep.
+constexpr char kBoxOwner[] = "dovrinBoxOwner";
 
 // The window a message box is centred on: the modal dialog or window in
 // front, else the program's main window; none before there is one.
@@ -21,7 +24,7 @@ QWidget* BoxOwner() {
   QWidget* active = QApplication::activeWindow();
   if (active != nullptr && active->windowType() != Qt::Popup) return active;
   for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (w->isVisible() && qobject_cast<TForm1*>(w) != nullptr) return w;
+    if (w->isVisible() && w->property(kBoxOwner).toBool()) return w;
   }
   return nullptr;
 }
@@ -48,6 +51,8 @@ QString DecodeWhat(const char* what) {
 }
 
 }  // namespace
+
+void MakeBoxOwner(QWidget* window) { window->setProperty(kBoxOwner, true); }
 
 void ShowWarning(const QString& text) {
   ShowCriticalBox(QStringLiteral("警告"), text);

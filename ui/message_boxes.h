@@ -7,7 +7,13 @@
 #include <exception>
 #include <functional>
 
+class QWidget;
+
 namespace dovrin {
+
+// Boxes are centred on the modal dialog or window in front; when no window
+// of the program is active, on `window` (the main window) while it is shown.
+void MakeBoxOwner(QWidget* window);
 
 // A modal box titled "警告" with the error icon and one OK button; returns
 // when the user has dismissed it. The program takes no other input meanwhile.

@@ -165,7 +165,7 @@ void TForm1::FormClose() {
 
 std::optional<TOutJob> TForm1::GatherOutJob() {
   // The page's texts in UTF-8, read by the rules dovrin-batch shares.
-  const JobUtf8 common = CommonTexts(false);
+  const TOptionPanel::JobUtf8 common = outOptions.JobTexts();
   std::vector<std::string> names, sources;
   names.reserve(outTable_.size());
   sources.reserve(outTable_.size());
@@ -177,7 +177,7 @@ std::optional<TOutJob> TForm1::GatherOutJob() {
          sources.emplace_back(row.SourcePath.toStdString())});
   }
   texts.CompilerDir = common.CompilerDir;
-  texts.StopEvery = StopEvery(false);
+  texts.StopEvery = outOptions.StopEvery();
   texts.Copy = common.Copy();
   auto read = ReadOutJob(texts);
   if (const auto* problem = std::get_if<TTextProblem>(&read)) {

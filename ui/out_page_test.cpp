@@ -17,7 +17,7 @@
 #include "text/cp932.h"
 #include "ui/dialog_paths.h"
 #include "ui/main.h"
-#include "ui/page_test_helpers.h"
+#include "ui/test_helpers.h"
 #include "ui/text_boundary.h"
 
 using namespace Qt::StringLiterals;
@@ -25,24 +25,24 @@ using namespace Qt::StringLiterals;
 namespace dovrin {
 namespace {
 
-using page_test::Cancel;
-using page_test::ChooseFile;
-using page_test::ClickRow;
-using page_test::Commit;
-using page_test::DoubleClickRow;
-using page_test::ModalScript;
-using page_test::Press;
-using page_test::ReadAll;
-using page_test::Rows;
-using page_test::Selected;
-using page_test::WarningSeen;
+using ui_test::Cancel;
+using ui_test::ChooseFile;
+using ui_test::ClickRow;
+using ui_test::Commit;
+using ui_test::DoubleClickRow;
+using ui_test::ModalScript;
+using ui_test::Press;
+using ui_test::ReadAll;
+using ui_test::Rows;
+using ui_test::Selected;
+using ui_test::WarningSeen;
 
-class OutPageTest : public ::testing::Test {
+class OutPageTest : public ui_test::FolderTest {
  protected:
   void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(FolderTest::SetUp());
     form_.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form_));
-    ASSERT_TRUE(dir_.isValid());
     OE = form_.findChild<TOneLineMemo*>("OE");
     add = form_.findChild<QPushButton*>("add");
     dell1 = form_.findChild<QPushButton*>("dell1");
@@ -85,10 +85,7 @@ class OutPageTest : public ::testing::Test {
     return sources;
   }
 
-  QString Path(const QString& name) const { return dir_.filePath(name); }
-
   TForm1 form_;
-  QTemporaryDir dir_;
   TOneLineMemo* OE = nullptr;
   QPushButton* add = nullptr;
   QPushButton* dell1 = nullptr;

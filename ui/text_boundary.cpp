@@ -2,9 +2,8 @@
 
 #include <QFile>
 
-#include "core/batch_text.h"
+#include "core/path_helpers.h"
 #include "text/cp932.h"
-#include "ui/message_boxes.h"
 
 namespace dovrin {
 
@@ -12,39 +11,6 @@ std::optional<std::string> ToCp932(const QString& text) {
   std::string out;
   if (!Utf8ToCp932(text.toStdString(), &out)) return std::nullopt;
   return out;
-}
-
-std::optional<std::string> ToCp932OrWarn(const QString& text,
-                                         const QString& field,
-                                         Disclosure disclosure) {
-  std::string out;
-  ConversionError error;
-  if (Utf8ToCp932(text.toStdString(), &out, &error)) return out;
-  if (disclosure == Disclosure::kSecret) {
-    ShowWarning(UnconvertibleSecretMessage(field));
-    return std::nullopt;
-  }
-  // A QString always yields valid UTF-8 except for a lone surrogate, which
-  // Qt turns into U+FFFD; either way name what the user sees.
-  const QString character = error.invalid_input
-                                ? QString(QChar::ReplacementCharacter)
-                                : QString::fromStdString(error.character);
-  ShowWarning(UnconvertibleMessage(field, character));
-  return std::nullopt;
-}
-
-std::optional<std::string> ToBatchTextOrWarn(const QString& text,
-                                             const QString& field,
-                                             Disclosure disclosure) {
-  std::optional<std::string> bytes = ToCp932OrWarn(text, field, disclosure);
-  if (!bytes) return std::nullopt;
-  const std::size_t at = FindUncarriableByte(*bytes);
-  if (at == std::string::npos) return bytes;
-  ShowWarning(disclosure == Disclosure::kSecret
-                  ? UncarriableSecretMessage(field)
-                  : UncarriableMessage(
-                        field, static_cast<unsigned char>((*bytes)[at])));
-  return std::nullopt;
 }
 
 QString FromCp932(const std::string& bytes) {
@@ -56,9 +22,7 @@ QString FromCp932(const std::string& bytes) {
   std::size_t i = 0;
   while (i < bytes.size()) {
     const auto lead = static_cast<unsigned char>(bytes[i]);
-    const bool two =
-        ((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC)) &&
-        i + 1 < bytes.size();
+    const bool two = IsLeadByte(lead) && i + 1 < bytes.size();
     const std::size_t n = two ? 2 : 1;
     if (Cp932ToUtf8(bytes.substr(i, n), &utf8)) {
       shown += QString::fromStdString(utf8);

@@ -1,5 +1,5 @@
 // Where the window's text (UTF-16, as typed) becomes the generator's code
-// page 932 bytes.
+// page 932 bytes, and the texts of the warnings when it cannot.
 
 #ifndef DOVRIN_UI_TEXT_BOUNDARY_H_
 #define DOVRIN_UI_TEXT_BOUNDARY_H_
@@ -12,25 +12,6 @@
 #include "core/job_reading.h"
 
 namespace dovrin {
-
-// Whether a text may be shown in a message. A secret's characters never
-// are: the passphrase is masked on screen and stays so in warnings too.
-enum class Disclosure { kShowCharacter, kSecret };
-
-// The bytes of `text` in code page 932, or nothing when a character of it
-// cannot be held there; then a warning box names `field` and, unless the
-// text is secret, the character.
-std::optional<std::string> ToCp932OrWarn(
-    const QString& text, const QString& field,
-    Disclosure disclosure = Disclosure::kShowCharacter);
-
-// ToCp932OrWarn for a field whose text goes into a batch line: nothing, too,
-// when the text holds a character a batch line cannot carry (a control
-// character or a double quote); then a warning box names `field` and,
-// unless the text is secret, the character.
-std::optional<std::string> ToBatchTextOrWarn(
-    const QString& text, const QString& field,
-    Disclosure disclosure = Disclosure::kShowCharacter);
 
 // The label of the field that holds a job's text, as its warnings name it.
 QString FieldLabel(TJobField field);

@@ -151,4 +151,13 @@ void SetFieldEnabled(QWidget* field, bool enabled) {
   field->setPalette(palette);
 }
 
+QLabel* PlaceLabel(const QString& text, QWidget* parent, const QString& name,
+                   const QRect& place) {
+  auto* label = new QLabel(text);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Place(label, parent, name, place);
+  label->resize(label->size().expandedTo(label->sizeHint()));
+  return label;
+}
+
 }  // namespace dovrin

@@ -1,12 +1,16 @@
-// The two kinds of control Qt has no direct widget for.
+// The two kinds of control Qt has no direct widget for, and the helpers
+// that place the window's controls.
 
 #ifndef DOVRIN_UI_WIDGETS_H_
 #define DOVRIN_UI_WIDGETS_H_
 
 #include <QGroupBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QRect>
+#include <QString>
 #include <QStringList>
 #include <QVector>
 
@@ -67,6 +71,22 @@ void SetFieldEnabled(QWidget* field, bool enabled);
 // The row that is selected in `list`, or -1. The current row is not enough:
 // after a removal the list has a current row but no selection.
 int SelectedRow(const QListWidget* list);
+
+// `control` under `parent`, named `name`, at `place` in the parent's client
+// area; returned for assigning to its member.
+template <typename T>
+T* Place(T* control, QWidget* parent, const QString& name, const QRect& place) {
+  control->setParent(parent);
+  control->setObjectName(name);
+  control->setGeometry(place);
+  return control;
+}
+
+// A label placed so, its text at the top left. It is as large as its text:
+// the designed size, grown where the stand-in font's lines are taller
+// (IPAPGothic's are 13 pixels, not 12).
+QLabel* PlaceLabel(const QString& text, QWidget* parent, const QString& name,
+                   const QRect& place);
 
 }  // namespace dovrin
 

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,18 +20,14 @@
 #include "ui/browse_folder.h"
 #include "ui/dialog_paths.h"
 #include "ui/main.h"
-#include "ui/widget_test_helpers.h"
-
-static void PrintTo(const QString& s, std::ostream* os) {
-  *os << '"' << s.toStdString() << '"';
-}
+#include "ui/test_helpers.h"
 
 namespace dovrin::panel_test {
 namespace {
 
-using widget_test::OpenChoosers;
-using widget_test::PressAccept;
-using widget_test::TypeText;
+using ui_test::OpenChoosers;
+using ui_test::PressAccept;
+using ui_test::Type;
 
 void Choose(QFileDialog* dialog, const QString& folder) {
   dialog->setDirectory(folder);
@@ -54,16 +51,15 @@ void SetTextOf(QWidget* field, const QString& text) {
   }
 }
 
-class PanelTest : public ::testing::Test {
+class PanelTest : public ui_test::WindowTest {
  protected:
-  void SetUp() override {
-    form_ = std::make_unique<TForm1>();
-    form_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
-  }
   void TearDown() override {
     for (QFileDialog* d : OpenChoosers()) d->reject();
     DeleteLeftovers();
+  }
+
+  TOptionPanel& Options(bool exaPage) const {
+    return exaPage ? form_->exaOptions : form_->outOptions;
   }
 
   void Show(bool exaPage) {
@@ -75,112 +71,98 @@ class PanelTest : public ::testing::Test {
     QTest::mouseClick(check, Qt::LeftButton, {},
                       QPoint(6, check->height() / 2));
   }
-
-  std::unique_ptr<TForm1> form_;
 };
 
 // --- The toggles.
 
-struct CopyPanel {
-  QCheckBox* check;
-  QPushButton* open1;
-  TOneLineMemo* memo1;
-  QPushButton* open2;
-  TOneLineMemo* memo2;
-  TRadioGroup* method;
-};
-
 class CopyToggleTest : public PanelTest,
                        public ::testing::WithParamInterface<bool> {
  protected:
-  CopyPanel Panel() const {
-    TForm1& f = *form_;
-    if (GetParam()) {
-      return {f.dirchk97,   f.diropen97,  f.diredit97,
-              f.diropen297, f.diredit297, f.dirgr97};
-    }
-    return {f.dirchk, f.diropen, f.diredit, f.diropen2, f.diredit2, f.dirgr};
-  }
+  const TOptionPanel& Panel() const { return Options(GetParam()); }
 };
 
 TEST_P(CopyToggleTest, EnablesAndDisablesItsControlsAndKeepsTheirState) {
   Show(GetParam());
-  const CopyPanel p = Panel();
+  const TOptionPanel& p = Panel();
   const QColor window = QApplication::palette().color(QPalette::Base);
   const QColor face = QApplication::palette().color(QPalette::Button);
 
-  Tick(p.check);
-  ASSERT_TRUE(p.check->isChecked());
+  Tick(p.dirchk);
+  ASSERT_TRUE(p.dirchk->isChecked());
   for (QWidget* w : std::initializer_list<QWidget*>{
-           p.open1, p.memo1, p.open2, p.memo2, p.method, p.method->button(0)}) {
+           p.diropen, p.diredit, p.diropen2, p.diredit2, p.dirgr,
+           p.dirgr->button(0)}) {
     EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
   }
-  for (TOneLineMemo* memo : {p.memo1, p.memo2}) {
+  for (TOneLineMemo* memo : {p.diredit, p.diredit2}) {
     EXPECT_EQ(memo->palette().color(QPalette::Active, QPalette::Base), window);
   }
 
-  QTest::keyClicks(p.memo1, " C:\\out ");
-  TypeText(p.memo2, "D:\\二");
-  QTest::mouseClick(p.method->button(0), Qt::LeftButton);
-  ASSERT_EQ(p.method->itemIndex(), 0);
+  QTest::keyClicks(p.diredit, " C:\\out ");
+  Type(p.diredit2, "D:\\二");
+  QTest::mouseClick(p.dirgr->button(0), Qt::LeftButton);
+  ASSERT_EQ(p.dirgr->itemIndex(), 0);
 
-  Tick(p.check);
-  ASSERT_FALSE(p.check->isChecked());
+  Tick(p.dirchk);
+  ASSERT_FALSE(p.dirchk->isChecked());
   for (QWidget* w : std::initializer_list<QWidget*>{
-           p.open1, p.memo1, p.open2, p.memo2, p.method, p.method->button(1)}) {
+           p.diropen, p.diredit, p.diropen2, p.diredit2, p.dirgr,
+           p.dirgr->button(1)}) {
     EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
   }
-  for (TOneLineMemo* memo : {p.memo1, p.memo2}) {
+  for (TOneLineMemo* memo : {p.diredit, p.diredit2}) {
     EXPECT_EQ(memo->palette().color(QPalette::Active, QPalette::Base), face);
   }
-  EXPECT_EQ(p.memo1->toPlainText(), " C:\\out ");
-  EXPECT_EQ(p.memo2->toPlainText(), "D:\\二");
-  EXPECT_EQ(p.method->itemIndex(), 0);
+  EXPECT_EQ(p.diredit->toPlainText(), " C:\\out ");
+  EXPECT_EQ(p.diredit2->toPlainText(), "D:\\二");
+  EXPECT_EQ(p.dirgr->itemIndex(), 0);
 
   // Switched on again, the same texts and the same method.
-  Tick(p.check);
-  EXPECT_TRUE(p.memo1->isEnabled());
-  EXPECT_EQ(p.memo1->toPlainText(), " C:\\out ");
-  EXPECT_EQ(p.method->itemIndex(), 0);
+  Tick(p.dirchk);
+  EXPECT_TRUE(p.diredit->isEnabled());
+  EXPECT_EQ(p.diredit->toPlainText(), " C:\\out ");
+  EXPECT_EQ(p.dirgr->itemIndex(), 0);
 }
 
 TEST_P(CopyToggleTest, TouchesNothingElse) {
   Show(GetParam());
-  Tick(Panel().check);
+  Tick(Panel().dirchk);
   TForm1& f = *form_;
-  for (QWidget* w :
-       std::initializer_list<QWidget*>{f.stopcombo, f.stopcombo97, f.keyedit,
-                                       f.keylen, f.path16label, f.blabel}) {
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           f.outOptions.stopcombo, f.exaOptions.stopcombo, f.keyedit, f.keylen,
+           f.path16label, f.blabel}) {
     EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
   }
   const QColor face = QApplication::palette().color(QPalette::Button);
   EXPECT_EQ(f.keyedit->palette().color(QPalette::Base), face);
   // The other page's copy panel stays off.
-  QWidget* other = GetParam() ? static_cast<QWidget*>(f.diredit)
-                              : static_cast<QWidget*>(f.diredit97);
+  QWidget* other = GetParam() ? static_cast<QWidget*>(f.outOptions.diredit)
+                              : static_cast<QWidget*>(f.exaOptions.diredit);
   EXPECT_FALSE(other->isEnabled());
 }
 
 TEST_P(CopyToggleTest, PauseToggleSwitchesOnlyTheComboAndKeepsItsChoice) {
   Show(GetParam());
-  QCheckBox* check = GetParam() ? form_->stopchk97 : form_->stopchk;
-  QComboBox* combo = GetParam() ? form_->stopcombo97 : form_->stopcombo;
+  QCheckBox* check =
+      GetParam() ? form_->exaOptions.stopchk : form_->outOptions.stopchk;
+  QComboBox* combo =
+      GetParam() ? form_->exaOptions.stopcombo : form_->outOptions.stopcombo;
 
   Tick(check);
   EXPECT_TRUE(combo->isEnabled());
   EXPECT_EQ(combo->currentText(), "設定");
-  EXPECT_EQ(form_->StopEvery(GetParam()), 0);  // no item chosen yet
+  EXPECT_EQ(Options(GetParam()).StopEvery(), 0);  // no item chosen yet
 
   combo->setCurrentIndex(2);
-  EXPECT_EQ(form_->StopEvery(GetParam()), 3);
+  EXPECT_EQ(Options(GetParam()).StopEvery(), 3);
   Tick(check);
   EXPECT_FALSE(combo->isEnabled());
   EXPECT_EQ(combo->currentIndex(), 2);
   EXPECT_EQ(combo->currentText(), "3回ごと");
-  EXPECT_EQ(form_->StopEvery(GetParam()), 0);
+  EXPECT_EQ(Options(GetParam()).StopEvery(), 0);
   Tick(check);
-  EXPECT_EQ(form_->StopEvery(GetParam()), 3);  // without choosing again
-  EXPECT_FALSE(Panel().memo1->isEnabled());
+  EXPECT_EQ(Options(GetParam()).StopEvery(), 3);  // without choosing again
+  EXPECT_FALSE(Panel().diredit->isEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPages, CopyToggleTest, ::testing::Bool(),
@@ -191,6 +173,7 @@ INSTANTIATE_TEST_SUITE_P(BothPages, CopyToggleTest, ::testing::Bool(),
 // --- Reading the panels into a job.
 
 struct StopRow {
+  const char* name;
   bool checked;
   int index;
   QString field;  // typed into the combo's field; never read
@@ -208,57 +191,66 @@ class StopEveryTest
 
 TEST_P(StopEveryTest, IsTheChosenItemPlusOneWhileChecked) {
   const auto& [exaPage, row] = GetParam();
-  QCheckBox* check = exaPage ? form_->stopchk97 : form_->stopchk;
-  QComboBox* combo = exaPage ? form_->stopcombo97 : form_->stopcombo;
+  QCheckBox* check =
+      exaPage ? form_->exaOptions.stopchk : form_->outOptions.stopchk;
+  QComboBox* combo =
+      exaPage ? form_->exaOptions.stopcombo : form_->outOptions.stopcombo;
   check->setChecked(row.checked);
   combo->setCurrentIndex(row.index);
   if (!row.field.isEmpty()) combo->setEditText(row.field);
-  EXPECT_EQ(form_->StopEvery(exaPage), row.stopEvery);
-  EXPECT_EQ(form_->StopEvery(!exaPage), 0);  // the other page's own
+  EXPECT_EQ(Options(exaPage).StopEvery(), row.stopEvery);
+  EXPECT_EQ(Options(!exaPage).StopEvery(), 0);  // the other page's own
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rule, StopEveryTest,
     ::testing::Combine(
         ::testing::Bool(),
-        ::testing::Values(StopRow{false, -1, "", 0}, StopRow{true, -1, "", 0},
-                          StopRow{true, -1, "5回ごと", 0},
-                          StopRow{true, 0, "", 1}, StopRow{true, 2, "", 3},
-                          StopRow{true, 9, "", 10}, StopRow{false, 2, "", 0},
-                          StopRow{true, 1, "毎回", 2})));
+        ::testing::Values(StopRow{"Unchecked", false, -1, "", 0},
+                          StopRow{"NoItem", true, -1, "", 0},
+                          StopRow{"FieldTextOnly", true, -1, "5回ごと", 0},
+                          StopRow{"First", true, 0, "", 1},
+                          StopRow{"Third", true, 2, "", 3},
+                          StopRow{"Tenth", true, 9, "", 10},
+                          StopRow{"UncheckedWithItem", false, 2, "", 0},
+                          StopRow{"ItemOverFieldText", true, 1, "毎回", 2})),
+    [](const auto& param_info) {
+      return std::string(std::get<0>(param_info.param) ? "Exa" : "Out") + "_" +
+             std::get<1>(param_info.param).name;
+    });
 
 TEST_F(PanelTest, CopyAndCompilerFolderAreReadAsTyped) {
   for (const bool exaPage : {false, true}) {
     SCOPED_TRACE(exaPage);
-    TForm1::CopyTexts start = form_->CopyOptionTexts(exaPage);
+    TOptionPanel::CopyTexts start = Options(exaPage).CopyOptionTexts();
     EXPECT_FALSE(start.Enabled);
     EXPECT_TRUE(start.AllFiles);  // the second method is chosen at start
     EXPECT_EQ(start.Dest1, "");
     EXPECT_EQ(start.Dest2, "");
-    EXPECT_EQ(form_->CompilerDirText(exaPage), "");
+    EXPECT_EQ(Options(exaPage).CompilerDirText(), "");
   }
 
   Show(true);
-  Tick(form_->dirchk97);
-  QTest::keyClicks(form_->ayaedit97, "  C:\\ayac\\ ");
-  form_->diredit97->setPlainText(" E:\\a\nb ");  // a pasted line break
-  TypeText(form_->diredit297, "F:\\表");
-  QTest::mouseClick(form_->dirgr97->button(0), Qt::LeftButton);
+  Tick(form_->exaOptions.dirchk);
+  QTest::keyClicks(form_->exaOptions.ayaedit, "  C:\\ayac\\ ");
+  form_->exaOptions.diredit->setPlainText(" E:\\a\nb ");  // a pasted line break
+  Type(form_->exaOptions.diredit2, "F:\\表");
+  QTest::mouseClick(form_->exaOptions.dirgr->button(0), Qt::LeftButton);
 
-  const TForm1::CopyTexts copy = form_->CopyOptionTexts(true);
+  const TOptionPanel::CopyTexts copy = Options(true).CopyOptionTexts();
   EXPECT_TRUE(copy.Enabled);
   EXPECT_EQ(copy.Dest1, " E:\\a\r\nb ");
   EXPECT_EQ(copy.Dest2, "F:\\表");
   EXPECT_FALSE(copy.AllFiles);
-  EXPECT_EQ(form_->CompilerDirText(true), "  C:\\ayac\\ ");
+  EXPECT_EQ(Options(true).CompilerDirText(), "  C:\\ayac\\ ");
   // The page "綾織" reads only its own controls.
-  EXPECT_FALSE(form_->CopyOptionTexts(false).Enabled);
-  EXPECT_TRUE(form_->CopyOptionTexts(false).AllFiles);
-  EXPECT_EQ(form_->CompilerDirText(false), "");
+  EXPECT_FALSE(Options(false).CopyOptionTexts().Enabled);
+  EXPECT_TRUE(Options(false).CopyOptionTexts().AllFiles);
+  EXPECT_EQ(Options(false).CompilerDirText(), "");
 
   // Switched off, the texts are kept but copying is off.
-  Tick(form_->dirchk97);
-  const TForm1::CopyTexts off = form_->CopyOptionTexts(true);
+  Tick(form_->exaOptions.dirchk);
+  const TOptionPanel::CopyTexts off = Options(true).CopyOptionTexts();
   EXPECT_FALSE(off.Enabled);
   EXPECT_EQ(off.Dest2, "F:\\表");
 }
@@ -281,7 +273,8 @@ class BrowseTest : public PanelTest,
     PanelTest::SetUp();
     const BrowseRow& row = GetParam();
     Show(row.exaPage);
-    if (row.copyPanel) Tick(row.exaPage ? form_->dirchk97 : form_->dirchk);
+    if (row.copyPanel)
+      Tick(row.exaPage ? form_->exaOptions.dirchk : form_->outOptions.dirchk);
     button_ = form_->findChild<QPushButton*>(row.button);
     target_ = form_->findChild<QWidget*>(row.target);
     ASSERT_NE(button_, nullptr);
@@ -352,28 +345,30 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PanelTest, TwoChoosersEachFillTheirOwnTargetInTheOrderTheyClose) {
   QTemporaryDir first;
   QTemporaryDir second;
-  Tick(form_->dirchk);
-  QTest::mouseClick(form_->diropen, Qt::LeftButton);
+  Tick(form_->outOptions.dirchk);
+  QTest::mouseClick(form_->outOptions.diropen, Qt::LeftButton);
   ASSERT_EQ(OpenChoosers().size(), 1);
   QFileDialog* forDest1 = OpenChoosers().front();
   // The window still takes input while the first chooser is open.
-  QTest::mouseClick(form_->diropen2, Qt::LeftButton);
+  QTest::mouseClick(form_->outOptions.diropen2, Qt::LeftButton);
   ASSERT_EQ(OpenChoosers().size(), 2);
   QFileDialog* forDest2 = OpenChoosers().front() == forDest1
                               ? OpenChoosers().back()
                               : OpenChoosers().front();
 
   Choose(forDest2, second.path());
-  EXPECT_EQ(form_->diredit2->toPlainText(), DialogPath(second.path()));
-  EXPECT_EQ(form_->diredit->toPlainText(), "");
+  EXPECT_EQ(form_->outOptions.diredit2->toPlainText(),
+            DialogPath(second.path()));
+  EXPECT_EQ(form_->outOptions.diredit->toPlainText(), "");
 
   Choose(forDest1, first.path());
-  EXPECT_EQ(form_->diredit->toPlainText(), DialogPath(first.path()));
-  EXPECT_EQ(form_->diredit2->toPlainText(), DialogPath(second.path()));
+  EXPECT_EQ(form_->outOptions.diredit->toPlainText(), DialogPath(first.path()));
+  EXPECT_EQ(form_->outOptions.diredit2->toPlainText(),
+            DialogPath(second.path()));
 }
 
 TEST_F(PanelTest, AChooserLeftOpenGoesWithTheWindow) {
-  QTest::mouseClick(form_->ayaopen, Qt::LeftButton);
+  QTest::mouseClick(form_->outOptions.ayaopen, Qt::LeftButton);
   ASSERT_EQ(OpenChoosers().size(), 1);
   form_.reset();
   EXPECT_TRUE(OpenChoosers().isEmpty());
@@ -381,7 +376,7 @@ TEST_F(PanelTest, AChooserLeftOpenGoesWithTheWindow) {
 
 // --- TBrowseFolder on its own.
 
-TEST(BrowseFolder, ExecuteWaitsForTheDialogAndKeepsThePathOnCancel) {
+TEST(BrowseFolder, ExecuteWaitsAndTellsWhetherAFolderWasChosen) {
   QTemporaryDir dir;
   TBrowseFolder picker;
   EXPECT_EQ(picker.Title, "");
@@ -403,8 +398,24 @@ TEST(BrowseFolder, ExecuteWaitsForTheDialogAndKeepsThePathOnCancel) {
     ASSERT_EQ(OpenChoosers().size(), 1);
     OpenChoosers().front()->reject();
   });
-  EXPECT_TRUE(picker.Execute());  // true after a cancel too
+  EXPECT_FALSE(picker.Execute());
   EXPECT_EQ(picker.FolderPath, DialogPath(dir.path()));
+
+#ifndef _WIN32
+  // A folder that no Windows name can hold is refused with a warning, and
+  // so not chosen.
+  const QString unnamable = dir.filePath("x\\y");
+  ASSERT_TRUE(QDir().mkpath(unnamable));
+  ui_test::ModalScript script;
+  script.Then(ui_test::Press(QMessageBox::Ok));
+  QTimer::singleShot(0, [&] {
+    ASSERT_EQ(OpenChoosers().size(), 1);
+    Choose(OpenChoosers().front(), unnamable);
+  });
+  EXPECT_FALSE(picker.Execute());
+  EXPECT_EQ(script.Seen().size(), 1);
+  EXPECT_EQ(picker.FolderPath, DialogPath(dir.path()));
+#endif
 }
 
 }  // namespace

@@ -1,12 +1,16 @@
-// Helpers for the window's page tests: answering the real modal dialogs
-// and boxes that a handler opens, and reading the window's lists.
+// Helpers shared by the window's tests: answering the real modal dialogs
+// and boxes that a handler opens, driving the folder choosers, typing as a
+// keyboard does, reading the window's lists, naming table cases, and a
+// temporary folder for each test.
 
-#ifndef DOVRIN_UI_PAGE_TEST_HELPERS_H_
-#define DOVRIN_UI_PAGE_TEST_HELPERS_H_
+#ifndef DOVRIN_UI_TEST_HELPERS_H_
+#define DOVRIN_UI_TEST_HELPERS_H_
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -17,21 +21,25 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "text/cp932.h"
+#include "ui/main.h"
 
 // Readable failure output for QString and QStringList.
 inline void PrintTo(const QString& s, std::ostream* os) {
   *os << '"' << s.toStdString() << '"';
 }
 
-namespace dovrin::page_test {
+namespace dovrin::ui_test {
 
 // Answers the modal dialogs and boxes that the handlers open, in order. It
 // logs every modal widget it sees; one that finds no answer left is closed
@@ -76,11 +84,15 @@ class ModalScript {
   // fire again while its own slot runs, and an answer may open a nested
   // modal loop (GD asking before it replaces a file) that needs polling.
   // A widget that is no longer the modal one by then, such as a dialog
-  // seen while it was closing, gets no answer.
+  // seen while it was closing, gets no answer; nor does one whose answer
+  // is still running and waiting on events of its own.
   void Poll() {
     if (answering_) return;
     QWidget* w = QApplication::activeModalWidget();
     if (w == nullptr || !w->isVisible()) return;
+    for (const QPointer<QWidget>& busy : running_) {
+      if (busy == w) return;
+    }
     answering_ = true;
     QPointer<QWidget> target(w);
     QTimer::singleShot(0, &timer_, [this, target] {
@@ -100,12 +112,15 @@ class ModalScript {
       }
       const Answer answer = std::move(answers_.front());
       answers_.pop_front();
+      running_.push_back(target);
       answer(target);
+      running_.pop_back();
     });
   }
 
   QTimer timer_;
   bool answering_ = false;
+  std::vector<QPointer<QWidget>> running_;  // innermost last
   std::deque<Answer> answers_;
   QStringList seen_;
 };
@@ -135,6 +150,17 @@ inline ModalScript::Answer ChooseFiles(const QString& folder,
     for (const QString& name : names) quoted << '"' + name + '"';
     edit->setText(quoted.join(' '));
     static_cast<QDialog*>(dialog)->accept();  // public there
+  };
+}
+
+// An answer for a modal widget of kind T: `act` runs on it.
+template <typename T>
+ModalScript::Answer On(std::function<void(T*)> act) {
+  return [act](QWidget* w) {
+    auto* wanted = qobject_cast<T*>(w);
+    ASSERT_NE(wanted, nullptr)
+        << "unexpected modal " << w->metaObject()->className();
+    act(wanted);
   };
 }
 
@@ -209,6 +235,41 @@ inline void Commit(QWidget* w, const QString& text) {
   QApplication::sendEvent(w, &event);
 }
 
+// Types `name` into the file dialog's file name field.
+inline void TypeName(QFileDialog* dialog, const QString& name) {
+  auto* field = dialog->findChild<QLineEdit*>("fileNameEdit");
+  ASSERT_NE(field, nullptr);
+  field->setText(name);
+}
+
+// Presses the dialog's accept button ("Open", "Save", "Choose").
+inline void PressAccept(QFileDialog* dialog) {
+  auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
+  ASSERT_NE(buttons, nullptr);
+  for (QAbstractButton* b : buttons->buttons()) {
+    if (buttons->buttonRole(b) == QDialogButtonBox::AcceptRole) {
+      ASSERT_TRUE(b->isEnabled());
+      QTest::mouseClick(b, Qt::LeftButton);
+      return;
+    }
+  }
+  ADD_FAILURE() << "no accept button";
+}
+
+// The visible folder choosers: dialogs of their own, owned by no window,
+// and not modal, so no ModalScript sees them.
+inline QList<QFileDialog*> OpenChoosers() {
+  QList<QFileDialog*> found;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    auto* dialog = qobject_cast<QFileDialog*>(w);
+    if (dialog != nullptr && dialog->parentWidget() == nullptr &&
+        dialog->isVisible()) {
+      found << dialog;
+    }
+  }
+  return found;
+}
+
 // Types `text` key by key; a character beyond ASCII comes as a key press
 // carrying the character, as a keyboard layout or input method sends it.
 inline void Type(QWidget* w, const QString& text) {
@@ -230,6 +291,61 @@ inline int Selected(const QListWidget* list) {
   return items.isEmpty() ? -1 : list->row(items.first());
 }
 
-}  // namespace dovrin::page_test
+// What a message box showed.
+struct SeenBox {
+  QString title;
+  QString text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QMessageBox::StandardButtons buttons;
+  Qt::WindowModality modality = Qt::NonModal;
+};
 
-#endif  // DOVRIN_UI_PAGE_TEST_HELPERS_H_
+// Answers a message box with a click on its OK button, recording what it
+// showed.
+inline ModalScript::Answer AnswerBox(SeenBox* seen) {
+  return On<QMessageBox>([seen](QMessageBox* box) {
+    *seen = {box->windowTitle(), box->text(), box->icon(),
+             box->standardButtons(), box->windowModality()};
+    QAbstractButton* ok = box->button(QMessageBox::Ok);
+    ASSERT_NE(ok, nullptr);
+    QTest::mouseClick(ok, Qt::LeftButton);
+  });
+}
+
+// A test with the window made and shown.
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form_ = std::make_unique<TForm1>();
+    form_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+  }
+
+  template <typename T = QWidget>
+  T* Find(const char* name) const {
+    auto* w = form_->findChild<T*>(QLatin1String(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+
+  std::unique_ptr<TForm1> form_;
+};
+
+// The name of a table case in a parameterised test: its `name`.
+template <class Case>
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+  return info.param.name;
+}
+
+// A test with an empty folder of its own, removed after the test.
+class FolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+  QString Path(const QString& name) const { return dir_.filePath(name); }
+
+  QTemporaryDir dir_;
+};
+
+}  // namespace dovrin::ui_test
+
+#endif  // DOVRIN_UI_TEST_HELPERS_H_

@@ -1,0 +1,93 @@
+// Where the window's text becomes code page 932 bytes, and the warning when
+// it cannot.
+
+#include "ui/text_boundary.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileSystemModel>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QRawFont>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+#include "core/batch_script.h"
+#include "text/cp932.h"
+#include "ui/dialog_paths.h"
+#include "ui/message_boxes.h"
+#include "ui/test_helpers.h"
+#include "ui/text_boundary.h"
+
+namespace dovrin::text_boundary_test {
+namespace {
+
+using ui_test::AnswerBox;
+using ui_test::ModalScript;
+using ui_test::SeenBox;
+
+// --- The text boundary.
+
+TEST(TextBoundary, ConvertsToCodePage932AndBack) {
+  EXPECT_EQ(ToCp932("表 a\\"), std::string("\x95\x5C a\\"));
+  EXPECT_EQ(ToCp932("①"), std::string("\x87\x40"));
+  EXPECT_EQ(ToCp932(""), std::string());
+  EXPECT_EQ(ToCp932("😀"), std::nullopt);
+  EXPECT_EQ(FromCp932("\x95\x5C\x83\x5C"), "表ソ");
+  // Bytes that are not code page 932 still show, marked.
+  EXPECT_EQ(FromCp932("a\x81"), QStringLiteral("a\uFFFD"));
+}
+
+// The warning for a text that cannot become a batch text names its field
+// and the character, except a passphrase's.
+TEST(TextBoundary, ATextProblemIsNamedInAWarning) {
+  struct Case {
+    TJobField field;
+    const char* utf8;
+    const char* warning;
+  };
+  const Case cases[] = {
+      {TJobField::kCompilerDir, "C:\\ayac\\😀x",
+       "「ayacがあるディレクトリ」に Shift-JIS "
+       "で表せない文字「😀」があります。"},
+      {TJobField::kSource, "C:\\😀\t.aya",
+       "「コンパイルするファイル」にバッチファイルに書けない制御文字（U+0009 "
+       "タブ）があります。"},
+      {TJobField::kDest2, "E:\\\"",
+       "「コピー先ディレクトリ2」にバッチファイルに書けない文字「\"」があります"
+       "。"},
+      {TJobField::kPassphrase, "ひみつ😀",
+       "「パスフレーズ」に Shift-JIS で表せない文字があります。"},
+      {TJobField::kPassphrase, "ひみつ\"",
+       "「パスフレーズ」にバッチファイルに書けない文字（制御文字か「\"」）があ"
+       "ります。"},
+  };
+  Cp932Codec codec;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.utf8);
+    auto read = ReadBatchText(c.utf8, codec);
+    ASSERT_TRUE(std::holds_alternative<TTextProblem>(read));
+    TTextProblem problem = std::get<TTextProblem>(read);
+    problem.Field = c.field;
+    EXPECT_EQ(TextProblemMessage(problem, c.utf8),
+              QString::fromUtf8(c.warning));
+  }
+}
+
+}  // namespace
+}  // namespace dovrin::text_boundary_test
