@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "text/cp932.h"
+#include "text/utf8.h"
 
 namespace dovrin::cli {
 namespace {
@@ -14,40 +15,19 @@ namespace {
 // (C0, DEL, C1) as <U+001B>, a byte that is not UTF-8 as <0xFF>, so that no
 // text of the user's can steer the terminal. Returns the bytes it used.
 std::size_t ShownCharacter(std::string_view text, std::string* out) {
-  const auto b = [&](std::size_t i) {
-    return static_cast<unsigned char>(text[i]);
-  };
-  const unsigned lead = b(0);
-  std::size_t size = 1;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    size = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    size = 3;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    size = 4;
-  } else if (lead >= 0x80) {
-    size = 0;
-  }
-  for (std::size_t i = 1; i < size; ++i) {
-    if (i >= text.size() || (b(i) & 0xC0) != 0x80) size = 0;
-  }
-  // An overlong form (which can hide a control character), a surrogate or
-  // a code above U+10FFFF is no UTF-8 either: the second byte tells.
-  if (size > 1) {
-    const unsigned second = b(1);
-    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) ||
-        (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F))
-      size = 0;
-  }
+  // Utf8Decode refuses overlong forms (which can hide a control
+  // character), surrogates and codes above U+10FFFF as well.
+  char32_t c = 0;
+  const std::size_t size = Utf8Decode(text.data(), text.size(), &c);
   char buf[16];
   if (size == 0) {
-    std::snprintf(buf, sizeof buf, "<0x%02X>", lead);
+    std::snprintf(buf, sizeof buf, "<0x%02X>",
+                  static_cast<unsigned char>(text[0]));
     *out += buf;
     return 1;
   }
-  const unsigned c1 = size == 2 ? ((lead & 0x1Fu) << 6 | (b(1) & 0x3Fu)) : 0;
-  if (lead < 0x20 || lead == 0x7F || (size == 2 && c1 < 0xA0)) {
-    std::snprintf(buf, sizeof buf, "<U+%04X>", size == 1 ? lead : c1);
+  if (c < 0x20 || (c >= 0x7F && c < 0xA0)) {
+    std::snprintf(buf, sizeof buf, "<U+%04X>", static_cast<unsigned>(c));
     *out += buf;
   } else {
     out->append(text.substr(0, size));

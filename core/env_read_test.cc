@@ -13,6 +13,7 @@
 
 #include "core/env.h"
 #include "core/test_util.h"
+#include "tests/case_name.h"
 
 namespace dovrin {
 namespace {
@@ -66,9 +67,7 @@ struct ReadCase {
 
 void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 
-std::string CaseName(const ::testing::TestParamInfo<ReadCase>& info) {
-  return info.param.name;
-}
+using test::CaseName;
 
 class EnvRead : public test::TempDirTest,
                 public ::testing::WithParamInterface<ReadCase> {};
@@ -107,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"PastMaxPath", std::string(120, 'd') + "/" +
                  std::string(120, 'e') + "/" + std::string(60, 'f') + ".txt",
                  std::string(100000, 'z')}),
-    CaseName);
+    CaseName<ReadCase>);
 // clang-format on
 
 class EnvReadFailure : public test::TempDirTest {};

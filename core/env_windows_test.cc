@@ -10,6 +10,7 @@
 #include "core/batch_script.h"
 #include "core/env.h"
 #include "core/test_util.h"
+#include "tests/case_name.h"
 
 namespace dovrin {
 namespace {
@@ -27,10 +28,7 @@ fs::path FromUtf8(const std::string& s) {
 
 class WindowsEnvTest : public test::TempDirTest {};
 
-template <class Case>
-std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
-  return info.param.name;
-}
+using test::CaseName;
 
 struct TargetCase {
   const char* name;

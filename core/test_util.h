@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/batch_script.h"
+#include "tests/case_name.h"
 #include "text/cp932.h"
 
 namespace dovrin::test {
@@ -31,13 +32,6 @@ inline std::string FileOf(const std::vector<std::string>& utf8_lines) {
   std::string out;
   for (const std::string& l : utf8_lines) out += Sjis(l) + "\r\n";
   return out;
-}
-
-// Names each case of a parameterised test after its `name` field, which
-// must be a valid and unique test name ([A-Za-z0-9_]).
-template <class Case>
-std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
-  return info.param.name;
 }
 
 // The lines of a rendered script: its bytes cut after every CR LF, which

@@ -223,14 +223,4 @@ std::string Cp932FromUtf8OrThrow(std::string_view utf8) {
   return out;
 }
 
-std::string Utf8FromCp932OrThrow(std::string_view cp932) {
-  std::string out;
-  ConversionError error;
-  if (!Cp932ToUtf8(cp932, &out, &error)) {
-    throw std::invalid_argument("text is not valid CP932 at byte " +
-                                std::to_string(error.offset));
-  }
-  return out;
-}
-
 }  // namespace dovrin

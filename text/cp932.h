@@ -59,7 +59,6 @@ bool Cp932ToUtf8(std::string_view cp932, std::string* out,
 // For fixed texts known to convert (messages, tests): the converted text;
 // throws std::invalid_argument when it does not convert.
 std::string Cp932FromUtf8OrThrow(std::string_view utf8);
-std::string Utf8FromCp932OrThrow(std::string_view cp932);
 
 }  // namespace dovrin
 

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "tests/case_name.h"
 #include "text/lead_byte.h"
 
 namespace dovrin {
@@ -22,9 +23,7 @@ struct Utf16Case {
 
 void PrintTo(const Utf16Case& c, std::ostream* os) { *os << c.name; }
 
-std::string CaseName(const ::testing::TestParamInfo<Utf16Case>& info) {
-  return info.param.name;
-}
+using test::CaseName;
 
 class Utf16FromUtf8Test : public ::testing::TestWithParam<Utf16Case> {};
 
@@ -73,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                   u"\uFFFD\uFFFD\uFFFD\uFFFD",
                   std::u16string{char16_t{0xDCF4}, char16_t{0xDC90},
                                  char16_t{0xDC80}, char16_t{0xDC80}}}),
-    CaseName);
+    CaseName<Utf16Case>);
 // clang-format on
 
 TEST(Utf8FromUtf16, PairsJoinAndLoneSurrogatesStayIllFormed) {

@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/case_name.h"
 #include "text/cp932.h"
 #include "ui/main.h"
 
@@ -332,10 +333,7 @@ class WindowTest : public ::testing::Test {
 };
 
 // The name of a table case in a parameterised test: its `name`.
-template <class Case>
-std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
-  return info.param.name;
-}
+using test::CaseName;
 
 // A test with an empty folder of its own, removed after the test.
 class FolderTest : public ::testing::Test {
