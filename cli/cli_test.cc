@@ -725,22 +725,30 @@ INSTANTIATE_TEST_SUITE_P(
         RejectCase{"EscapeInModeShownEscaped",
                    {"\x1b[2J"},
                    2,
-                   "unknown mode \"<U+001B>[2J\""},
-        // Forms that are no UTF-8 though their bytes follow its pattern:
-        // an overlong ESC, a surrogate, a code above U+10FFFF.
-        RejectCase{"OverlongEscapeShownAsBytes",
-                   {"\xe0\x80\x9b[2J"},
-                   2,
-                   "unknown mode \"<0xE0><0x80><0x9B>[2J\""},
-        RejectCase{"SurrogateShownAsBytes",
-                   {"a\xed\xa0\x80"},
-                   2,
-                   "unknown mode \"a<0xED><0xA0><0x80>\""},
-        RejectCase{"BeyondUnicodeShownAsBytes",
-                   {"\xf4\x90\x80\x80"},
-                   2,
-                   "unknown mode \"<0xF4><0x90><0x80><0x80>\""}),
+                   "unknown mode \"<U+001B>[2J\""}),
     CaseName<RejectCase>);
+
+#ifndef _WIN32
+// Forms that are no UTF-8 though their bytes follow its pattern: an
+// overlong ESC, a surrogate, a code above U+10FFFF. Only here do such bytes
+// reach the tool as they are: a Windows command line is UTF-16, which
+// brings them as lone surrogates instead.
+INSTANTIATE_TEST_SUITE_P(
+    NotUtf8, DovrinBatchReject,
+    ::testing::Values(RejectCase{"OverlongEscapeShownAsBytes",
+                                 {"\xe0\x80\x9b[2J"},
+                                 2,
+                                 "unknown mode \"<0xE0><0x80><0x9B>[2J\""},
+                      RejectCase{"SurrogateShownAsBytes",
+                                 {"a\xed\xa0\x80"},
+                                 2,
+                                 "unknown mode \"a<0xED><0xA0><0x80>\""},
+                      RejectCase{"BeyondUnicodeShownAsBytes",
+                                 {"\xf4\x90\x80\x80"},
+                                 2,
+                                 "unknown mode \"<0xF4><0x90><0x80><0x80>\""}),
+    CaseName<RejectCase>);
+#endif
 
 // --option=VALUE for every option that takes a value: the value is all
 // after the first "=", and may begin with "--".
