@@ -27,6 +27,23 @@
 
 namespace {
 
+// The script's lines, each without its CR LF, but for the first: the
+// preamble's line is the folder line and the blank line after it, joined
+// by their CR LF.
+std::vector<std::string> LinesOf(const dovrin::TBatchScript& script) {
+  std::vector<std::string> lines;
+  std::string_view text = script.Render();
+  for (std::size_t end; (end = text.find("\r\n")) != text.npos;) {
+    lines.emplace_back(text.substr(0, end));
+    text.remove_prefix(end + 2);
+  }
+  if (lines.size() >= 2) {
+    lines[0] += "\r\n" + lines[1];
+    lines.erase(lines.begin() + 1);
+  }
+  return lines;
+}
+
 using dovrin::fuzz::Reading;
 
 void Check(bool ok, const char* what) {
@@ -96,7 +113,6 @@ void CheckWord(const std::string& t) {
     Check(Throws([&] { dovrin::BatchWord(t); }) &&
               Throws([&] { dovrin::ArgumentWord(t); }) &&
               Throws([&] { dovrin::QuotedArgument(t); }) &&
-              Throws([&] { dovrin::BatchWordSize(t); }) &&
               Throws([&] { dovrin::RequireCarriable(t); }),
           "an uncarriable text was written");
     std::string storage;
@@ -108,9 +124,7 @@ void CheckWord(const std::string& t) {
   const std::string word = dovrin::BatchWord(t);
   const std::string arg = dovrin::ArgumentWord(t);
   std::string storage, appended;
-  Check(dovrin::BatchWordSize(t) == word.size() &&
-            dovrin::BatchWordView(t, &storage) == word &&
-            dovrin::IsPlainWord(t) == (word == t) &&
+  Check(dovrin::BatchWordView(t, &storage) == word &&
             shape.Plain() == (word == t) &&
             word.size() == t.size() + shape.Extra() &&
             arg.size() == t.size() + shape.ArgumentExtra() &&
@@ -119,7 +133,6 @@ void CheckWord(const std::string& t) {
   dovrin::AppendBatchWord(t, &appended);
   dovrin::AppendArgumentWord(t, shape, &appended);
   Check(appended == word + arg, "the append forms disagree");
-  Check(dovrin::NeedsQuotes(t) == shape.quote, "NeedsQuotes and the shape");
 
   std::string u;
   if (t.empty() || !Utf8(t, &u)) return;
@@ -200,7 +213,7 @@ void CheckExaJob(const Texts& t, std::uint8_t flags) {
   Check(refused == AnyUncarriable(used), "refused exactly the uncarriable");
   if (refused || !AllValid(used)) return;
 
-  const std::vector<std::string>& lines = script.Lines();
+  const std::vector<std::string> lines = LinesOf(script);
   std::size_t at = 0;
   std::string u;
   Check(Utf8(job.CompilerDir, &u), "valid");
@@ -267,7 +280,7 @@ void CheckOutJob(const Texts& t, std::uint8_t flags) {
   Check(refused == AnyUncarriable(used), "refused exactly the uncarriable");
   if (refused || !AllValid(used)) return;
 
-  const std::vector<std::string>& lines = script.Lines();
+  const std::vector<std::string> lines = LinesOf(script);
   std::string u, o;
   Check(Utf8(job.CompilerDir, &u), "valid");
   Check(lines.size() > 0 && lines[0].ends_with("\r\n"), "the preamble");
