@@ -113,13 +113,7 @@ class DovrinBatch : public test::TempDirTest {
 
   // `name` in UTF-8, as the tool takes it; "/" separates folders.
   fs::path Path(const std::string& name) const {
-    return (dir_ / fs::path(std::u8string(name.begin(), name.end())))
-        .make_preferred();
-  }
-  // A path as the tool's arguments give it: UTF-8 on every platform.
-  static std::string Utf8(const fs::path& p) {
-    const std::u8string s = p.u8string();
-    return std::string(s.begin(), s.end());
+    return (dir_ / test::PathFromUtf8(name)).make_preferred();
   }
 
   // Runs the binary with `stdin_text` on standard input. `stdout_path`
@@ -131,7 +125,8 @@ class DovrinBatch : public test::TempDirTest {
                 bool ignore_xfsz = true) {
     std::vector<std::string> full = {DOVRIN_BATCH_PATH};
     for (const std::string& a : args) {
-      full.push_back(a.starts_with("@") ? Utf8(Path(a.substr(1))) : a);
+      full.push_back(a.starts_with("@") ? test::Utf8Path(Path(a.substr(1)))
+                                        : a);
     }
     const fs::path in = io_ / "in", out = io_ / "out", err = io_ / "err";
     WriteFile(in, stdin_text);
@@ -178,7 +173,7 @@ class DovrinBatch : public test::TempDirTest {
   std::set<std::string> Listing() const {
     std::set<std::string> names;
     for (const auto& e : fs::directory_iterator(dir_)) {
-      names.insert(Utf8(e.path().filename()));
+      names.insert(test::Utf8Path(e.path().filename()));
     }
     return names;
   }

@@ -189,20 +189,19 @@ class Runner {
   }
 
   // Calls `line(text, number)` for each non-empty line of the list file at
-  // `path`, after a length check; the views stay valid for the run.
-  template <class F>
+  // `path`, after a length check, to append to `items`; the views stay
+  // valid until the job is read.
+  template <class Item, class F>
   void ForEachListLine(const std::string& path, const std::string* where,
-                       std::size_t first, std::size_t* lines_hint, F&& line) {
+                       std::vector<Item>* items, F&& line) {
     std::string raw;
     ReadListFile(path, *where, &raw);
     const std::string_view text = WithoutBom(Keep(std::move(raw)));
-    origins_.push_back({where, first, text});
-    if (*lines_hint == 0) {  // room for every line of the first list at once
-      *lines_hint = 1;
-      for (std::size_t at = text.find('\n'); at != std::string_view::npos;
-           at = text.find('\n', at + 1)) {
-        ++*lines_hint;
-      }
+    origins_.push_back({where, items->size(), text});
+    if (items->empty()) {  // room for every line of the first list at once
+      items->reserve(
+          static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) +
+          1);
     }
     ForEachLine(text, [&](std::string_view l, std::size_t number) {
       if (l.size() > kMaxLine) throw UsageError(LineTooLong(*where, number));
@@ -212,7 +211,6 @@ class Runner {
 
   void GatherSources(const Arguments& a, TExaJobTexts* texts) {
     const std::string* option = KeepWhere("--source");
-    std::size_t hint = 0;
     for (const Item& item : a.items) {
       if (!item.from_file) {
         // As a list file skips empty lines, an empty source is no source.
@@ -225,11 +223,8 @@ class Runner {
       }
       const std::string* where =
           KeepWhere("--sources-from " + Shown(item.value, 256));
-      ForEachListLine(item.value, where, texts->Sources.size(), &hint,
+      ForEachListLine(item.value, where, &texts->Sources,
                       [&](std::string_view l, std::size_t number) {
-                        if (texts->Sources.empty()) {
-                          texts->Sources.reserve(hint);
-                        }
                         texts->Sources.push_back(MapPath(l, *where, number));
                       });
     }
@@ -251,7 +246,6 @@ class Runner {
 
   void GatherEntries(const Arguments& a, TOutJobTexts* texts) {
     const std::string* option = KeepWhere("--entry");
-    std::size_t hint = 0;
     for (const Item& item : a.items) {
       if (!item.from_file) {
         origins_.push_back({option, texts->Entries.size(), {}});
@@ -262,7 +256,7 @@ class Runner {
       const std::string* where =
           KeepWhere("--entries-from " + Shown(item.value, 256));
       ForEachListLine(
-          item.value, where, texts->Entries.size(), &hint,
+          item.value, where, &texts->Entries,
           [&](std::string_view l, std::size_t number) {
             texts->Entries.push_back(EntryOf(l, *where, number, *where));
           });

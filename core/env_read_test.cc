@@ -20,15 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Paths are UTF-8 on every platform.
-std::string Utf8(const fs::path& p) {
-  const std::u8string s = p.u8string();
-  return std::string(s.begin(), s.end());
-}
-fs::path FromUtf8(const std::string& s) {
-  return fs::path(std::u8string(s.begin(), s.end())).make_preferred();
-}
-
 // The form of `p` that the test's own file calls take at any length.
 fs::path Own(const fs::path& p) {
 #ifdef _WIN32
@@ -74,13 +65,13 @@ class EnvRead : public test::TempDirTest,
 
 TEST_P(EnvRead, ReadsEveryByteAndKnowsTheSize) {
   const ReadCase& c = GetParam();
-  const fs::path p = dir_ / FromUtf8(c.relative);
+  const fs::path p = dir_ / test::PathFromUtf8(c.relative).make_preferred();
   fs::create_directories(Own(p).parent_path());
   Write(Own(p), c.bytes);
   for (const std::size_t piece :
        {std::size_t{1}, std::size_t{7}, std::size_t{1} << 16}) {
     std::optional<std::uint64_t> size;
-    EXPECT_EQ(ReadAll(Utf8(p), piece, &size), c.bytes) << piece;
+    EXPECT_EQ(ReadAll(test::Utf8Path(p), piece, &size), c.bytes) << piece;
     EXPECT_EQ(size, c.bytes.size());
   }
   // The fixture's folder walk stops at MAX_PATH on Windows: the file and
@@ -112,19 +103,26 @@ INSTANTIATE_TEST_SUITE_P(
 class EnvReadFailure : public test::TempDirTest {};
 
 TEST_F(EnvReadFailure, MissingFileAndFolderCannotBeOpenedOrRead) {
-  EXPECT_EQ(ReadAll(Utf8(dir_ / FromUtf8("無い 一覧.txt")), 64),
-            "error: No such file or directory");
-  EXPECT_EQ(ReadAll(Utf8(dir_ / "no-folder" / "x"), 64),
+  EXPECT_EQ(
+      ReadAll(test::Utf8Path(
+                  dir_ / test::PathFromUtf8("無い 一覧.txt").make_preferred()),
+              64),
+      "error: No such file or directory");
+  EXPECT_EQ(ReadAll(test::Utf8Path(dir_ / "no-folder" / "x"), 64),
             "error: No such file or directory");
   EXPECT_EQ(ReadAll("", 64), "error: No such file or directory");
-  fs::create_directory(dir_ / FromUtf8("フォルダ"));
+  fs::create_directory(dir_ / test::PathFromUtf8("フォルダ").make_preferred());
 #ifdef _WIN32
   // A folder does not open as a file.
-  EXPECT_EQ(ReadAll(Utf8(dir_ / FromUtf8("フォルダ")), 64),
+  EXPECT_EQ(ReadAll(test::Utf8Path(
+                        dir_ / test::PathFromUtf8("フォルダ").make_preferred()),
+                    64),
             "error: Permission denied");
 #else
   // A folder opens, and reading it fails.
-  EXPECT_EQ(ReadAll(Utf8(dir_ / FromUtf8("フォルダ")), 64),
+  EXPECT_EQ(ReadAll(test::Utf8Path(
+                        dir_ / test::PathFromUtf8("フォルダ").make_preferred()),
+                    64),
             "error: Is a directory");
 #endif
 }

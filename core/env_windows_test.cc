@@ -17,15 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The core hands paths over in UTF-8.
-std::string Utf8(const fs::path& p) {
-  const std::u8string s = p.u8string();
-  return std::string(s.begin(), s.end());
-}
-fs::path FromUtf8(const std::string& s) {
-  return fs::path(std::u8string(s.begin(), s.end()));
-}
-
 class WindowsEnvTest : public test::TempDirTest {};
 
 using test::CaseName;
@@ -47,13 +38,15 @@ fs::path LongForm(fs::path p) {
 // Creating and then replacing a longer file leaves exactly the new bytes
 // and no temporary file. The target is given as it is, the long one too.
 TEST_P(WindowsEnvTarget, CreatesAndReplaces) {
-  const fs::path p = dir_ / FromUtf8(GetParam().relative);
+  const fs::path p = dir_ / test::PathFromUtf8(GetParam().relative);
   const fs::path own = LongForm(p);
   fs::create_directories(own.parent_path());
-  ASSERT_EQ(Env::Default()->ReplaceFile(Utf8(p), std::string(5000, 'x')),
-            WriteStatus::kOk);
-  ASSERT_EQ(Env::Default()->ReplaceFile(Utf8(p), "cd C:\\ayac\r\n\r\n"),
-            WriteStatus::kOk);
+  ASSERT_EQ(
+      Env::Default()->ReplaceFile(test::Utf8Path(p), std::string(5000, 'x')),
+      WriteStatus::kOk);
+  ASSERT_EQ(
+      Env::Default()->ReplaceFile(test::Utf8Path(p), "cd C:\\ayac\r\n\r\n"),
+      WriteStatus::kOk);
   EXPECT_EQ(Read(own), "cd C:\\ayac\r\n\r\n");
   // The folder holds the target alone; the file API directly, since the
   // library's folder walk stops at MAX_PATH.
@@ -115,10 +108,10 @@ TEST_P(WindowsEnvRefused, CannotCreateAndChangesNothing) {
   TBatchScript script;
   script.AppendLine("pause");
   try {
-    script.WriteToFile(Utf8(target));
+    script.WriteToFile(test::Utf8Path(target));
     ADD_FAILURE() << "written";
   } catch (const EFCreateError& e) {
-    EXPECT_EQ(e.path(), Utf8(target));
+    EXPECT_EQ(e.path(), test::Utf8Path(target));
   }
   if (existed) {
     EXPECT_EQ(Read(target), old_bytes);
@@ -166,7 +159,7 @@ TEST_F(WindowsEnvTest, FileHeldOpenElsewhereStaysAsItWas) {
   const HANDLE held = CreateFileW(p.c_str(), GENERIC_READ, FILE_SHARE_READ,
                                   nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  const WriteStatus s = Env::Default()->ReplaceFile(Utf8(p), "new");
+  const WriteStatus s = Env::Default()->ReplaceFile(test::Utf8Path(p), "new");
   CloseHandle(held);
   EXPECT_EQ(s, WriteStatus::kCannotCreate);
   EXPECT_EQ(Read(p), "old");
@@ -174,8 +167,9 @@ TEST_F(WindowsEnvTest, FileHeldOpenElsewhereStaysAsItWas) {
 }
 
 TEST_F(WindowsEnvTest, PathThatIsNotUtf8CannotBeCreated) {
-  EXPECT_EQ(Env::Default()->ReplaceFile(Utf8(dir_) + "\\\x95\x5c.bat", "x"),
-            WriteStatus::kCannotCreate);
+  EXPECT_EQ(
+      Env::Default()->ReplaceFile(test::Utf8Path(dir_) + "\\\x95\x5c.bat", "x"),
+      WriteStatus::kCannotCreate);
   EXPECT_TRUE(Entries().empty());
 }
 

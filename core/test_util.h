@@ -48,6 +48,16 @@ inline std::vector<std::string> LinesOf(const TBatchScript& script) {
   return lines;
 }
 
+// Paths in UTF-8, as the core and dovrin-batch take them, on every platform
+// (std::filesystem would use the ANSI code page on Windows).
+inline std::string Utf8Path(const std::filesystem::path& p) {
+  const std::u8string s = p.u8string();
+  return std::string(s.begin(), s.end());
+}
+inline std::filesystem::path PathFromUtf8(std::string_view s) {
+  return std::filesystem::path(std::u8string(s.begin(), s.end()));
+}
+
 // A fixture with a fresh folder of its own, removed afterwards.
 class TempDirTest : public ::testing::Test {
  protected:
