@@ -109,12 +109,13 @@ const QString& BatchOut() {
 void BM_MakeExaWindow(benchmark::State& state) {
   auto form = ExaForm();
   for (auto _ : state) {
-    const std::optional<dovrin::TExaJob> job = form->GatherExaJob();
-    if (!job || !dovrin::ValidateExaJob(*job).empty()) {
+    const std::optional<std::string> batch =
+        dovrin::TForm1::BatchOrWarn(form->GatherExaJob());
+    if (!batch) {
       state.SkipWithError("the job does not pass");
       break;
     }
-    dovrin::TForm1::WriteBatch(dovrin::BuildExaScript(*job), WindowOut());
+    dovrin::TForm1::WriteBatch(*batch, WindowOut());
   }
 }
 BENCHMARK(BM_MakeExaWindow)->Unit(benchmark::kMillisecond);

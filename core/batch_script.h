@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace dovrin {
 
@@ -61,6 +62,8 @@ class TBatchScript {
   // The bytes of the file: every line followed by CR LF, the last one too.
   // No byte-order mark, no end-of-file mark. No lines render to nothing.
   const std::string& Render() const { return text_; }
+  // Render()'s bytes, handed over without a copy; the script is then empty.
+  std::string Release() { return std::move(text_); }
 
   // Writes Render() to `path` through `env` (the platform's by default).
   // Throws EFCreateError or EWriteError; a file already at `path` is then

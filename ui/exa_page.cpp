@@ -90,43 +90,21 @@ void TForm1::keyeditChange() {
   keylen->setText(QString::number(Cp932Length(keyedit->text())));
 }
 
-std::optional<TExaJob> TForm1::GatherExaJob() {
-  // The page's texts in UTF-8, read by the rules dovrin-batch shares.
-  const TOptionPanel::JobUtf8 common = exaOptions.JobTexts();
-  std::vector<std::string> sources;
-  sources.reserve(static_cast<std::size_t>(exaSources_.size()));
-  TExaJobTexts texts;
-  texts.Sources.reserve(sources.capacity());
+TJob TForm1::GatherExaJob() const {
+  TJob job;
+  job.Kind = TJobKind::kExa;
+  job.CompilerDir = exaOptions.CompilerDirText().toStdString();
+  job.Sources.reserve(static_cast<std::size_t>(exaSources_.size()));
   for (const QString& path : exaSources_) {
-    texts.Sources.push_back(sources.emplace_back(path.toStdString()));
+    job.Sources.push_back(path.toStdString());
   }
-  texts.CompilerDir = common.CompilerDir;
-  texts.Encrypt = keychk->isChecked();
-  const std::string passphrase =
-      CountsPassphrase(texts.Encrypt) ? keyedit->text().toStdString() : "";
-  texts.Passphrase = passphrase;
-  texts.StopEvery = exaOptions.StopEvery();
-  texts.Copy = common.Copy();
-  auto read = ReadExaJob(texts);
-  if (const auto* problem = std::get_if<TTextProblem>(&read)) {
-    const std::string_view text = problem->Field == TJobField::kSource
-                                      ? texts.Sources[problem->Item]
-                                  : problem->Field == TJobField::kPassphrase
-                                      ? texts.Passphrase
-                                      : common.TextOf(problem->Field);
-    ShowWarning(TextProblemMessage(*problem, text));
-    return std::nullopt;
-  }
-  return std::get<TExaJob>(std::move(read));
+  job.Encrypt = keychk->isChecked();
+  if (CountsPassphrase(job)) job.Passphrase = keyedit->text().toStdString();
+  job.StopEvery = exaOptions.StopEvery();
+  job.Copy = exaOptions.CopyOptionTexts();
+  return job;
 }
 
-void TForm1::sakusei97Click() {
-  const std::optional<TExaJob> job = GatherExaJob();
-  if (!job) return;
-  if (!WarnAll(ValidateExaJob(*job))) return;
-  const std::optional<QString> path = RunSaveDialog();
-  if (!path) return;
-  WriteBatch(BuildExaScript(*job), *path);
-}
+void TForm1::sakusei97Click() { Make(GatherExaJob()); }
 
 }  // namespace dovrin

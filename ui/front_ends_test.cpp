@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "cli/cli.h"
-#include "core/job_reading.h"
+#include "core/job.h"
 #include "ui/main.h"
 #include "ui/test_helpers.h"
 #include "ui/text_boundary.h"

@@ -11,6 +11,7 @@
 #include "ui/dialog_paths.h"
 #include "ui/japanese_ui.h"
 #include "ui/message_boxes.h"
+#include "ui/text_boundary.h"
 
 namespace dovrin {
 
@@ -347,6 +348,31 @@ std::optional<QString> TForm1::RunSaveDialog() {
   const QStringList files = GD()->selectedFiles();
   if (files.isEmpty()) return std::nullopt;
   return QDir::toNativeSeparators(files.front());
+}
+
+std::optional<std::string> TForm1::BatchOrWarn(TJob job) {
+  TJobOutcome outcome = MakeBatch(std::move(job));
+  if (const TTextProblem* problem = outcome.text_problem()) {
+    ShowWarning(TextProblemMessage(*problem, TextOf(outcome.job(), *problem)));
+    return std::nullopt;
+  }
+  for (const std::string& message : outcome.broken_rules()) {
+    ShowWarning(QString::fromStdString(message));
+  }
+  if (!outcome.ok()) return std::nullopt;
+  return std::move(outcome.batch());
+}
+
+void TForm1::WriteBatch(const std::string& batch, const QString& path) {
+  WriteBatchFile(FileLayerPath(path), batch);
+}
+
+void TForm1::Make(TJob job) {
+  const std::optional<std::string> batch = BatchOrWarn(std::move(job));
+  if (!batch) return;
+  const std::optional<QString> path = RunSaveDialog();
+  if (!path) return;
+  WriteBatch(*batch, *path);
 }
 
 }  // namespace dovrin

@@ -32,7 +32,7 @@
 
 #include "core/copy_option.h"
 #include "core/exa_job.h"
-#include "core/job_reading.h"
+#include "core/job.h"
 #include "core/out_job.h"
 #include "ui/option_panel.h"
 #include "ui/widgets.h"
@@ -117,17 +117,19 @@ class TForm1 : public QWidget {
   const QStringList& ExaSources() const { return exaSources_; }
 
   // --- The two "作成" actions in parts, so that they can also be timed
-  // without the save dialog. Gathering converts every text the job needs to
-  // code page 932; nothing comes back when one cannot be held (a warning
-  // has named its field and character).
-  std::optional<TOutJob> GatherOutJob();
-  std::optional<TExaJob> GatherExaJob();
-  // Shows each message in its own warning box, in order; true when there
-  // were none.
-  static bool WarnAll(const std::vector<std::string>& messages);
-  // Writes `script` to `path` as chosen in GD; throws what
-  // TBatchScript::WriteToFile throws.
-  static void WriteBatch(const TBatchScript& script, const QString& path);
+  // without the save dialog. Gathering reads the page's job as the user
+  // gave it; making it converts and checks it (core/job.h).
+  TJob GatherOutJob() const;
+  TJob GatherExaJob() const;
+  // The batch file of `job`, or nothing once warnings have named what is
+  // wrong: the text that cannot be held, or each broken rule in its own
+  // box, in order.
+  static std::optional<std::string> BatchOrWarn(TJob job);
+  // Writes `batch` to `path` as chosen in GD; throws what WriteBatchFile
+  // throws.
+  static void WriteBatch(const std::string& batch, const QString& path);
+  // The rest of a "作成" action: the batch, GD, the write.
+  void Make(TJob job);
   // Appends `paths` to the exa source list and to CL97 in one go.
   void AppendExaSources(const QStringList& paths);
   // Makes `path` the source of the selected entry and shows it in CL, as a

@@ -96,27 +96,13 @@ int TOptionPanel::StopEvery() const {
   return stopchk->isChecked() ? stopcombo->currentIndex() + 1 : 0;
 }
 
-TOptionPanel::CopyTexts TOptionPanel::CopyOptionTexts() const {
-  CopyTexts copy;
+TJobCopy TOptionPanel::CopyOptionTexts() const {
+  TJobCopy copy;
   copy.Enabled = dirchk->isChecked();
-  copy.Dest1 = MemoText(diredit);
-  copy.Dest2 = MemoText(diredit2);
+  copy.Dest1 = MemoText(diredit).toStdString();
+  copy.Dest2 = MemoText(diredit2).toStdString();
   copy.AllFiles = dirgr->itemIndex() != 0;
   return copy;
-}
-
-TOptionPanel::JobUtf8 TOptionPanel::JobTexts() const {
-  const CopyTexts texts = CopyOptionTexts();
-  JobUtf8 utf8;
-  utf8.CompilerDir = CompilerDirText().toStdString();
-  utf8.CopyEnabled = texts.Enabled;
-  utf8.AllFiles = texts.AllFiles;
-  // The destinations do not count while copying is off.
-  if (utf8.CopyEnabled) {
-    utf8.Dest1 = texts.Dest1.toStdString();
-    utf8.Dest2 = texts.Dest2.toStdString();
-  }
-  return utf8;
 }
 
 }  // namespace dovrin

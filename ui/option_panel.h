@@ -13,12 +13,8 @@
 #include <QPushButton>
 #include <QString>
 #include <QWidget>
-#include <optional>
-#include <string>
-#include <string_view>
 
-#include "core/copy_option.h"
-#include "core/job_reading.h"
+#include "core/job.h"
 #include "ui/widgets.h"
 
 namespace dovrin {
@@ -72,30 +68,8 @@ class TOptionPanel {
   QString CompilerDirText() const;
   // 0 for no pause, else the pause after every that many sources.
   int StopEvery() const;
-  struct CopyTexts {
-    bool Enabled = false;
-    QString Dest1;
-    QString Dest2;
-    bool AllFiles = true;
-  };
-  CopyTexts CopyOptionTexts() const;
-  // The compiler's folder and the copy options in UTF-8, for reading a job
-  // (core/job_reading.h); the destinations only while copying is on.
-  struct JobUtf8 {
-    std::string CompilerDir;
-    bool CopyEnabled = false;
-    std::string Dest1;
-    std::string Dest2;
-    bool AllFiles = true;
-    TCopyTexts Copy() const { return {CopyEnabled, Dest1, Dest2, AllFiles}; }
-    std::string_view TextOf(TJobField field) const {
-      return field == TJobField::kCompilerDir ? CompilerDir
-             : field == TJobField::kDest1     ? Dest1
-             : field == TJobField::kDest2     ? Dest2
-                                              : std::string_view();
-    }
-  };
-  JobUtf8 JobTexts() const;
+  // The copy options in UTF-8, for a job (core/job.h).
+  TJobCopy CopyOptionTexts() const;
 };
 
 }  // namespace dovrin

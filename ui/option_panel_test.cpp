@@ -222,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PanelTest, CopyAndCompilerFolderAreReadAsTyped) {
   for (const bool exaPage : {false, true}) {
     SCOPED_TRACE(exaPage);
-    TOptionPanel::CopyTexts start = Options(exaPage).CopyOptionTexts();
+    TJobCopy start = Options(exaPage).CopyOptionTexts();
     EXPECT_FALSE(start.Enabled);
     EXPECT_TRUE(start.AllFiles);  // the second method is chosen at start
     EXPECT_EQ(start.Dest1, "");
@@ -237,7 +237,7 @@ TEST_F(PanelTest, CopyAndCompilerFolderAreReadAsTyped) {
   Type(form_->exaOptions.diredit2, "F:\\表");
   QTest::mouseClick(form_->exaOptions.dirgr->button(0), Qt::LeftButton);
 
-  const TOptionPanel::CopyTexts copy = Options(true).CopyOptionTexts();
+  const TJobCopy copy = Options(true).CopyOptionTexts();
   EXPECT_TRUE(copy.Enabled);
   EXPECT_EQ(copy.Dest1, " E:\\a\r\nb ");
   EXPECT_EQ(copy.Dest2, "F:\\表");
@@ -250,7 +250,7 @@ TEST_F(PanelTest, CopyAndCompilerFolderAreReadAsTyped) {
 
   // Switched off, the texts are kept but copying is off.
   Tick(form_->exaOptions.dirchk);
-  const TOptionPanel::CopyTexts off = Options(true).CopyOptionTexts();
+  const TJobCopy off = Options(true).CopyOptionTexts();
   EXPECT_FALSE(off.Enabled);
   EXPECT_EQ(off.Dest2, "F:\\表");
 }

@@ -163,51 +163,20 @@ void TForm1::FormClose() {
   OL->clear();
 }
 
-std::optional<TOutJob> TForm1::GatherOutJob() {
-  // The page's texts in UTF-8, read by the rules dovrin-batch shares.
-  const TOptionPanel::JobUtf8 common = outOptions.JobTexts();
-  std::vector<std::string> names, sources;
-  names.reserve(outTable_.size());
-  sources.reserve(outTable_.size());
-  TOutJobTexts texts;
-  texts.Entries.reserve(outTable_.size());
+TJob TForm1::GatherOutJob() const {
+  TJob job;
+  job.Kind = TJobKind::kOut;
+  job.CompilerDir = outOptions.CompilerDirText().toStdString();
+  job.Entries.reserve(outTable_.size());
   for (const OutRow& row : outTable_) {
-    texts.Entries.push_back(
-        {names.emplace_back(row.OutputName.toStdString()),
-         sources.emplace_back(row.SourcePath.toStdString())});
+    job.Entries.push_back(
+        {row.OutputName.toStdString(), row.SourcePath.toStdString()});
   }
-  texts.CompilerDir = common.CompilerDir;
-  texts.StopEvery = outOptions.StopEvery();
-  texts.Copy = common.Copy();
-  auto read = ReadOutJob(texts);
-  if (const auto* problem = std::get_if<TTextProblem>(&read)) {
-    const std::string_view text = problem->Field == TJobField::kOutputName
-                                      ? texts.Entries[problem->Item].OutputName
-                                  : problem->Field == TJobField::kSource
-                                      ? texts.Entries[problem->Item].SourcePath
-                                      : common.TextOf(problem->Field);
-    ShowWarning(TextProblemMessage(*problem, text));
-    return std::nullopt;
-  }
-  return std::get<TOutJob>(std::move(read));
+  job.StopEvery = outOptions.StopEvery();
+  job.Copy = outOptions.CopyOptionTexts();
+  return job;
 }
 
-bool TForm1::WarnAll(const std::vector<std::string>& messages) {
-  for (const std::string& message : messages) ShowWarning(FromCp932(message));
-  return messages.empty();
-}
-
-void TForm1::WriteBatch(const TBatchScript& script, const QString& path) {
-  script.WriteToFile(FileLayerPath(path));
-}
-
-void TForm1::sakusei1Click() {
-  const std::optional<TOutJob> job = GatherOutJob();
-  if (!job) return;
-  if (!WarnAll(ValidateOutJob(*job))) return;
-  const std::optional<QString> path = RunSaveDialog();
-  if (!path) return;
-  WriteBatch(BuildOutScript(*job), *path);
-}
+void TForm1::sakusei1Click() { Make(GatherOutJob()); }
 
 }  // namespace dovrin

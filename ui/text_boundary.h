@@ -9,16 +9,15 @@
 #include <string>
 #include <string_view>
 
-#include "core/job_reading.h"
+#include "core/job.h"
 
 namespace dovrin {
 
 // The label of the field that holds a job's text, as its warnings name it.
 QString FieldLabel(TJobField field);
 
-// The warning for `problem`, found in `utf8`, the text of its field: the
-// wording of ToBatchTextOrWarn's warnings. A passphrase's character is
-// never named.
+// The warning for `problem`, found in `utf8`, the text of its field. A
+// passphrase's character is never named.
 QString TextProblemMessage(const TTextProblem& problem, std::string_view utf8);
 
 // The bytes of `text` in code page 932, or nothing when it cannot be held.
@@ -27,13 +26,13 @@ std::optional<std::string> ToCp932(const QString& text);
 // Code page 932 bytes shown in the window.
 QString FromCp932(const std::string& bytes);
 
-// The text of the warning ToCp932OrWarn shows; without the character for a
-// secret.
+// The warning for a character code page 932 cannot hold; without the
+// character for a secret.
 QString UnconvertibleMessage(const QString& field, const QString& character);
 QString UnconvertibleSecretMessage(const QString& field);
 
-// The text of the warning ToBatchTextOrWarn shows for the byte `byte` (a
-// control character or a double quote); without the character for a secret.
+// The warning for the byte `byte` that no batch line carries (a control
+// character or a double quote); without the character for a secret.
 QString UncarriableMessage(const QString& field, unsigned char byte);
 QString UncarriableSecretMessage(const QString& field);
 

@@ -1,4 +1,4 @@
-#include "core/job_reading.h"
+#include "core/job.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/exa_job.h"
+#include "core/out_job.h"
 #include "core/test_util.h"
 
 namespace dovrin {
@@ -33,10 +35,11 @@ struct ExaRow {
 
 void PrintTo(const ExaRow& row, std::ostream* os) { *os << row.name; }
 
-TExaJobTexts TextsOf(const ExaRow& row) {
-  TExaJobTexts t;
+TJob JobOf(const ExaRow& row) {
+  TJob t;
+  t.Kind = TJobKind::kExa;
   t.CompilerDir = row.compiler_dir;
-  for (const std::string& s : row.sources) t.Sources.push_back(s);
+  t.Sources = row.sources;
   t.Encrypt = row.encrypt;
   t.Passphrase = row.passphrase;
   t.StopEvery = 3;
@@ -109,30 +112,33 @@ const ExaRow kExaRows[] = {
 };
 #pragma GCC diagnostic pop
 
-class ReadExaJobTest : public ::testing::TestWithParam<ExaRow> {};
+class MakeExaBatchTest : public ::testing::TestWithParam<ExaRow> {};
 
-TEST_P(ReadExaJobTest, GivesTheJobOrTheFirstComplaint) {
+TEST_P(MakeExaBatchTest, GivesTheBatchOrTheFirstComplaint) {
   const ExaRow& row = GetParam();
-  const auto read = ReadExaJob(TextsOf(row));
+  const TJobOutcome outcome = MakeBatch(JobOf(row));
   if (!row.field) {
-    ASSERT_TRUE(std::holds_alternative<TExaJob>(read));
-    const TExaJob& job = std::get<TExaJob>(read);
-    EXPECT_EQ(job.CompilerDir, Sjis(row.compiler_dir));
-    ASSERT_EQ(job.Sources.size(), row.sources.size());
-    for (std::size_t i = 0; i < row.sources.size(); ++i) {
-      EXPECT_EQ(job.Sources[i], Sjis(row.sources[i]));
+    // The texts that count, in code page 932, and nothing else.
+    TExaJob expected;
+    expected.CompilerDir = Sjis(row.compiler_dir);
+    for (const std::string& s : row.sources) {
+      expected.Sources.push_back(Sjis(s));
     }
-    EXPECT_EQ(job.Encrypt, row.encrypt);
-    EXPECT_EQ(job.Passphrase, row.encrypt ? Sjis(row.passphrase) : "");
-    EXPECT_EQ(job.StopEvery, 3);
-    EXPECT_EQ(job.Copy.Enabled, row.copy);
-    EXPECT_FALSE(job.Copy.AllFiles);
-    EXPECT_EQ(job.Copy.Dest1, row.copy ? Sjis(row.dest1) : "");
-    EXPECT_EQ(job.Copy.Dest2, row.copy ? Sjis(row.dest2) : "");
+    expected.Encrypt = row.encrypt;
+    if (row.encrypt) expected.Passphrase = Sjis(row.passphrase);
+    expected.StopEvery = 3;
+    expected.Copy.Enabled = row.copy;
+    expected.Copy.AllFiles = false;
+    if (row.copy) {
+      expected.Copy.Dest1 = Sjis(row.dest1);
+      expected.Copy.Dest2 = Sjis(row.dest2);
+    }
+    ASSERT_TRUE(outcome.ok());
+    EXPECT_EQ(outcome.batch(), BuildExaScript(expected).Render());
     return;
   }
-  ASSERT_TRUE(std::holds_alternative<TTextProblem>(read));
-  const TTextProblem& p = std::get<TTextProblem>(read);
+  ASSERT_NE(outcome.text_problem(), nullptr);
+  const TTextProblem& p = *outcome.text_problem();
   EXPECT_EQ(p.Field, *row.field);
   EXPECT_EQ(p.Item, row.item);
   EXPECT_EQ(p.Uncarriable, row.uncarriable);
@@ -141,32 +147,40 @@ TEST_P(ReadExaJobTest, GivesTheJobOrTheFirstComplaint) {
     EXPECT_EQ(p.Conversion.character, "🍣");
     EXPECT_FALSE(p.Conversion.invalid_input);
   }
+  // The job comes back as given, so that the complaint can show the text.
+  EXPECT_EQ(outcome.job().Sources, row.sources);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, ReadExaJobTest, ::testing::ValuesIn(kExaRows),
+INSTANTIATE_TEST_SUITE_P(Rows, MakeExaBatchTest, ::testing::ValuesIn(kExaRows),
                          [](const ::testing::TestParamInfo<ExaRow>& row) {
                            return std::string(row.param.name);
                          });
 
-TEST(ReadOutJobTest, ReadsEveryEntryInOrder) {
-  const std::string names[] = {"aya00.out", "出力 1.out"};
-  const std::string sources[] = {"C:\\a.aya", "C:\\ソ\\b.aya"};
-  TOutJobTexts t;
+TJob OutJob(std::vector<TJobEntry> entries) {
+  TJob t;
+  t.Kind = TJobKind::kOut;
   t.CompilerDir = "C:\\ayac";
-  t.Entries = {{names[0], sources[0]}, {names[1], sources[1]}};
-  t.StopEvery = 1;
-  t.Copy = {true, "D:\\", "", true};
-  const auto read = ReadOutJob(t);
-  ASSERT_TRUE(std::holds_alternative<TOutJob>(read));
-  const TOutJob& job = std::get<TOutJob>(read);
-  ASSERT_EQ(job.Entries.size(), 2u);
-  EXPECT_EQ(job.Entries[1].OutputName, Sjis(names[1]));
-  EXPECT_EQ(job.Entries[1].SourcePath, Sjis(sources[1]));
-  EXPECT_EQ(job.Copy.Dest1, "D:\\");
-  EXPECT_EQ(job.StopEvery, 1);
+  t.Entries = std::move(entries);
+  return t;
 }
 
-TEST(ReadOutJobTest, NameBeforeItsSourceAndEntriesInOrder) {
+TEST(MakeOutBatchTest, ReadsEveryEntryInOrder) {
+  TJob t =
+      OutJob({{"aya00.out", "C:\\a.aya"}, {"出力 1.out", "C:\\ソ\\b.aya"}});
+  t.StopEvery = 1;
+  t.Copy = {true, "D:\\", "", true};
+  TOutJob expected;
+  expected.CompilerDir = "C:\\ayac";
+  expected.Entries = {{"aya00.out", "C:\\a.aya"},
+                      {Sjis("出力 1.out"), Sjis("C:\\ソ\\b.aya")}};
+  expected.StopEvery = 1;
+  expected.Copy = {true, "D:\\", "", true};
+  const TJobOutcome outcome = MakeBatch(t);
+  ASSERT_TRUE(outcome.ok());
+  EXPECT_EQ(outcome.batch(), BuildOutScript(expected).Render());
+}
+
+TEST(MakeOutBatchTest, NameBeforeItsSourceAndEntriesInOrder) {
   struct Case {
     const char* name;
     const char* source;
@@ -179,16 +193,49 @@ TEST(ReadOutJobTest, NameBeforeItsSourceAndEntriesInOrder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TOutJobTexts t;
-    t.CompilerDir = "C:\\ayac";
-    t.Entries = {{"ok.out", "C:\\ok.aya"}, {c.name, c.source}};
+    TJob t = OutJob({{"ok.out", "C:\\ok.aya"}, {c.name, c.source}});
     if (c.field == TJobField::kSource) t.Entries[1].SourcePath = "C:\\🍣";
     t.Copy = {true, "D:\\🍣", "", true};  // later, so never the complaint
-    const auto read = ReadOutJob(t);
-    ASSERT_TRUE(std::holds_alternative<TTextProblem>(read));
-    EXPECT_EQ(std::get<TTextProblem>(read).Field, c.field);
-    EXPECT_EQ(std::get<TTextProblem>(read).Item, c.item);
+    const TJobOutcome outcome = MakeBatch(t);
+    ASSERT_NE(outcome.text_problem(), nullptr);
+    EXPECT_EQ(outcome.text_problem()->Field, c.field);
+    EXPECT_EQ(outcome.text_problem()->Item, c.item);
+    EXPECT_EQ(TextOf(outcome.job(), *outcome.text_problem()),
+              c.field == TJobField::kSource ? "C:\\🍣" : c.name);
   }
+}
+
+// The rules run only once every text is a batch text; their messages come
+// back in rule order, in UTF-8, and the kinds keep their own rules.
+TEST(MakeBatchTest, BrokenRulesInRuleOrder) {
+  TJob out;
+  out.Kind = TJobKind::kOut;
+  out.Entries = {{"aya00.out", ""}};
+  TJob exa;
+  exa.Kind = TJobKind::kExa;
+  exa.Encrypt = true;
+  exa.Passphrase = "short";
+  exa.Entries = {{"aya00.out", ""}};  // not the exa page's: ignored
+  const TJobOutcome o = MakeBatch(out);
+  const TJobOutcome e = MakeBatch(exa);
+  EXPECT_EQ(
+      o.broken_rules(),
+      (std::vector<std::string>{
+          "ayacが置いてあるディレクトリを指定してください",
+          "コンパイルするファイルが追加されていないアウトファイルがあります"}));
+  EXPECT_EQ(
+      e.broken_rules(),
+      (std::vector<std::string>{
+          "ayacが置いてあるディレクトリを指定してください",
+          "コンパイルするファイルが追加されていません",
+          "暗号化のパスフレーズがたりません 最低16バイト以上にしてください"}));
+  EXPECT_FALSE(o.ok());
+  EXPECT_EQ(o.text_problem(), nullptr);
+
+  // A text problem comes first: no rule is looked at.
+  out.CompilerDir = "C:\\\t";
+  EXPECT_TRUE(MakeBatch(out).broken_rules().empty());
+  EXPECT_NE(MakeBatch(out).text_problem(), nullptr);
 }
 
 TEST(ReadBatchTextTest, InvalidUtf8IsAConversionProblem) {

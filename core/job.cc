@@ -1,0 +1,178 @@
+#include "core/job.h"
+
+#include <optional>
+#include <utility>
+
+#include "core/batch_script.h"
+#include "core/batch_text.h"
+#include "core/env.h"
+#include "core/exa_job.h"
+#include "core/out_job.h"
+
+namespace dovrin {
+namespace {
+
+// ReadBatchText into `out`, or false with `problem` filled.
+bool ReadInto(std::string_view utf8, Cp932Codec& codec, std::string* out,
+              TTextProblem* problem) {
+  // The bytes a batch line cannot carry are all below 0x80, where UTF-8 and
+  // code page 932 agree, so the UTF-8 text can be scanned for them.
+  const std::size_t bad = FindUncarriableByte(utf8);
+  if (bad != std::string_view::npos) {
+    problem->Uncarriable = true;
+    problem->Offset = bad;
+    return false;
+  }
+  if (!codec.FromUtf8(utf8, out, &problem->Conversion)) {
+    problem->Offset = problem->Conversion.offset;
+    return false;
+  }
+  return true;
+}
+
+// Converts texts in check order; the first problem stops every later one.
+class Converter {
+ public:
+  std::string Take(const std::string& utf8, TJobField field,
+                   std::size_t item = 0) {
+    if (problem_) return {};
+    TTextProblem problem;
+    if (ReadInto(utf8, codec_, &scratch_, &problem)) {
+      return scratch_;  // a copy of its own size: a job may hold many
+    }
+    problem.Field = field;
+    problem.Item = item;
+    problem_ = problem;
+    return {};
+  }
+
+  TCopyOption Copy(const TJobCopy& texts) {
+    TCopyOption copy;
+    copy.Enabled = texts.Enabled;
+    copy.AllFiles = texts.AllFiles;
+    if (CountsDestinations(texts)) {
+      copy.Dest1 = Take(texts.Dest1, TJobField::kDest1);
+      copy.Dest2 = Take(texts.Dest2, TJobField::kDest2);
+    }
+    return copy;
+  }
+
+  const std::optional<TTextProblem>& problem() const { return problem_; }
+
+  // The rules' messages, from code page 932 to UTF-8.
+  std::vector<std::string> Utf8(const std::vector<std::string>& messages) {
+    std::vector<std::string> utf8;
+    for (const std::string& m : messages) {
+      std::string text;
+      utf8.push_back(codec_.ToUtf8(m, &text) ? text : m);
+    }
+    return utf8;
+  }
+
+ private:
+  Cp932Codec codec_;
+  std::string scratch_;
+  std::optional<TTextProblem> problem_;
+};
+
+// The rest of the road, once the texts are batch texts: the rules, then
+// the script.
+template <class Job, class Validate, class Build>
+TJobOutcome Finish(const Job& job, Converter& converter, Validate validate,
+                   Build build) {
+  const std::vector<std::string> broken = validate(job);
+  if (!broken.empty()) return TJobOutcome(converter.Utf8(broken));
+  return TJobOutcome(build(job).Release());
+}
+
+TJobOutcome MakeOut(TJob& texts, Converter& c) {
+  TOutJob job;
+  job.CompilerDir = c.Take(texts.CompilerDir, TJobField::kCompilerDir);
+  job.Entries.reserve(texts.Entries.size());
+  for (std::size_t i = 0; i < texts.Entries.size() && !c.problem(); ++i) {
+    TOutEntry entry;
+    entry.OutputName =
+        c.Take(texts.Entries[i].OutputName, TJobField::kOutputName, i);
+    entry.SourcePath =
+        c.Take(texts.Entries[i].SourcePath, TJobField::kSource, i);
+    job.Entries.push_back(std::move(entry));
+  }
+  job.StopEvery = texts.StopEvery;
+  job.Copy = c.Copy(texts.Copy);
+  if (c.problem()) return TJobOutcome(*c.problem(), std::move(texts));
+  texts = TJob();  // its memory goes before the script's is taken
+  return Finish(job, c, ValidateOutJob, BuildOutScript);
+}
+
+TJobOutcome MakeExa(TJob& texts, Converter& c) {
+  TExaJob job;
+  job.CompilerDir = c.Take(texts.CompilerDir, TJobField::kCompilerDir);
+  job.Sources.reserve(texts.Sources.size());
+  for (std::size_t i = 0; i < texts.Sources.size() && !c.problem(); ++i) {
+    job.Sources.push_back(c.Take(texts.Sources[i], TJobField::kSource, i));
+  }
+  job.Encrypt = texts.Encrypt;
+  if (CountsPassphrase(texts)) {
+    job.Passphrase = c.Take(texts.Passphrase, TJobField::kPassphrase);
+  }
+  job.StopEvery = texts.StopEvery;
+  job.Copy = c.Copy(texts.Copy);
+  if (c.problem()) return TJobOutcome(*c.problem(), std::move(texts));
+  texts = TJob();  // its memory goes before the script's is taken
+  return Finish(job, c, ValidateExaJob, BuildExaScript);
+}
+
+}  // namespace
+
+std::string_view TextOf(const TJob& job, const TTextProblem& problem) {
+  switch (problem.Field) {
+    case TJobField::kCompilerDir:
+      return job.CompilerDir;
+    case TJobField::kOutputName:
+      return job.Entries.at(problem.Item).OutputName;
+    case TJobField::kSource:
+      return job.Kind == TJobKind::kOut
+                 ? job.Entries.at(problem.Item).SourcePath
+                 : job.Sources.at(problem.Item);
+    case TJobField::kPassphrase:
+      return job.Passphrase;
+    case TJobField::kDest1:
+      return job.Copy.Dest1;
+    case TJobField::kDest2:
+      return job.Copy.Dest2;
+  }
+  return {};
+}
+
+std::variant<std::string, TTextProblem> ReadBatchText(std::string_view utf8,
+                                                      Cp932Codec& codec) {
+  std::string bytes;
+  TTextProblem problem;
+  if (ReadInto(utf8, codec, &bytes, &problem)) return bytes;
+  return problem;
+}
+
+const std::vector<std::string>& TJobOutcome::broken_rules() const {
+  static const std::vector<std::string> kNone;
+  const auto* broken = std::get_if<std::vector<std::string>>(&value_);
+  return broken ? *broken : kNone;
+}
+
+TJobOutcome MakeBatch(TJob job) {
+  Converter converter;
+  return job.Kind == TJobKind::kOut ? MakeOut(job, converter)
+                                    : MakeExa(job, converter);
+}
+
+void WriteBatchFile(const std::string& path, std::string_view batch) {
+  switch (Env::Default()->ReplaceFile(path, batch)) {
+    case WriteStatus::kOk:
+      return;
+    case WriteStatus::kCannotCreate:
+      throw EFCreateError(path);
+    case WriteStatus::kWriteFailed:
+      throw EWriteError(path);
+  }
+}
+
+}  // namespace dovrin

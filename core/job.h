@@ -1,0 +1,158 @@
+// TJob: one job as the user gave it, in the front ends' own encoding
+// (UTF-8), and the one road from it to its batch file. The window and
+// dovrin-batch both fill a TJob and call MakeBatch, so that the same job
+// gives the same bytes, or the same first complaint, from either; what
+// comes back is theirs to word and show.
+//
+// What tells the two kinds apart stands here and in job.cc only: a "綾織"
+// job (kOut) has entries, each an output name bound to a source, and is
+// built by BuildOutScript; a "綾織 0.97" job (kExa) has sources and may
+// encrypt, and is built by BuildExaScript. The generator's own input, in
+// code page 932, stays TOutJob and TExaJob.
+//
+// The road:
+// 1. Which texts count: the compiler's folder, every output name and source
+//    in order, the passphrase only with encryption on, and the two copy
+//    destinations only with copying on. A text that does not count is
+//    neither converted nor refused, and a front end need not even fetch it
+//    (dovrin-batch does not read a passphrase file without --encrypt).
+// 2. Each text that counts becomes a batch text in that order: a character
+//    a batch line cannot carry (FindUncarriableByte) is named before one
+//    that code page 932 cannot hold; otherwise the text is converted
+//    strictly (text/cp932.h) and used unchanged. The first text that fails
+//    is the outcome, and nothing after it is looked at.
+// 3. The job's rules (ValidateOutJob, ValidateExaJob), all of them; their
+//    messages in rule order are the outcome when any fails.
+// 4. Otherwise the outcome is the batch file's bytes.
+//
+// How core fails: what the user can fix comes back as a value (a
+// TJobOutcome here, the messages of the rules), never thrown; only the
+// file layer's failures to write a batch file are thrown, as
+// EFileWriteError (core/batch_script.h), which carries its message to the
+// window's error box as the window's design asks.
+
+#ifndef DOVRIN_CORE_JOB_H_
+#define DOVRIN_CORE_JOB_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "text/cp932.h"
+
+namespace dovrin {
+
+enum class TJobKind {
+  kOut,  // the page "綾織": ayac -oNAME SOURCE
+  kExa,  // the page "綾織 0.97": ayac [-p"PASSPHRASE"] SOURCE
+};
+
+// Where a job copies the compiler's output files, and how. The
+// destinations count only when Enabled.
+struct TJobCopy {
+  bool Enabled = false;
+  std::string Dest1;
+  std::string Dest2;
+  // false: only the files this batch makes, one line each; true: every
+  // file of the kind, with a wildcard.
+  bool AllFiles = true;
+};
+
+// One row of the "綾織" page's table.
+struct TJobEntry {
+  std::string OutputName;  // as listed, e.g. "aya00.out"
+  std::string SourcePath;  // empty until the user gives one
+};
+
+struct TJob {
+  TJobKind Kind = TJobKind::kOut;
+  std::string CompilerDir;
+  std::vector<TJobEntry> Entries;    // kOut only, in table order
+  std::vector<std::string> Sources;  // kExa only, in list order
+  bool Encrypt = false;              // kExa only
+  std::string Passphrase;            // counts only with Encrypt
+  int StopEvery = 0;                 // pause interval, 0 to 10
+  TJobCopy Copy;
+};
+
+// The texts of a job, in the order they are checked.
+enum class TJobField {
+  kCompilerDir,
+  kOutputName,
+  kSource,
+  kPassphrase,
+  kDest1,
+  kDest2,
+};
+
+// Why a text cannot become a batch text.
+struct TTextProblem {
+  TJobField Field = TJobField::kCompilerDir;
+  // The entry or source, counted from 0, for kOutputName and kSource.
+  std::size_t Item = 0;
+  // true: a byte a batch line cannot carry, at Offset; false: a character
+  // code page 932 cannot hold (or invalid UTF-8), described by Conversion.
+  bool Uncarriable = false;
+  // Byte offset in the UTF-8 text of the character named.
+  std::size_t Offset = 0;
+  ConversionError Conversion;
+};
+
+// The text of `job` that `problem` names.
+std::string_view TextOf(const TJob& job, const TTextProblem& problem);
+
+// The bytes of one text as a batch line carries them, or why not. `codec`
+// is reused across texts (it keeps its tables).
+std::variant<std::string, TTextProblem> ReadBatchText(std::string_view utf8,
+                                                      Cp932Codec& codec);
+
+// Whether a job reads its copy destinations, and its passphrase.
+inline bool CountsDestinations(const TJobCopy& copy) { return copy.Enabled; }
+inline bool CountsPassphrase(const TJob& job) {
+  return job.Kind == TJobKind::kExa && job.Encrypt;
+}
+
+// What came of a job: exactly one of the batch file's bytes (code page
+// 932, ready to write), the first text that cannot become a batch text, or
+// the messages (UTF-8) of the rules it breaks, in rule order.
+class TJobOutcome {
+ public:
+  explicit TJobOutcome(std::string batch) : value_(std::move(batch)) {}
+  TJobOutcome(TTextProblem problem, TJob job)
+      : value_(problem), job_(std::move(job)) {}
+  explicit TJobOutcome(std::vector<std::string> broken_rules)
+      : value_(std::move(broken_rules)) {}
+
+  bool ok() const { return std::holds_alternative<std::string>(value_); }
+  const std::string& batch() const { return std::get<std::string>(value_); }
+  std::string& batch() { return std::get<std::string>(value_); }
+
+  const TTextProblem* text_problem() const {
+    return std::get_if<TTextProblem>(&value_);
+  }
+  // With a text problem, the job as it was given, for wording it
+  // (TextOf); otherwise empty.
+  const TJob& job() const { return job_; }
+  // Empty unless rules are broken.
+  const std::vector<std::string>& broken_rules() const;
+
+ private:
+  std::variant<std::string, TTextProblem, std::vector<std::string>> value_;
+  TJob job_;
+};
+
+// The one road of a job to its batch file. Taken by value, so that a caller
+// that moves its job in lets it go once converted: the job, its code page
+// 932 copy and the script are never all held at once.
+TJobOutcome MakeBatch(TJob job);
+
+// Writes a batch file's bytes to `path` (UTF-8), replacing any file there
+// only once every byte is written. Throws EFCreateError or EWriteError;
+// a file already at `path` is then left unchanged.
+void WriteBatchFile(const std::string& path, std::string_view batch);
+
+}  // namespace dovrin
+
+#endif  // DOVRIN_CORE_JOB_H_
