@@ -4,6 +4,7 @@
 
 #include "ui/japanese_ui.h"
 #include "ui/message_boxes.h"
+#include "ui/text_boundary.h"
 
 namespace dovrin {
 
@@ -18,19 +19,9 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
   } catch (const std::exception& e) {
     ShowErrorBox(MessageOf(e));
   } catch (...) {
-    ShowErrorBox(QStringLiteral("不明なエラーが発生しました"));
+    ShowErrorBox(Utf8(msg::kUnknownError));
   }
   return false;
-}
-
-bool NoDisplay() {
-#if !defined(_WIN32) && !defined(__APPLE__)
-  return qEnvironmentVariableIsEmpty("DISPLAY") &&
-         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
-#else
-  return false;
-#endif
 }
 
 }  // namespace dovrin

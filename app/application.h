@@ -15,9 +15,6 @@ class TApplication : public QApplication {
   bool notify(QObject* receiver, QEvent* event) override;
 };
 
-// True when the platform has no display to show a window on; Qt would
-// abort then.
-bool NoDisplay();
 
 }  // namespace dovrin
 

@@ -8,6 +8,8 @@
 
 #include "app/application.h"
 #include "ui/message_boxes.h"
+#include "ui/platform.h"
+#include "ui/text_boundary.h"
 
 int main(int argc, char** argv) {
   if (dovrin::NoDisplay()) {
@@ -30,7 +32,7 @@ int main(int argc, char** argv) {
   } catch (const std::exception& e) {
     dovrin::ShowErrorBox(dovrin::MessageOf(e));
   } catch (...) {
-    dovrin::ShowErrorBox(QStringLiteral("不明なエラーが発生しました"));
+    dovrin::ShowErrorBox(dovrin::Utf8(dovrin::msg::kUnknownError));
   }
   return 0;
 }

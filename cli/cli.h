@@ -6,7 +6,8 @@
 // (--help, the manual page and docs/cli.md, from that table), message_text.h
 // (how messages show the user's texts), input_files.h (reading list and
 // passphrase files) and run_job.cc (one run: convert, gather, validate,
-// write). main.cc is the program's entry point on each platform.
+// write). main_posix.cc and main_windows.cc are the program's entry point
+// on each platform.
 
 #ifndef DOVRIN_CLI_CLI_H_
 #define DOVRIN_CLI_CLI_H_

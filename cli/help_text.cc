@@ -15,6 +15,7 @@
 #include "cli/cli.h"
 #include "cli/input_files.h"
 #include "cli/options.h"
+#include "core/messages.h"
 
 namespace dovrin::cli {
 namespace {
@@ -55,7 +56,7 @@ constexpr std::string_view kNotes[] = {
 
 struct ExitInfo {
   int status;
-  std::string_view meaning;
+  std::string_view meaning;  // for a failed write, followed by its messages
 };
 
 constexpr ExitInfo kExits[] = {
@@ -64,10 +65,17 @@ constexpr ExitInfo kExits[] = {
     {kExitUsage,
      "bad usage, a text that cannot be converted or carried, a line over the "
      "limit, or not enough memory for the job"},
-    {kExitWriteFailed,
-     "the write failed: \"ファイル FILE を作成できません\" or "
-     "\"ストリームへの書き込みエラー\""},
+    {kExitWriteFailed, "the write failed: "},
 };
+
+std::string MeaningOf(const ExitInfo& e) {
+  std::string meaning(e.meaning);
+  if (e.status == kExitWriteFailed) {
+    meaning += "\"" + msg::Format(msg::kCreateError, "FILE") + "\" or \"" +
+               std::string(msg::kWriteError) + "\"";
+  }
+  return meaning;
+}
 
 constexpr std::string_view kNothingWritten =
     "Nothing is written unless the status is 0.";
@@ -161,7 +169,7 @@ std::string UsageText() {
   out += "\nExit status:\n";
   for (const ExitInfo& e : kExits) {
     const std::string head = "  " + std::to_string(e.status) + "  ";
-    out += Wrap(e.meaning, head, head.size(), std::string(head.size(), ' '),
+    out += Wrap(MeaningOf(e), head, head.size(), std::string(head.size(), ' '),
                 kWidth);
   }
   out += Wrap(kNothingWritten, "", 0, "", kWidth);
@@ -217,7 +225,7 @@ std::string ManPageText() {
   out += ".SH \"EXIT STATUS\"\n";
   for (const ExitInfo& e : kExits) {
     out +=
-        ".TP\n.B " + std::to_string(e.status) + "\n" + Roff(e.meaning) + "\n";
+        ".TP\n.B " + std::to_string(e.status) + "\n" + Roff(MeaningOf(e)) + "\n";
   }
   out += ".PP\n" + Roff(kNothingWritten) + "\n";
   out += ".SH EXAMPLES\n.PP\n" + Roff(kExampleIntro) + "\n.PP\n.RS\n.nf\n";
@@ -268,7 +276,7 @@ std::string MarkdownText() {
   out += "## Exit status\n\n| Status | Meaning |\n|---|---|\n";
   for (const ExitInfo& e : kExits) {
     out +=
-        "| " + std::to_string(e.status) + " | " + Markdown(e.meaning) + " |\n";
+        "| " + std::to_string(e.status) + " | " + Markdown(MeaningOf(e)) + " |\n";
   }
   out += "\n" + Markdown(kNothingWritten) + "\n\n";
   out += "## Example\n\n" + Markdown(kExampleIntro) + "\n\n```\n";

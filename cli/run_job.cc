@@ -22,14 +22,13 @@
 #include "cli/usage_error.h"
 #include "core/batch_script.h"
 #include "core/job.h"
+#include "core/messages.h"
 #include "core/wine_paths.h"
 #include "text/cp932.h"
 
 namespace dovrin::cli {
 namespace {
 
-// The write failure messages, in UTF-8 for standard error.
-constexpr char kWriteErrorUtf8[] = "ストリームへの書き込みエラー";
 
 // Where the entries or sources came from, for their messages: an
 // option's value, or the lines of a list file.
@@ -270,7 +269,7 @@ int WriteOutput(const std::string& batch, const std::string& output,
     out.write(batch.data(), static_cast<std::streamsize>(batch.size()));
     out.flush();
     if (!out) {
-      err << kWriteErrorUtf8 << "\n";
+      err << msg::kWriteError << "\n";
       return kExitWriteFailed;
     }
     return kExitWritten;
@@ -281,8 +280,8 @@ int WriteOutput(const std::string& batch, const std::string& output,
     WriteBatchFile(output, batch);
   } catch (const EFileWriteError& e) {
     err << (e.kind() == EFileWriteError::Kind::kCreate
-                ? "ファイル " + Shown(e.path(), 1024) + " を作成できません"
-                : std::string(kWriteErrorUtf8))
+                ? msg::Format(msg::kCreateError, Shown(e.path(), 1024))
+                : std::string(msg::kWriteError))
         << "\n";
     return kExitWriteFailed;
   }
@@ -303,7 +302,7 @@ int Run(const std::vector<std::string>& args, std::istream& in,
     out << DovrinBatchUsage();
     out.flush();
     if (!out) {
-      err << kWriteErrorUtf8 << "\n";
+      err << msg::kWriteError << "\n";
       return kExitWriteFailed;
     }
     return kExitWritten;

@@ -2,16 +2,16 @@
 
 #include "core/batch_text.h"
 #include "core/env.h"
+#include "core/messages.h"
 #include "core/path_helpers.h"
 
 namespace dovrin {
 
 namespace {
 
+// The path's bytes go in as passed.
 std::string CreateErrorText(const std::string& path) {
-  std::string format = kCreateErrorFormat;
-  const std::size_t at = format.find("%s");
-  return format.replace(at, 2, path);
+  return msg::Format(Cp932Of(msg::kCreateError), path);
 }
 
 }  // namespace
@@ -20,7 +20,7 @@ EFCreateError::EFCreateError(const std::string& path)
     : EFileWriteError(Kind::kCreate, path, CreateErrorText(path)) {}
 
 EWriteError::EWriteError(const std::string& path)
-    : EFileWriteError(Kind::kWrite, path, kWriteErrorMessage) {}
+    : EFileWriteError(Kind::kWrite, path, Cp932Of(msg::kWriteError)) {}
 
 void TBatchScript::AppendLine(std::string_view line) { AppendLine({line}); }
 

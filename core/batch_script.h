@@ -43,10 +43,6 @@ class EWriteError : public EFileWriteError {
   explicit EWriteError(const std::string& path);
 };
 
-// Message templates in code page 932. kCreateErrorFormat holds one "%s".
-extern const char kCreateErrorFormat[];
-extern const char kWriteErrorMessage[];
-
 class TBatchScript {
  public:
   // Appends `line` unchanged as the new last line. A line may contain

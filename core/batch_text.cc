@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "core/messages.h"
 #include "core/path_helpers.h"
 
 namespace dovrin {
@@ -105,7 +106,7 @@ std::size_t FindUncarriableByte(std::string_view text) {
 }
 
 EUncarriableText::EUncarriableText()
-    : std::invalid_argument(kUncarriableTextMessage) {}
+    : std::invalid_argument(Cp932Of(msg::kUncarriableText)) {}
 
 void RequireCarriable(std::string_view text) {
   if (!IsCarriable(text)) throw EUncarriableText();

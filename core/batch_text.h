@@ -43,9 +43,6 @@ class EUncarriableText : public std::invalid_argument {
 // Throws EUncarriableText unless IsCarriable(text).
 void RequireCarriable(std::string_view text);
 
-// "バッチファイルに書けない文字があります" in code page 932.
-extern const char kUncarriableTextMessage[];
-
 // `text` with every "%" doubled, so that cmd.exe expands none of them.
 std::string DoublePercents(std::string_view text);
 

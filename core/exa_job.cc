@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/batch_text.h"
+#include "core/messages.h"
 #include "core/out_job.h"
 #include "core/path_helpers.h"
 
@@ -10,10 +11,10 @@ namespace dovrin {
 
 std::vector<std::string> ValidateExaJob(const TExaJob& job) {
   std::vector<std::string> messages;
-  if (job.CompilerDir.empty()) messages.emplace_back(kNoCompilerDirMessage);
-  if (job.Sources.empty()) messages.emplace_back(kNoSourcesMessage);
+  if (job.CompilerDir.empty()) messages.push_back(Cp932Of(msg::kNoCompilerDir));
+  if (job.Sources.empty()) messages.push_back(Cp932Of(msg::kNoSources));
   if (job.Encrypt && job.Passphrase.size() < kMinPassphraseBytes)
-    messages.emplace_back(kShortPassphraseMessage);
+    messages.push_back(Cp932Of(msg::kShortPassphrase));
   return messages;
 }
 

@@ -27,13 +27,10 @@ struct TExaJob {
 // The shortest passphrase accepted, in bytes.
 inline constexpr std::size_t kMinPassphraseBytes = 16;
 
-// Messages (code page 932) of the failing rules, in rule order: empty
-// CompilerDir (the same text as the out job's); no sources; Encrypt with a
-// passphrase shorter than 16 bytes.
-extern const char kNoSourcesMessage[];
-extern const char kShortPassphraseMessage[];
-
-// Evaluates every rule; an empty result means the job is valid.
+// Evaluates every rule; an empty result means the job is valid. The
+// messages (code page 932) of the failing rules, in rule order: empty
+// CompilerDir (msg::kNoCompilerDir); no sources (msg::kNoSources); Encrypt
+// with a passphrase shorter than 16 bytes (msg::kShortPassphrase).
 std::vector<std::string> ValidateExaJob(const TExaJob& job);
 
 // The script of a valid job. Does not validate again. Throws

@@ -3,16 +3,17 @@
 #include <algorithm>
 
 #include "core/batch_text.h"
+#include "core/messages.h"
 
 namespace dovrin {
 
 std::vector<std::string> ValidateOutJob(const TOutJob& job) {
   std::vector<std::string> messages;
-  if (job.CompilerDir.empty()) messages.emplace_back(kNoCompilerDirMessage);
-  if (job.Entries.empty()) messages.emplace_back(kNoOutEntriesMessage);
+  if (job.CompilerDir.empty()) messages.push_back(Cp932Of(msg::kNoCompilerDir));
+  if (job.Entries.empty()) messages.push_back(Cp932Of(msg::kNoOutEntries));
   if (std::any_of(job.Entries.begin(), job.Entries.end(),
                   [](const TOutEntry& e) { return e.SourcePath.empty(); }))
-    messages.emplace_back(kOutEntryWithoutSourceMessage);
+    messages.push_back(Cp932Of(msg::kOutEntryWithoutSource));
   return messages;
 }
 

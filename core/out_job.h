@@ -27,13 +27,10 @@ struct TOutJob {
   TCopyOption Copy;
 };
 
-// Messages (code page 932) of the failing rules, in rule order:
-// empty CompilerDir; no entries; some entry without a source (once).
-extern const char kNoCompilerDirMessage[];
-extern const char kNoOutEntriesMessage[];
-extern const char kOutEntryWithoutSourceMessage[];
-
-// Evaluates every rule; an empty result means the job is valid.
+// Evaluates every rule; an empty result means the job is valid. The
+// messages (code page 932) of the failing rules, in rule order: empty
+// CompilerDir (msg::kNoCompilerDir); no entries (msg::kNoOutEntries); some
+// entry without a source, once (msg::kOutEntryWithoutSource).
 std::vector<std::string> ValidateOutJob(const TOutJob& job);
 
 // The script of a valid job: preamble, compile lines with pauses, and the

@@ -14,6 +14,7 @@
 #include "ui/dialog_paths.h"
 #include "ui/main.h"
 #include "ui/message_boxes.h"
+#include "ui/text_boundary.h"
 
 namespace dovrin {
 
@@ -124,8 +125,8 @@ void TForm1::NameFields() {
     // The field takes the focus for its combo box; on Linux a combo box
     // reports its text as its name, the field its own name.
     Name(p->stopcombo->lineEdit(), p->stopchk->text());
-    Name(p->diredit, QStringLiteral("コピー先ディレクトリ1"));
-    Name(p->diredit2, QStringLiteral("コピー先ディレクトリ2"));
+    Name(p->diredit, Utf8(msg::kDest1Label));
+    Name(p->diredit2, Utf8(msg::kDest2Label));
   }
   // Buttons keep their captions as names ("参照", "削除" several times over);
   // their descriptions say which field they act on.

@@ -147,7 +147,7 @@ TEST_F(ExaPageTest, RemovingTheSelectedSourceEndsTheSelection) {
   ModalScript script;
   script.Then(Press(QMessageBox::Ok));
   Click(sakusei97);
-  EXPECT_EQ(script.Seen(), QStringList({WarningSeen(kNoSourcesMessage)}));
+  EXPECT_EQ(script.Seen(), QStringList({WarningSeen(msg::kNoSources)}));
 }
 
 TEST_F(ExaPageTest, KeylenCountsThePassphraseInCodePage932Bytes) {
@@ -226,7 +226,7 @@ TEST_F(ExaPageTest, ValidationShowsEachMessageInOrderAndNoSaveDialog) {
     QStringList picked;
     bool encrypt;
     QString passphrase;
-    std::vector<const char*> messages;  // empty: GD is shown
+    std::vector<std::string_view> messages;  // empty: GD is shown
   };
   const Case cases[] = {
       {"everything missing",
@@ -234,16 +234,16 @@ TEST_F(ExaPageTest, ValidationShowsEachMessageInOrderAndNoSaveDialog) {
        {},
        true,
        "",
-       {kNoCompilerDirMessage, kNoSourcesMessage, kShortPassphraseMessage}},
+       {msg::kNoCompilerDir, msg::kNoSources, msg::kShortPassphrase}},
       {"15 bytes",
        "C:\\ayac",
        {"a.aya"},
        true,
        u"秘密のパスワーx"_s,
-       {kShortPassphraseMessage}},
+       {msg::kShortPassphrase}},
       {"16 bytes", "C:\\ayac", {"a.aya"}, true, u"秘密のパスワード"_s, {}},
       {"encryption off, no passphrase", "C:\\ayac", {"a.aya"}, false, "", {}},
-      {"empty folder only", "", {"a.aya"}, false, "", {kNoCompilerDirMessage}},
+      {"empty folder only", "", {"a.aya"}, false, "", {msg::kNoCompilerDir}},
   };
   for (const Case& c : cases) {
     TForm1 form;
@@ -258,7 +258,7 @@ TEST_F(ExaPageTest, ValidationShowsEachMessageInOrderAndNoSaveDialog) {
     Type(form.keyedit, c.passphrase);
     ModalScript script;
     QStringList expected;
-    for (const char* message : c.messages) {
+    for (std::string_view message : c.messages) {
       script.Then(Press(QMessageBox::Ok));
       expected << WarningSeen(message);
     }

@@ -15,6 +15,7 @@
 
 #include "cli/cli.h"
 #include "core/job.h"
+#include "core/messages.h"
 #include "ui/main.h"
 #include "ui/test_helpers.h"
 #include "ui/text_boundary.h"
@@ -50,7 +51,7 @@ struct JobRow {
   // it).
   std::optional<TJobField> complaint;
   bool uncarriable = false;
-  // A validation message instead (code page 932), the same from both.
+  // A validation message instead, the same from both.
   std::string invalid;
 };
 
@@ -196,10 +197,8 @@ TEST_P(FrontEndsTest, GiveTheSameBatchOrTheSameFirstComplaint) {
     return;
   }
   if (!row.invalid.empty()) {
-    std::string utf8;
-    ASSERT_TRUE(Cp932ToUtf8(row.invalid, &utf8));
-    EXPECT_EQ(window.complaint, "box:警告:" + utf8);
-    EXPECT_EQ(cli.complaint, utf8);
+    EXPECT_EQ(window.complaint, "box:警告:" + row.invalid);
+    EXPECT_EQ(cli.complaint, row.invalid);
     return;
   }
   const std::string label = FieldLabel(*row.complaint).toStdString();
@@ -292,7 +291,7 @@ const JobRow kRows[] = {
      .sources = {"C:\\a.aya"},
      .encrypt = true,
      .passphrase = "short",
-     .invalid = kShortPassphraseMessage},
+     .invalid = std::string(msg::kShortPassphrase)},
 };
 #pragma GCC diagnostic pop
 

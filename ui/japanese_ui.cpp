@@ -18,6 +18,7 @@
 #include <QTreeView>
 #include <utility>
 
+#include "ui/platform.h"
 #include "ui/window_font.h"
 
 namespace dovrin {
@@ -163,15 +164,6 @@ QString TJapaneseGaps::translate(const char* context, const char* sourceText,
   if (context == nullptr || sourceText == nullptr) return QString();
   return GapTexts().value(
       {QString::fromLatin1(context), QString::fromUtf8(sourceText)});
-}
-
-QString QtTranslationsFolder() {
-#ifdef _WIN32
-  // The program is handed out alone, with Qt linked in; so are Qt's texts.
-  return QStringLiteral(":/qt-translations");
-#else
-  return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-#endif
 }
 
 bool InstallQtJapanese(QCoreApplication* app, const QString& folder) {

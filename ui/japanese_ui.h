@@ -29,9 +29,6 @@ class TJapaneseGaps : public QTranslator {
 // missing or unreadable: the program goes on, with those texts in English.
 bool InstallQtJapanese(QCoreApplication* app, const QString& folder);
 
-// The folder Qt's own translations are installed in.
-QString QtTranslationsFolder();
-
 // At start: Japanese texts from Qt's folder, the Japanese locale for what
 // Qt formats (file types, numbers), and the window's font for every kind of
 // widget, also those a platform theme gives a font of its own (menus,

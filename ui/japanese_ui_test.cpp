@@ -29,6 +29,7 @@
 
 #include "ui/browse_folder.h"
 #include "ui/main.h"
+#include "ui/platform.h"
 #include "ui/message_boxes.h"
 #include "ui/test_helpers.h"
 

@@ -80,10 +80,10 @@ QString MessageOf(const std::exception& e) {
   if (const auto* file = dynamic_cast<const EFileWriteError*>(&e)) {
     if (file->kind() == EFileWriteError::Kind::kCreate) {
       // The path is the file system's own name, as the window passed it.
-      return QStringLiteral("ファイル %1 を作成できません")
-          .arg(FromFileLayerPath(file->path()));
+      return QString::fromStdString(msg::Format(
+          msg::kCreateError, FromFileLayerPath(file->path()).toStdString()));
     }
-    return QStringLiteral("ストリームへの書き込みエラー");
+    return Utf8(msg::kWriteError);
   }
   return DecodeWhat(e.what());
 }
@@ -94,7 +94,7 @@ void RunGuarded(const std::function<void()>& handler) {
   } catch (const std::exception& e) {
     ShowErrorBox(MessageOf(e));
   } catch (...) {
-    ShowErrorBox(QStringLiteral("不明なエラーが発生しました"));
+    ShowErrorBox(Utf8(msg::kUnknownError));
   }
 }
 

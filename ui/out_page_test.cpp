@@ -13,6 +13,7 @@
 #include <QTest>
 #include <functional>
 
+#include "core/messages.h"
 #include "core/worked_examples.h"
 #include "text/cp932.h"
 #include "ui/dialog_paths.h"
@@ -350,22 +351,22 @@ TEST_F(OutPageTest, ValidationShowsEachMessageInOrderAndNoSaveDialog) {
     const char* name;
     QString folder;
     std::vector<QString> sources;  // one entry each; empty: no source
-    std::vector<const char*> messages;
+    std::vector<std::string_view> messages;
   };
   const Case cases[] = {
       {"empty folder, empty table",
        "",
        {},
-       {kNoCompilerDirMessage, kNoOutEntriesMessage}},
+       {msg::kNoCompilerDir, msg::kNoOutEntries}},
       {"three of five without a source",
        "C:\\ayac",
        {"C:\\1.aya", "", "", "C:\\4.aya", ""},
-       {kOutEntryWithoutSourceMessage}},
-      {"empty folder only", "", {"C:\\1.aya"}, {kNoCompilerDirMessage}},
+       {msg::kOutEntryWithoutSource}},
+      {"empty folder only", "", {"C:\\1.aya"}, {msg::kNoCompilerDir}},
       {"both",
        "",
        {""},
-       {kNoCompilerDirMessage, kOutEntryWithoutSourceMessage}},
+       {msg::kNoCompilerDir, msg::kOutEntryWithoutSource}},
   };
   for (const Case& c : cases) {
     while (OL->count() > 0) {
@@ -376,7 +377,7 @@ TEST_F(OutPageTest, ValidationShowsEachMessageInOrderAndNoSaveDialog) {
     for (const QString& source : c.sources) AddEntry("n", source);
     ModalScript script;
     QStringList expected;
-    for (const char* message : c.messages) {
+    for (std::string_view message : c.messages) {
       script.Then(Press(QMessageBox::Ok));
       expected << WarningSeen(message);
     }

@@ -186,10 +186,10 @@ inline QString WarningSeen(const QString& text) {
   return QStringLiteral(u"box:警告:") + text;
 }
 
-inline QString WarningSeen(const char* cp932) {
-  std::string utf8;
-  EXPECT_TRUE(Cp932ToUtf8(cp932, &utf8));
-  return WarningSeen(QString::fromStdString(utf8));
+// A message of the catalog (core/messages.h), as a warning box shows it.
+inline QString WarningSeen(std::string_view utf8) {
+  return WarningSeen(
+      QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
 }
 
 inline std::string Cp932(const char* utf8) {

@@ -100,17 +100,17 @@ QString UncarriableSecretMessage(const QString& field) {
 QString FieldLabel(TJobField field) {
   switch (field) {
     case TJobField::kCompilerDir:
-      return QStringLiteral(u"ayacがあるディレクトリ");
+      return Utf8(msg::kCompilerDirLabel);
     case TJobField::kOutputName:
-      return QStringLiteral(u"出力するファイル");
+      return Utf8(msg::kOutputNameLabel);
     case TJobField::kSource:
-      return QStringLiteral(u"コンパイルするファイル");
+      return Utf8(msg::kSourceLabel);
     case TJobField::kPassphrase:
-      return QStringLiteral(u"パスフレーズ");
+      return Utf8(msg::kPassphraseLabel);
     case TJobField::kDest1:
-      return QStringLiteral(u"コピー先ディレクトリ1");
+      return Utf8(msg::kDest1Label);
     case TJobField::kDest2:
-      return QStringLiteral(u"コピー先ディレクトリ2");
+      return Utf8(msg::kDest2Label);
   }
   return QString();
 }
@@ -131,22 +131,6 @@ QString TextProblemMessage(const TTextProblem& problem, std::string_view utf8) {
       field, problem.Conversion.invalid_input
                  ? QString(QChar::ReplacementCharacter)
                  : QString::fromStdString(problem.Conversion.character));
-}
-
-std::string FileLayerPath(const QString& path) {
-#ifdef _WIN32
-  return path.toStdString();
-#else
-  return QFile::encodeName(path).toStdString();
-#endif
-}
-
-QString FromFileLayerPath(const std::string& path) {
-#ifdef _WIN32
-  return QString::fromStdString(path);
-#else
-  return QFile::decodeName(QByteArray::fromStdString(path));
-#endif
 }
 
 }  // namespace dovrin

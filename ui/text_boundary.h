@@ -10,6 +10,8 @@
 #include <string_view>
 
 #include "core/job.h"
+#include "core/messages.h"
+#include "ui/platform.h"
 
 namespace dovrin {
 
@@ -22,6 +24,12 @@ QString TextProblemMessage(const TTextProblem& problem, std::string_view utf8);
 
 // The bytes of `text` in code page 932, or nothing when it cannot be held.
 std::optional<std::string> ToCp932(const QString& text);
+
+// A UTF-8 text of the message catalog (core/messages.h) as the window
+// shows it.
+inline QString Utf8(std::string_view utf8) {
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
 
 // Code page 932 bytes shown in the window.
 QString FromCp932(const std::string& bytes);
@@ -36,11 +44,6 @@ QString UnconvertibleSecretMessage(const QString& field);
 QString UncarriableMessage(const QString& field, unsigned char byte);
 QString UncarriableSecretMessage(const QString& field);
 
-// A file name as the core's file layer takes it, and back: UTF-8 on
-// Windows, where that layer opens wide-character names; elsewhere the
-// file system's own 8-bit encoding.
-std::string FileLayerPath(const QString& path);
-QString FromFileLayerPath(const std::string& path);
 
 }  // namespace dovrin
 

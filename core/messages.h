@@ -1,0 +1,57 @@
+// Every message Dovrin itself shows or writes, and the labels of a job's
+// fields, each once, in UTF-8. Core and each front end take them from here
+// and turn them into what they need: code page 932 for the generator's own
+// results (Cp932Of), a box, standard error.
+
+#ifndef DOVRIN_CORE_MESSAGES_H_
+#define DOVRIN_CORE_MESSAGES_H_
+
+#include <string>
+#include <string_view>
+
+namespace dovrin::msg {
+
+// The rules of a job, in rule order; the first is both kinds' own.
+inline constexpr std::string_view kNoCompilerDir =
+    "ayacが置いてあるディレクトリを指定してください";
+inline constexpr std::string_view kNoOutEntries =
+    "*.outのファイルが一つも作成されていません";
+inline constexpr std::string_view kOutEntryWithoutSource =
+    "コンパイルするファイルが追加されていないアウトファイルがあります";
+inline constexpr std::string_view kNoSources =
+    "コンパイルするファイルが追加されていません";
+// The blank in the middle is one single-byte blank.
+inline constexpr std::string_view kShortPassphrase =
+    "暗号化のパスフレーズがたりません 最低16バイト以上にしてください";
+
+// Writing a batch file. kCreateError holds one "%s", for the path.
+inline constexpr std::string_view kCreateError = "ファイル %s を作成できません";
+inline constexpr std::string_view kWriteError = "ストリームへの書き込みエラー";
+// A text given to a line builder that no batch line can carry.
+inline constexpr std::string_view kUncarriableText =
+    "バッチファイルに書けない文字があります";
+// Anything else that ends an action.
+inline constexpr std::string_view kUnknownError = "不明なエラーが発生しました";
+
+// The labels of a job's fields, as the window names them.
+inline constexpr std::string_view kCompilerDirLabel = "ayacがあるディレクトリ";
+inline constexpr std::string_view kOutputNameLabel = "出力するファイル";
+inline constexpr std::string_view kSourceLabel = "コンパイルするファイル";
+inline constexpr std::string_view kPassphraseLabel = "パスフレーズ";
+inline constexpr std::string_view kDest1Label = "コピー先ディレクトリ1";
+inline constexpr std::string_view kDest2Label = "コピー先ディレクトリ2";
+
+// `text` with its one "%s" replaced by `value`.
+std::string Format(std::string_view text, std::string_view value);
+
+}  // namespace dovrin::msg
+
+namespace dovrin {
+
+// The code page 932 bytes of a text of this catalog, each of which code
+// page 932 holds.
+std::string Cp932Of(std::string_view utf8);
+
+}  // namespace dovrin
+
+#endif  // DOVRIN_CORE_MESSAGES_H_

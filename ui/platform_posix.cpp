@@ -1,0 +1,34 @@
+#include <QByteArray>
+#include <QFile>
+#include <QLibraryInfo>
+#include <QtGlobal>
+
+#include "ui/platform.h"
+
+namespace dovrin {
+
+std::string FileLayerPath(const QString& path) {
+  return QFile::encodeName(path).toStdString();
+}
+
+QString FromFileLayerPath(const std::string& path) {
+  return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+QString QtTranslationsFolder() {
+  return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+}
+
+bool HasSystemDialogs() { return false; }
+
+bool NoDisplay() {
+#ifdef __APPLE__
+  return false;
+#else
+  return qEnvironmentVariableIsEmpty("DISPLAY") &&
+         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+#endif
+}
+
+}  // namespace dovrin
