@@ -60,7 +60,6 @@ void PrepareHeap() {
   }
 #endif
 }
-#endif
 #else
 void PrepareHeap() {}  // other allocators keep their defaults
 #endif
