@@ -51,8 +51,8 @@ class Runner {
       return kExitUsage;
     }
     try {
-      if (a.help) {
-        out_ << DovrinBatchUsage();
+      if (a.help || a.version) {
+        out_ << (a.help ? DovrinBatchUsage() : DovrinBatchVersion());
         out_.flush();
         if (!out_) {
           err_ << kWriteErrorUtf8 << "\n";
@@ -165,10 +165,8 @@ class Runner {
   std::string_view MapPath(std::string_view utf8, const std::string& where,
                            std::size_t line = 0) {
     if (!wine_paths_) return utf8;
-    if (!WineCanName(utf8)) {
-      throw UsageError(At(where, line) + ": the path " + Quoted(utf8, 256) +
-                       " holds a backslash (\\), which no Windows name "
-                       "holds, so --wine-paths cannot name it");
+    if (const std::optional<std::size_t> at = FirstUnnamableByte(utf8)) {
+      throw UsageError(At(where, line) + ": " + DescribeUnnamable(utf8, *at));
     }
     return Keep(WinePathOf(utf8, wine_drives_));
   }
@@ -195,7 +193,7 @@ class Runner {
   void ForEachListLine(const std::string& path, const std::string* where,
                        std::vector<Item>* items, F&& line) {
     std::string raw;
-    ReadListFile(path, *where, &raw);
+    ReadListFile(path, *where, &raw, in_);
     const std::string_view text = WithoutBom(Keep(std::move(raw)));
     origins_.push_back({where, items->size(), text});
     if (items->empty()) {  // room for every line of the first list at once
