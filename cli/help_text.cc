@@ -71,8 +71,8 @@ constexpr ExitInfo kExits[] = {
      "the script was written (--help, --version: the text was printed)"},
     {kExitInvalidJob, "the job is invalid (its messages on standard error)"},
     {kExitUsage,
-     "bad usage, a text that cannot be converted or carried, a line over the "
-     "limit, or not enough memory for the job"},
+     "bad usage, a text that cannot be converted or carried, a line or a "
+     "list over its limit, or not enough memory for the job"},
     {kExitWriteFailed,
      "the write failed: \"ファイル FILE を作成できません\" or "
      "\"ストリームへの書き込みエラー\""},
