@@ -34,18 +34,20 @@ std::string WinePathOf(std::string_view path,
                        const std::vector<WineDrive>& drives);
 
 // The characters that no Windows name holds. Wine lists a file whose Linux
-// name holds one under that name, which no Windows program can open by it
-// (only by a made-up short name): "\" reads as a separator, naming another
-// file, and the others make the name invalid. Control characters are left
-// to the rule of what a batch line carries.
+// name holds one under that name, with a made-up short name beside it, and
+// a Windows program cannot open it by that name: "\" reads as a separator,
+// naming another file, and the others make the name invalid. Only ":" gets
+// through Wine 8, though Windows reads it as the start of a stream's name.
+// Control characters are left to the rule of what a batch line carries.
 inline constexpr std::string_view kNotInWindowsNames = "\\:*?\"<>|";
 
 // The first byte of the absolute Unix path `path` that keeps WinePathOf from
 // giving a name Windows opens: one of kNotInWindowsNames in a name (the
 // text between two "/"), or the blank or dot that ends a name, which
-// Windows drops from the name it opens ("a.aya." would open "a.aya").
-// "." and ".." are steps, not names. Nothing for a path that does not begin
-// with "/", or that WinePathOf can name.
+// Windows' naming rules forbid and its path parsing drops (a dot from any
+// name, a blank from the last: "a.aya." opens "a.aya"). "." and ".." are
+// steps, not names. Nothing for a path that does not begin with "/", or
+// that WinePathOf can name.
 std::optional<std::size_t> FirstUnnamableByte(std::string_view path);
 
 // Whether WinePathOf can name `path`: FirstUnnamableByte finds nothing.
