@@ -8,7 +8,9 @@
 # makes the file the compiler would make; the test then checks that each
 # argument is exactly the text given, that the copy lines copied the files,
 # and that a copy into a missing folder fails instead of making a file of
-# that name.
+# that name. Last, Linux names that no Windows name can be: cmd.exe cannot
+# open them by the names a batch line would carry, and --wine-paths
+# refuses them.
 #
 # Usage: cmd_quoting_e2e.sh PATH-TO-DOVRIN-BATCH WORK-DIR
 # Exits 77 (skipped) when Wine or mingw-w64 is not installed. The Wine
