@@ -25,14 +25,18 @@ inline constexpr int kExitUsage = 2;        // bad usage or unconvertible text
 inline constexpr int kExitWriteFailed = 3;  // the write failed
 
 // Runs dovrin-batch. `args` are the arguments after the program name, in
-// UTF-8. `in` is read only for "--passphrase-file -"; `out` receives the
-// usage for --help and the script for "--output -" (binary bytes); `err`
+// UTF-8. `in` is read only for a list or passphrase file "-"; `out`
+// receives the usage for --help, the version for --version and the script
+// for "--output -" (binary bytes); `err`
 // receives every message, in UTF-8. Returns the exit status.
 int RunDovrinBatch(const std::vector<std::string>& args, std::istream& in,
                    std::ostream& out, std::ostream& err);
 
 // The text --help prints, built from the option table.
 const std::string& DovrinBatchUsage();
+
+// The text --version prints: the version and the licence, a line each.
+const std::string& DovrinBatchVersion();
 
 // The manual page dovrin-batch.1 (roff), built from the same table.
 std::string DovrinBatchManPage();

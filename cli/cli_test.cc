@@ -18,6 +18,8 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -30,6 +32,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/input_files.h"
+#include "cli/usage_error.h"
 #include "core/test_util.h"
 #include "core/worked_examples.h"
 
@@ -304,6 +308,32 @@ INSTANTIATE_TEST_SUITE_P(
             {{"作業 場/合言葉 ソ.txt", "abcdefghijklmnop\r\n"}},
             "",
             "cd /d C:\\ayac\r\n\r\nayac -p\"abcdefghijklmnop\" a.aya\r\n"},
+        // "-" reads a list from standard input, as a file is read, in its
+        // place among the other items.
+        ScriptCase{
+            "SourcesFromStandardInput",
+            {"exa", "--compiler-dir", "C:\\ayac", "--source", "C:\\1.aya",
+             "--sources-from", "-", "--source", "C:\\4.aya"},
+            {},
+            "\xEF\xBB\xBF"
+            "C:\\2.aya\r\n\r\nC:\\3.aya",
+            "cd /d C:\\ayac\r\n\r\n"
+            "ayac C:\\1.aya\r\nayac C:\\2.aya\r\nayac C:\\3.aya\r\n"
+            "ayac C:\\4.aya\r\n"},
+        ScriptCase{"EntriesFromStandardInput",
+                   {"out", "--compiler-dir", "C:\\ayac", "--entries-from=-"},
+                   {},
+                   "aya00.out=C:\\a.aya\naya01.out=C:\\b.aya\n",
+                   "cd /d C:\\ayac\r\n\r\n"
+                   "ayac -oaya00.out C:\\a.aya\r\n"
+                   "ayac -oaya01.out C:\\b.aya\r\n"},
+        // A list from a file beside the passphrase from standard input.
+        ScriptCase{"ListFileAndPassphraseFromStandardInput",
+                   {"exa", "--compiler-dir", "C", "--sources-from", "@l",
+                    "--encrypt", "--passphrase-file", "-"},
+                   {{"l", "a.aya\n"}},
+                   "abcdefghijklmnop\n",
+                   "cd /d C\r\n\r\nayac -p\"abcdefghijklmnop\" a.aya\r\n"},
         ScriptCase{"StopEveryTenWithOneEntry",
                    {"out", "--compiler-dir", "C", "--entry", "a=1",
                     "--stop-every", "10"},
@@ -368,6 +398,55 @@ TEST_F(DovrinBatch, HelpPrintsUsage) {
     EXPECT_EQ(r.out, DovrinBatchUsage());
     EXPECT_EQ(r.err, "");
   }
+}
+
+// --help wins wherever it stands, after any fault of the command line;
+// --version likewise, but not over --help. Only as an argument of its own:
+// as an option's value it is that value.
+TEST_F(DovrinBatch, HelpAndVersionWinWhereverTheyStand) {
+  const std::string version = std::string("dovrin-batch (Dovrin) ") +
+                              DOVRIN_EXPECTED_VERSION + "\nLicence: MIT\n";
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    bool help;  // else the version
+  };
+  const Case cases[] = {
+      {"AfterAnUnknownOption", {"exa", "--quiet", "--help"}, true},
+      {"AfterAnUnknownMode", {"bat", "-h"}, true},
+      {"AfterAStrayArgument", {"out", "x.aya", "--help"}, true},
+      {"AfterAMissingValue", {"exa", "--compiler-dir", "--help"}, true},
+      {"AfterAnOptionOfTheOtherMode", {"out", "--source", "a", "--help"}, true},
+      {"AfterARepeatedOption",
+       {"exa", "--dest1", "a", "--dest1", "b", "--help"},
+       true},
+      {"AfterABadValue", {"exa", "--stop-every", "99", "--help"}, true},
+      {"BeforeAFault", {"exa", "--help", "--quiet"}, true},
+      {"WithoutOutput", {"exa", "--source", "a", "-h"}, true},
+      {"OverVersion", {"--version", "--help"}, true},
+      {"OverVersionAfterIt", {"out", "--help", "--version"}, true},
+      {"VersionAlone", {"--version"}, false},
+      {"VersionInAMode", {"exa", "--copy", "--version"}, false},
+      {"VersionAfterAFault", {"out", "--quiet", "--version"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RunResult r = Run(c.args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, c.help ? DovrinBatchUsage() : version);
+    EXPECT_EQ(r.err, "");
+  }
+  // As a value, "--help" is a source; "-h" after --output is a file name,
+  // so the run still asks for a mode.
+  const RunResult source =
+      Run({"exa", "--compiler-dir", "C", "--source=--help", "--output", "-"});
+  EXPECT_EQ(source.status, 0) << source.err;
+  EXPECT_EQ(source.out, "cd /d C\r\n\r\nayac --help\r\n");
+  const RunResult file = Run({"--output", "-h"});
+  EXPECT_EQ(file.status, 2);
+  EXPECT_NE(file.err.find("unknown mode \"--output\""), std::string::npos)
+      << file.err;
+  EXPECT_FALSE(fs::exists(Path("-h")));
 }
 
 // --- Rejected jobs: status, message, nothing written ------------------------
@@ -545,6 +624,100 @@ INSTANTIATE_TEST_SUITE_P(
                    2,
                    "--stop-every"}),
     CaseName<RejectCase>);
+
+// An unknown option near a known one of its mode names it; the whole of
+// standard error, to see that nothing near is suggested where nothing is.
+INSTANTIATE_TEST_SUITE_P(
+    Suggestions, DovrinBatchReject,
+    ::testing::Values(
+        RejectCase{"LetterLeftOut", Concat(kExaOk, {"--source-from", "l"}), 2,
+                   "dovrin-batch: unknown option --source-from (did you mean "
+                   "--sources-from?)\nTry \"dovrin-batch --help\".\n",
+                   true},
+        RejectCase{"LetterAdded", Concat(kOutOk, {"--entryy", "a=b"}), 2,
+                   "unknown option --entryy (did you mean --entry?)"},
+        RejectCase{"LetterChanged", Concat(kExaOk, {"--copu"}), 2,
+                   "unknown option --copu (did you mean --copy?)"},
+        RejectCase{"NeighboursSwapped",
+                   {"out", "--compiler-dri", "C", "--entry", "a=b"},
+                   2,
+                   "unknown option --compiler-dri (did you mean "
+                   "--compiler-dir?)"},
+        RejectCase{"TwoEdits", Concat(kExaOk, {"--passfrase-file", "p"}), 2,
+                   "unknown option --passfrase-file (did you mean "
+                   "--passphrase-file?)"},
+        RejectCase{"CapitalLetter", Concat(kExaOk, {"--Copy"}), 2,
+                   "unknown option --Copy (did you mean --copy?)"},
+        RejectCase{"OneDash", Concat(kOutOk, {"-copy"}), 2,
+                   "unknown option -copy (did you mean --copy?)"},
+        RejectCase{"WithAValue", Concat(kExaOk, {"--dest=D:\\"}), 2,
+                   "unknown option --dest (did you mean --dest1?)"},
+        RejectCase{"EndsTooFarOff", Concat(kExaOk, {"--wine"}), 2,
+                   "dovrin-batch: unknown option --wine\nTry \"dovrin-batch "
+                   "--help\".\n",
+                   true},
+        // Only the options of the mode: out has no --source to suggest.
+        RejectCase{"OtherModesOptionNotSuggested",
+                   Concat(kOutOk, {"--sorce", "a"}), 2,
+                   "dovrin-batch: unknown option --sorce\nTry \"dovrin-batch "
+                   "--help\".\n",
+                   true},
+        RejectCase{"SourceInExa", Concat(kExaOk, {"--sorce", "a"}), 2,
+                   "unknown option --sorce (did you mean --source?)"},
+        // Two letters are too short for a slip to be told from another word.
+        RejectCase{"ShortNameNotGuessed", Concat(kExaOk, {"-x"}), 2,
+                   "dovrin-batch: unknown option -x\nTry \"dovrin-batch "
+                   "--help\".\n",
+                   true},
+        RejectCase{"FirstFaultIsTold",
+                   Concat(kExaOk, {"--quiet", "--source-from", "l"}), 2,
+                   "dovrin-batch: unknown option --quiet\nTry \"dovrin-batch "
+                   "--help\".\n",
+                   true}),
+    CaseName<RejectCase>);
+
+// Standard input is read once in a run: only one option may take "-".
+const std::string kTwice =
+    " both read standard input, which one run reads only once";
+
+INSTANTIATE_TEST_SUITE_P(
+    StandardInputOnce, DovrinBatchReject,
+    ::testing::Values(
+        RejectCase{"TwoSourceLists",
+                   Concat(kExaOk, {"--sources-from", "-", "--sources-from=-"}),
+                   2,
+                   "dovrin-batch: --sources-from - and --sources-from -" +
+                       kTwice + "\nTry \"dovrin-batch --help\".\n",
+                   true,
+                   {},
+                   "a.aya\n"},
+        RejectCase{
+            "TwoEntryLists",
+            Concat(kOutOk, {"--entries-from", "-", "--entries-from", "-"}), 2,
+            "--entries-from - and --entries-from -" + kTwice},
+        RejectCase{"ListAndPassphrase",
+                   Concat(kExaOk, {"--encrypt", "--passphrase-file", "-",
+                                   "--sources-from", "-"}),
+                   2, "--sources-from - and --passphrase-file -" + kTwice},
+        // Whether the passphrase is used or not.
+        RejectCase{
+            "ListAndUnusedPassphrase",
+            Concat(kExaOk, {"--sources-from", "-", "--passphrase-file", "-"}),
+            2, "--sources-from - and --passphrase-file -" + kTwice}),
+    CaseName<RejectCase>);
+
+#ifdef _WIN32
+// Windows has no Linux paths for --wine-paths to name.
+INSTANTIATE_TEST_SUITE_P(
+    WindowsOnly, DovrinBatchReject,
+    ::testing::Values(RejectCase{
+        "WinePathsRefused", Concat(kExaOk, {"--wine-paths"}), 2,
+        "dovrin-batch: --wine-paths writes Linux paths as Wine names them, "
+        "and Windows has no Linux paths: give the paths as Windows names "
+        "them\nTry \"dovrin-batch --help\".\n",
+        true}),
+    CaseName<RejectCase>);
+#endif
 
 INSTANTIATE_TEST_SUITE_P(
     Conversion, DovrinBatchReject,
@@ -979,6 +1152,106 @@ TEST(RunDovrinBatch, EndlessPassphraseOnStandardInput) {
   EXPECT_LT(in.tellg(), 40000);  // it stopped reading soon after the limit
 }
 
+// An endless list on standard input, the lines of `yes`, ends once the
+// whole passes the bound, without reading on.
+TEST(RunDovrinBatch, EndlessListOnStandardInput) {
+  struct Yes : std::streambuf {
+    // 4096 lines of 16 bytes.
+    std::string block = [] {
+      std::string b;
+      for (int i = 0; i < 4096; ++i) b += "C:\\a\\xxxxxx.aya\n";
+      return b;
+    }();
+    std::uint64_t given = 0;
+    std::streamsize xsgetn(char* s, std::streamsize n) override {
+      for (std::streamsize done = 0; done < n;) {
+        const std::size_t at = given % block.size();
+        const std::size_t piece =
+            std::min(block.size() - at, static_cast<std::size_t>(n - done));
+        block.copy(s + done, piece, at);
+        done += static_cast<std::streamsize>(piece);
+        given += piece;
+      }
+      return n;
+    }
+    int_type underflow() override { return traits_type::eof(); }
+  } yes;
+  std::istream in(&yes);
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(RunDovrinBatch({"exa", "--compiler-dir", "C:\\ayac",
+                            "--sources-from", "-", "--output", "-"},
+                           in, out, err),
+            kExitUsage);
+  EXPECT_EQ(err.str(),
+            "dovrin-batch: --sources-from -: the list is longer than "
+            "67108864 bytes (64 MiB), the most one list may hold\n");
+  EXPECT_EQ(out.str(), "");
+  EXPECT_GT(yes.given, std::uint64_t{64} << 20);
+  EXPECT_LE(yes.given, (std::uint64_t{64} << 20) + (1 << 20));
+}
+
+// The bound itself is taken; one byte more is not.
+TEST(ReadListFile, TakesExactlyTheBound) {
+  std::string whole = std::string(99, 'a') + "\n";
+  while (whole.size() * 2 <= std::size_t{64} << 20) whole += whole;
+  whole.append((std::size_t{64} << 20) - whole.size(), '\n');
+  std::string data;
+  {
+    std::istringstream in(whole);
+    cli::ReadListFile("-", "--sources-from -", &data, in);
+    EXPECT_EQ(data.size(), std::size_t{64} << 20);
+    EXPECT_TRUE(data == whole);
+  }
+  whole += 'b';
+  std::istringstream in(whole);
+  EXPECT_THROW(cli::ReadListFile("-", "--sources-from -", &data, in),
+               cli::UsageError);
+}
+
+// A regular file over the bound is refused by its size, before it is read:
+// a sparse file of 64 MiB and one byte costs no disk.
+TEST_F(DovrinBatch, ListFileOverTheBoundIsRefusedUnread) {
+  { std::ofstream f(Path("big"), std::ios::binary); }
+  fs::resize_file(Path("big"), (std::uintmax_t{64} << 20) + 1);
+  const RunResult r =
+      Run(Concat(kExaOk, {"--sources-from", "@big", "--output", "-"}));
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "dovrin-batch: --sources-from " + Path("big").string() +
+                       ": the list is longer than 67108864 bytes (64 MiB), "
+                       "the most one list may hold\n");
+  EXPECT_EQ(r.out, "");
+}
+
+#ifndef _WIN32
+// The case as a user meets it: `yes 'C:\a\x.aya' | dovrin-batch ...
+// --sources-from /dev/stdin`, through a pipe that never ends. The writer
+// is ended by the broken pipe once the tool stops reading.
+TEST_F(DovrinBatch, EndlessPipeEnds) {
+  ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0600), 0);
+  const pid_t writer = fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    signal(SIGPIPE, SIG_DFL);
+    const int fd = open(Path("pipe").c_str(), O_WRONLY);
+    std::string lines;
+    for (int i = 0; i < 4096; ++i) lines += "C:\\a\\x.aya\n";
+    while (fd >= 0 && write(fd, lines.data(), lines.size()) > 0) {
+    }
+    _exit(0);
+  }
+  const RunResult r =
+      Run(Concat(kExaOk, {"--sources-from", "@pipe", "--output", "-"}));
+  kill(writer, SIGTERM);  // only were the tool to have stopped otherwise
+  waitpid(writer, nullptr, 0);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "dovrin-batch: --sources-from " + Path("pipe").string() +
+                       ": the list is longer than 67108864 bytes (64 MiB), "
+                       "the most one list may hold\n");
+  EXPECT_EQ(r.out, "");
+}
+#endif
+
 // Running out of memory is not a failed write (3): nothing was put in place.
 TEST(RunDovrinBatch, OutOfMemoryIsNotAWriteFailure) {
   struct Exhausted : std::streambuf {
@@ -1010,14 +1283,15 @@ TEST(DovrinBatchTexts, EveryOptionInUsageAndManualPage) {
     EXPECT_NE(page.find(section), std::string::npos) << section;
   }
   const std::vector<std::string> names = DovrinBatchOptionNames();
-  EXPECT_GE(names.size(), 15u);
+  EXPECT_GE(names.size(), 17u);
   // The options the tool takes, written out: a row lost from the table is
   // missing from both texts, which the loop below cannot see.
   EXPECT_EQ(names, (std::vector<std::string>{
                        "--compiler-dir", "--stop-every", "--copy", "--dest1",
                        "--dest2", "--copy-method", "--output", "--wine-paths",
-                       "--help", "-h", "--entry", "--entries-from", "--source",
-                       "--sources-from", "--encrypt", "--passphrase-file"}));
+                       "--help", "-h", "--version", "--entry", "--entries-from",
+                       "--source", "--sources-from", "--encrypt",
+                       "--passphrase-file"}));
   for (const std::string& name : names) {
     EXPECT_TRUE(usage.find(" " + name + " ") != std::string::npos ||
                 usage.find(" " + name + ",") != std::string::npos)

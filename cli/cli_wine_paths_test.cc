@@ -107,7 +107,7 @@ TEST_F(WinePathsOption, OutEntriesMapTheirSourceOnly) {
 }
 
 // No Windows name holds a "\", so a Linux path with one cannot be written
-// as Wine names it: refused, naming the option and the path, never passed
+// as Wine names it: refused, naming the option and the place, never passed
 // on with its "\" read as a separator.
 TEST_F(WinePathsOption, ALinuxPathWithABackslashIsRefused) {
   Write(dir_ / "sources", "/tmp/a.aya\n\n/tmp/x\\y.aya\n");
@@ -119,30 +119,30 @@ TEST_F(WinePathsOption, ALinuxPathWithABackslashIsRefused) {
     std::string message;  // after "dovrin-batch: "
   };
   const std::string holds =
-      " holds a backslash (\\), which no Windows name holds, so "
-      "--wine-paths cannot name it\n";
+      ": the path holds a backslash (\\), which no Windows name holds, so "
+      "--wine-paths cannot name it (";
   const std::string dir = "--compiler-dir=C:\\ayac";
   const std::vector<Case> cases = {
       {{"exa", dir, "--source", "/tmp/x\\y.aya"},
-       "--source: the path \"/tmp/x\\y.aya\"" + holds},
+       "--source" + holds + "byte 7, after \"/tmp/x\")"},
       {{"exa", dir, "--source", "/tmp/a.aya", "--sources-from", sources},
-       "--sources-from " + sources + ", line 3: the path \"/tmp/x\\y.aya\"" +
-           holds},
+       "--sources-from " + sources + ", line 3" + holds +
+           "byte 7, after \"/tmp/x\")"},
       {{"out", dir, "--entry", "a.out=/tmp/s\\t.aya"},
-       "--entry: the path \"/tmp/s\\t.aya\"" + holds},
+       "--entry" + holds + "byte 7, after \"/tmp/s\")"},
       {{"out", dir, "--entries-from", entries},
-       "--entries-from " + entries + ", line 2: the path \"/tmp/c\\d.aya\"" +
-           holds},
+       "--entries-from " + entries + ", line 2" + holds +
+           "byte 7, after \"/tmp/c\")"},
       {{"exa", "--source", "/tmp/a.aya", "--compiler-dir", "/opt/ay\\ac"},
-       "--compiler-dir: the path \"/opt/ay\\ac\"" + holds},
+       "--compiler-dir" + holds + "byte 8, after \"/opt/ay\")"},
       {{"exa", dir, "--source", "/tmp/a.aya", "--copy", "--dest2", "/srv/d\\"},
-       "--dest2: the path \"/srv/d\\\"" + holds},
+       "--dest2" + holds + "byte 7, after \"/srv/d\")"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = c.args;
     args.insert(args.end(),
                 {"--wine-paths", "--output", (dir_ / "out.bat").string()});
-    EXPECT_EQ(Script(args), "status 2: dovrin-batch: " + c.message)
+    EXPECT_EQ(Script(args), "status 2: dovrin-batch: " + c.message + "\n")
         << c.message;
     EXPECT_FALSE(fs::exists(dir_ / "out.bat"));
   }
@@ -155,6 +155,88 @@ TEST_F(WinePathsOption, ALinuxPathWithABackslashIsRefused) {
                     "/tmp/x\\y.aya", "--output", "-"}),
             "cd /d C:\\ayac\r\n\r\nayac \"/tmp/x\\y.aya\"\r\n");
 }
+
+// Every other Linux name that no Windows name can be: Wine lists such a
+// file under its Linux name, which no Windows program opens by it. Each is
+// refused as a source, naming the character, or the blank or dot that ends
+// a name, and quoting only the piece of the path before it.
+struct UnnamedCase {
+  const char* name;
+  std::string path;
+  std::string why;  // the message after "--source: the path "
+};
+
+void PrintTo(const UnnamedCase& c, std::ostream* os) { *os << c.name; }
+
+class WinePathsRefused : public WinePathsOption,
+                         public ::testing::WithParamInterface<UnnamedCase> {};
+
+TEST_P(WinePathsRefused, NamesTheFaultAndWritesNothing) {
+  const UnnamedCase& c = GetParam();
+  const std::string out = (dir_ / "out.bat").string();
+  EXPECT_EQ(Script({"exa", "--compiler-dir", "C:\\ayac", "--wine-paths",
+                    "--source", c.path, "--output", out}),
+            "status 2: dovrin-batch: --source: the path " + c.why + "\n");
+  EXPECT_FALSE(fs::exists(out));
+  // Without --wine-paths the text is not a Linux path to map: only the
+  // rules of a batch line apply, which a double quote alone breaks.
+  if (c.path.find('"') == std::string::npos) {
+    EXPECT_EQ(Script({"exa", "--compiler-dir", "C:\\ayac", "--source", c.path,
+                      "--output", "-"})
+                  .substr(0, 8),
+              "cd /d C:");
+  }
+}
+
+const std::string kHolds =
+    ", which no Windows name holds, so --wine-paths "
+    "cannot name it (byte ";
+const std::string kEnds =
+    ", which no Windows name does, so --wine-paths "
+    "cannot name it (byte ";
+
+INSTANTIATE_TEST_SUITE_P(
+    EachForm, WinePathsRefused,
+    ::testing::Values(
+        UnnamedCase{"Colon", "/tmp/12:30.aya",
+                    "holds a colon (:)" + kHolds + "8, after \"/tmp/12\")"},
+        UnnamedCase{"Asterisk", "/tmp/a*.aya",
+                    "holds an asterisk (*)" + kHolds + "7, after \"/tmp/a\")"},
+        UnnamedCase{
+            "QuestionMark", "/tmp/a?.aya",
+            "holds a question mark (?)" + kHolds + "7, after \"/tmp/a\")"},
+        UnnamedCase{
+            "DoubleQuote", "/tmp/\"a\".aya",
+            "holds a double quote (\")" + kHolds + "6, after \"/tmp/\")"},
+        UnnamedCase{
+            "LessThan", "/tmp/a<b.aya",
+            "holds a less-than sign (<)" + kHolds + "7, after \"/tmp/a\")"},
+        UnnamedCase{
+            "GreaterThan", "/tmp/a>b.aya",
+            "holds a greater-than sign (>)" + kHolds + "7, after \"/tmp/a\")"},
+        UnnamedCase{
+            "VerticalBar", "/tmp/a|b.aya",
+            "holds a vertical bar (|)" + kHolds + "7, after \"/tmp/a\")"},
+        UnnamedCase{"InAFolderName", "/srv/d*x/a.aya",
+                    "holds an asterisk (*)" + kHolds + "7, after \"/srv/d\")"},
+        UnnamedCase{"FileEndsInBlank", "/tmp/a.aya ",
+                    "has a name that ends in a blank" + kEnds +
+                        "11, after \"/tmp/a.aya\")"},
+        UnnamedCase{"FileEndsInDot", "/tmp/a.aya.",
+                    "has a name that ends in a dot" + kEnds +
+                        "11, after \"/tmp/a.aya\")"},
+        UnnamedCase{"FolderEndsInBlank", "/tmp/src /a.aya",
+                    "has a name that ends in a blank" + kEnds +
+                        "9, after \"/tmp/src\")"},
+        UnnamedCase{
+            "FolderEndsInDot", "/tmp/src./a.aya",
+            "has a name that ends in a dot" + kEnds + "9, after \"/tmp/src\")"},
+        // A long path shows only the 24 characters before its fault.
+        UnnamedCase{"LongPathQuotedShort",
+                    "/tmp/" + std::string(300, 'x') + "/ソース|.aya",
+                    "holds a vertical bar (|)" + kHolds + "316, after \"…" +
+                        std::string(20, 'x') + "/ソース\")"}),
+    test::CaseName<UnnamedCase>);
 #endif
 
 }  // namespace

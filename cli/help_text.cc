@@ -15,13 +15,15 @@
 #include "cli/cli.h"
 #include "cli/input_files.h"
 #include "cli/options.h"
+#include "cli/usage_texts.h"
 #include "core/messages.h"
 
 namespace dovrin::cli {
 namespace {
 
-// The notes below name the limit in words.
+// The notes below name the limits in words.
 static_assert(kMaxLine == 32768);
+static_assert(kMaxInputBytes == 64 << 20);
 
 constexpr std::string_view kSynopsis[] = {
     "out [options] --output FILE",
@@ -50,8 +52,14 @@ constexpr std::string_view kNotes[] = {
     "A copy destination ends in \\, so that COPY takes it as a folder and "
     "a missing one fails instead of becoming a file. A text that a batch "
     "line cannot carry is refused: a control character (a tab, or a line "
-    "end inside a path) or a double quote. A line of a list file or of the "
-    "passphrase file may be at most 32768 bytes long.",
+    "end inside a path) or a double quote.",
+    "A line of a list file or of the passphrase file may be at most 32768 "
+    "bytes long, and a list file at most 64 MiB (67108864 bytes); of the "
+    "passphrase file only the first line is read. Reading stops as soon as "
+    "a limit is passed, so an endless input ends at once. Of "
+    "--sources-from, --entries-from and --passphrase-file, only one may be "
+    "\"-\" (standard input) in a run, whether the passphrase is used or "
+    "not.",
 };
 
 struct ExitInfo {
@@ -60,11 +68,12 @@ struct ExitInfo {
 };
 
 constexpr ExitInfo kExits[] = {
-    {kExitWritten, "the script was written (--help: the usage was printed)"},
+    {kExitWritten,
+     "the script was written (--help, --version: the text was printed)"},
     {kExitInvalidJob, "the job is invalid (its messages on standard error)"},
     {kExitUsage,
-     "bad usage, a text that cannot be converted or carried, a line over the "
-     "limit, or not enough memory for the job"},
+     "bad usage, a text that cannot be converted or carried, a line or a "
+     "list over its limit, or not enough memory for the job"},
     {kExitWriteFailed, "the write failed: "},
 };
 
@@ -224,8 +233,8 @@ std::string ManPageText() {
   }
   out += ".SH \"EXIT STATUS\"\n";
   for (const ExitInfo& e : kExits) {
-    out +=
-        ".TP\n.B " + std::to_string(e.status) + "\n" + Roff(MeaningOf(e)) + "\n";
+    out += ".TP\n.B " + std::to_string(e.status) + "\n" + Roff(MeaningOf(e)) +
+           "\n";
   }
   out += ".PP\n" + Roff(kNothingWritten) + "\n";
   out += ".SH EXAMPLES\n.PP\n" + Roff(kExampleIntro) + "\n.PP\n.RS\n.nf\n";
@@ -275,8 +284,8 @@ std::string MarkdownText() {
   }
   out += "## Exit status\n\n| Status | Meaning |\n|---|---|\n";
   for (const ExitInfo& e : kExits) {
-    out +=
-        "| " + std::to_string(e.status) + " | " + Markdown(MeaningOf(e)) + " |\n";
+    out += "| " + std::to_string(e.status) + " | " + Markdown(MeaningOf(e)) +
+           " |\n";
   }
   out += "\n" + Markdown(kNothingWritten) + "\n\n";
   out += "## Example\n\n" + Markdown(kExampleIntro) + "\n\n```\n";
@@ -293,6 +302,13 @@ namespace dovrin {
 const std::string& DovrinBatchUsage() {
   static const std::string* usage = new std::string(cli::UsageText());
   return *usage;
+}
+
+const std::string& DovrinBatchVersion() {
+  static const std::string* version = new std::string(
+      cli::text::Fill(cli::text::kVersionLine, {DOVRIN_VERSION}) + "\n" +
+      std::string(cli::text::kLicenceLine) + "\n");
+  return *version;
 }
 
 std::string DovrinBatchManPage() { return cli::ManPageText(); }

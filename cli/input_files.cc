@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "cli/usage_error.h"
+#include "cli/usage_texts.h"
 #include "core/env.h"
 
 namespace dovrin::cli {
@@ -58,13 +59,25 @@ std::string LineTooLong(const std::string& where, std::size_t number) {
          ": the line is longer than " + std::to_string(kMaxLine) + " bytes";
 }
 
+std::string InputTooLarge(const std::string& where) {
+  return where + ": " +
+         text::Fill(text::kInputTooLarge,
+                    {std::to_string(kMaxInputBytes),
+                     std::to_string(kMaxInputBytes >> 20)});
+}
+
 void ReadListFile(const std::string& path, const std::string& where,
-                  std::string* data) {
-  const std::unique_ptr<SequentialFile> file = OpenOrThrow(path, where);
-  // Room for the whole of a regular file at once; the bytes come in pieces
-  // through a small buffer, so the big one is written only once.
-  if (const std::optional<std::uint64_t> size = file->Size()) {
-    data->reserve(static_cast<std::size_t>(*size));
+                  std::string* data, std::istream& in) {
+  std::unique_ptr<SequentialFile> file;
+  std::streambuf* const buf = in.rdbuf();
+  if (path != "-") {
+    file = OpenOrThrow(path, where);
+    // Room for the whole of a regular file at once; the bytes come in
+    // pieces through a small buffer, so the big one is written only once.
+    if (const std::optional<std::uint64_t> size = file->Size()) {
+      if (*size > kMaxInputBytes) throw UsageError(InputTooLarge(where));
+      data->reserve(static_cast<std::size_t>(*size));
+    }
   }
   data->clear();
   std::size_t line_start = 0;  // where the line being read began
@@ -72,10 +85,19 @@ void ReadListFile(const std::string& path, const std::string& where,
   for (;;) {
     char piece[64 << 10];
     std::size_t n = 0;
-    if (!file->Read(piece, sizeof piece, &n, &error)) {
+    if (file == nullptr) {
+      n = buf == nullptr
+              ? 0
+              : static_cast<std::size_t>(buf->sgetn(piece, sizeof piece));
+    } else if (!file->Read(piece, sizeof piece, &n, &error)) {
       throw UsageError(where + ": cannot read the file: " + error);
     }
     if (n == 0) break;
+    // Checked before the bytes are kept, so that no more than the bound is
+    // ever held.
+    if (n > kMaxInputBytes - data->size()) {
+      throw UsageError(InputTooLarge(where));
+    }
     const std::size_t end = std::string_view(piece, n).rfind('\n');
     if (end != std::string_view::npos) line_start = data->size() + end + 1;
     data->append(piece, n);

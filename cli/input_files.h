@@ -2,9 +2,11 @@
 // --sources-from and --entries-from, and the passphrase file. They are
 // opened through the platform layer by their UTF-8 names, on Windows too,
 // and read as bytes (UTF-8 by contract; converting and checking them is the
-// job runner's). Inputs without end (/dev/zero, a pipe that never closes) are
-// bounded by the length of one line. Every fault raises UsageError, its
-// message beginning with the caller's `where` (the option and the file).
+// job runner's); "-" is standard input. Inputs without end (/dev/zero, a
+// pipe that never closes) are bounded by the length of one line and by the
+// size of the whole (core/input_limits.h). Every fault raises UsageError,
+// its message beginning with the caller's `where` (the option and the
+// file).
 
 #ifndef DOVRIN_CLI_INPUT_FILES_H_
 #define DOVRIN_CLI_INPUT_FILES_H_
@@ -14,12 +16,9 @@
 #include <string>
 #include <string_view>
 
-namespace dovrin::cli {
+#include "core/input_limits.h"
 
-// The longest line a list file or the passphrase file may hold, without
-// its line end: far beyond any Windows path or cmd.exe line, and a bound
-// on what an endless input can make the tool read.
-inline constexpr std::size_t kMaxLine = 32768;
+namespace dovrin::cli {
 
 inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
@@ -45,12 +44,16 @@ void ForEachLine(std::string_view text, F&& line) {
 // The message for line `number` of the file `where` being over kMaxLine.
 std::string LineTooLong(const std::string& where, std::size_t number);
 
-// Reads the file at `path` whole into `data`, byte-order mark and line ends
-// included. An endless or huge input stops as soon as one line grows beyond
-// the limit (with a little room: the exact length is checked line by line
-// by the caller).
+// The message for the input `where` holding more than kMaxInputBytes.
+std::string InputTooLarge(const std::string& where);
+
+// Reads the file at `path`, or `in` when `path` is "-", whole into `data`,
+// byte-order mark and line ends included. An endless or huge input stops as
+// soon as one line grows beyond kMaxLine (with a little room: the exact
+// length is checked line by line by the caller) or the whole beyond
+// kMaxInputBytes; a regular file over that is refused before it is read.
 void ReadListFile(const std::string& path, const std::string& where,
-                  std::string* data);
+                  std::string* data, std::istream& in);
 
 // The first line of the file at `path`, or of `in` when `path` is "-",
 // without a byte-order mark and its line end. Reads no further than the

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/usage_texts.h"
 #include "text/cp932.h"
 #include "text/utf8.h"
 
@@ -143,6 +144,27 @@ std::string DescribeUncarriable(std::string_view text, std::size_t at,
     what += "; do the file's lines end in CR alone?";
   }
   return what;
+}
+
+std::string DescribeUnnamable(std::string_view path, std::size_t at) {
+  const std::string place = PlaceOf(path, at, /*secret=*/false);
+  const char c = path[at];
+  if (c == ' ' || c == '.') {
+    return text::Fill(text::kUnnamableEnd,
+                      {c == ' ' ? text::kBlank : text::kDot, place});
+  }
+  constexpr struct {
+    char c;
+    std::string_view name;
+  } kNames[] = {{'\\', text::kBackslash},  {':', text::kColon},
+                {'*', text::kAsterisk},    {'?', text::kQuestionMark},
+                {'"', text::kDoubleQuote}, {'<', text::kLessThan},
+                {'>', text::kGreaterThan}, {'|', text::kVerticalBar}};
+  std::string_view name;
+  for (const auto& n : kNames) {
+    if (n.c == c) name = n.name;
+  }
+  return text::Fill(text::kUnnamableCharacter, {name, place});
 }
 
 }  // namespace dovrin::cli

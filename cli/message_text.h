@@ -51,6 +51,12 @@ std::string DescribeFailure(std::string_view text, const ConversionError& e,
 std::string DescribeUncarriable(std::string_view text, std::size_t at,
                                 bool secret, bool list_line = false);
 
+// Why --wine-paths cannot name the Linux path `path`, `at` being the byte
+// that FirstUnnamableByte found: "the path holds a colon (:), which no
+// Windows name holds, ... (byte N, after "...")", or "the path has a name
+// that ends in a blank, ...". Only the piece before the fault is shown.
+std::string DescribeUnnamable(std::string_view path, std::size_t at);
+
 }  // namespace dovrin::cli
 
 #endif  // DOVRIN_CLI_MESSAGE_TEXT_H_

@@ -1,5 +1,6 @@
 #include "cli/options.h"
 
+#include <algorithm>
 #include <iterator>
 #include <optional>
 #include <span>
@@ -10,6 +11,8 @@
 #include "cli/cli.h"
 #include "cli/message_text.h"
 #include "cli/usage_error.h"
+#include "cli/usage_texts.h"
+#include "core/wine_paths.h"
 
 namespace dovrin::cli {
 namespace {
@@ -42,17 +45,24 @@ constexpr OptionInfo kOptions[] = {
     {"--wine-paths", Opt::kWinePaths, "", For::kBoth,
      "write absolute Linux paths (of sources, entries and folders) as Wine "
      "names them: through the drives of $WINEPREFIX, else ~/.wine, the "
-     "longest match winning; / is Z:\\. A Linux path that holds a \\ is "
-     "refused"},
-    {"--help", Opt::kHelp, "", For::kBoth, "print this text", nullptr, "-h"},
+     "longest match winning; / is Z:\\. A Linux path with a name that no "
+     "Windows name can be is refused: one that holds one of \\ : * ? \" < > "
+     "| or ends in a blank or a dot. Not on Windows, which has no Linux "
+     "paths"},
+    {"--help", Opt::kHelp, "", For::kBoth,
+     "print this text; wins wherever it stands, even after a fault", nullptr,
+     "-h"},
+    {"--version", Opt::kVersion, "", For::kBoth,
+     "print the version and the licence"},
     {"--entry", Opt::kEntry, "NAME=SOURCE", For::kOut,
      "one entry, in order; NAME is everything before the first \"=\" and "
      "must not be empty; SOURCE may be empty"},
     {"--entries-from", Opt::kEntriesFrom, "FILE", For::kOut,
-     "one NAME=SOURCE a line"},
+     "one NAME=SOURCE a line; \"-\" reads standard input"},
     {"--source", Opt::kSource, "PATH", For::kExa,
      "one source, in order; not empty"},
-    {"--sources-from", Opt::kSourcesFrom, "FILE", For::kExa, "one path a line"},
+    {"--sources-from", Opt::kSourcesFrom, "FILE", For::kExa,
+     "one path a line; \"-\" reads standard input"},
     {"--encrypt", Opt::kEncrypt, "", For::kExa,
      "encrypt the output with a passphrase"},
     {"--passphrase-file", Opt::kPassphraseFile, "FILE", For::kExa,
@@ -70,12 +80,38 @@ const OptionInfo* FindOption(std::string_view name) {
   return nullptr;
 }
 
-void SetOnce(std::optional<std::string>* slot, std::string_view option,
-             const std::string& value) {
-  if (slot->has_value()) {
-    throw UsageError(std::string(option) + " is given more than once");
+bool IsForMode(const OptionInfo& option, Mode mode) {
+  return option.modes == For::kBoth ||
+         option.modes == (mode == Mode::kOut ? For::kOut : For::kExa);
+}
+
+// The number of edits from `a` to `b`: a character added, left out or
+// changed, or two neighbours swapped (the optimal string alignment
+// distance), over three rows of the table. `b` is short, an option's name.
+std::size_t EditDistance(std::string_view a, std::string_view b) {
+  std::vector<std::size_t> before(b.size() + 1), last(b.size() + 1),
+      row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) last[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t changed = a[i - 1] == b[j - 1] ? 0 : 1;
+      row[j] = std::min({last[j] + 1, row[j - 1] + 1, last[j - 1] + changed});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+        row[j] = std::min(row[j], before[j - 2] + 1);
+      }
+    }
+    std::swap(before, last);
+    std::swap(last, row);
   }
-  *slot = value;
+  return last[b.size()];
+}
+
+// The message for an unknown option, with the known one it is near.
+std::string UnknownOption(std::string_view name, std::optional<Mode> mode) {
+  const OptionInfo* near = NearestOption(name, mode);
+  if (near == nullptr) return "unknown option " + Shown(name);
+  return text::Fill(text::kUnknownOptionNear, {Shown(name), near->name});
 }
 
 }  // namespace
@@ -84,27 +120,55 @@ std::span<const OptionInfo> OptionTable() { return kOptions; }
 
 std::string_view ModeNameOf(For f) { return kModeHeading[static_cast<int>(f)]; }
 
+const OptionInfo* NearestOption(std::string_view name,
+                                std::optional<Mode> mode) {
+  constexpr std::size_t kMostEdits = 2;
+  const OptionInfo* nearest = nullptr;
+  std::size_t nearest_edits = kMostEdits + 1;
+  for (const OptionInfo& option : kOptions) {
+    if (mode && !IsForMode(option, *mode)) continue;
+    const std::string_view known = option.name;
+    // Too far apart in length alone; spares the table for a long text.
+    if (name.size() > known.size() + kMostEdits) continue;
+    const std::size_t edits = EditDistance(name, known);
+    if (edits < nearest_edits && edits * 3 <= known.size()) {
+      nearest = &option;
+      nearest_edits = edits;
+    }
+  }
+  return nearest;
+}
+
 Arguments ParseArguments(const std::vector<std::string>& args) {
   Arguments a;
+  // Only the first fault is told, once the whole line is read, so that
+  // --help and --version win wherever they stand.
+  std::optional<std::string> fault;
+  const auto found = [&fault](std::string message) {
+    if (!fault) fault = std::move(message);
+  };
+  std::optional<Mode> mode;
+  std::size_t i = 1;  // the first argument after the mode
   if (args.empty()) {
-    throw UsageError("no mode given: the first argument is \"out\" or \"exa\"");
-  }
-  const OptionInfo* first = FindOption(args[0]);
-  if (first != nullptr && first->id == Opt::kHelp) {
-    a.help = true;
-    return a;
-  }
-  if (args[0] == "out") {
-    a.mode = Mode::kOut;
+    found("no mode given: the first argument is \"out\" or \"exa\"");
+  } else if (args[0] == "out") {
+    mode = Mode::kOut;
   } else if (args[0] == "exa") {
-    a.mode = Mode::kExa;
+    mode = Mode::kExa;
   } else {
-    throw UsageError("unknown mode " + Quoted(args[0]) +
-                     ": the first argument is \"out\" or \"exa\"");
+    const OptionInfo* first = FindOption(args[0]);
+    if (first == nullptr ||
+        (first->id != Opt::kHelp && first->id != Opt::kVersion)) {
+      found("unknown mode " + Quoted(args[0]) +
+            ": the first argument is \"out\" or \"exa\"");
+    }
+    // An option in the mode's place is read as an option: it may be --help.
+    if (args[0].starts_with('-')) i = 0;
   }
+  a.mode = mode.value_or(Mode::kOut);
   const char* const mode_name = a.mode == Mode::kOut ? "out" : "exa";
 
-  for (std::size_t i = 1; i < args.size(); ++i) {
+  for (; i < args.size(); ++i) {
     const std::string& arg = args[i];
     // --option=VALUE: the value is everything after the first "=".
     const std::size_t eq = arg.starts_with("--") ? arg.find('=') : arg.npos;
@@ -112,24 +176,24 @@ Arguments ParseArguments(const std::vector<std::string>& args) {
     const OptionInfo* option = FindOption(name);
     if (option == nullptr) {
       if (arg.size() > 1 && arg[0] == '-') {
-        throw UsageError("unknown option " + Shown(name));
+        found(UnknownOption(name, mode));
+      } else {
+        found("unexpected argument " + Quoted(arg));
       }
-      throw UsageError("unexpected argument " + Quoted(arg));
+      continue;
     }
     if (option->value.empty() && eq != arg.npos) {
-      throw UsageError(name + " takes no value");
+      found(name + " takes no value");
+      continue;
     }
-    if (option->id == Opt::kHelp) {
-      a.help = true;
-      return a;
+    if (option->id == Opt::kHelp || option->id == Opt::kVersion) {
+      (option->id == Opt::kHelp ? a.help : a.version) = true;
+      continue;
     }
-    const bool for_mode =
-        option->modes == For::kBoth ||
-        option->modes == (a.mode == Mode::kOut ? For::kOut : For::kExa);
+    const bool for_mode = !mode || IsForMode(*option, *mode);
     if (!for_mode) {
-      throw UsageError(name + " cannot be used with " + mode_name +
-                       " (it is for " + std::string(ModeNameOf(option->modes)) +
-                       ")");
+      found(name + " cannot be used with " + mode_name + " (it is for " +
+            std::string(ModeNameOf(option->modes)) + ")");
     }
     std::string value;
     if (eq != arg.npos) {
@@ -138,12 +202,19 @@ Arguments ParseArguments(const std::vector<std::string>& args) {
       // A following option means the value was left out; "-" alone is a
       // value (standard input or output). --option=VALUE takes any value.
       if (i + 1 >= args.size() || args[i + 1].starts_with("--")) {
-        throw UsageError(name + " needs a value");
+        found(name + " needs a value");
+        continue;
       }
       value = args[++i];
     }
+    if (!for_mode) continue;
     if (option->once != nullptr) {
-      SetOnce(&(a.*option->once), name, value);
+      std::optional<std::string>& slot = a.*option->once;
+      if (slot.has_value()) {
+        found(name + " is given more than once");
+      } else {
+        slot = std::move(value);
+      }
       continue;
     }
     switch (option->id) {
@@ -162,18 +233,38 @@ Arguments ParseArguments(const std::vector<std::string>& args) {
         a.encrypt = true;
         break;
       case Opt::kWinePaths:
+        if (!HasUnixPaths()) found(std::string(text::kWinePathsOnWindows));
         a.wine_paths = true;
         break;
-      default:  // help returned above; the rest have a slot
+      default:  // help and version are taken above; the rest have a slot
         break;
     }
   }
+  if (a.help || a.version) {
+    Arguments shown;
+    shown.help = a.help;
+    shown.version = !a.help;
+    return shown;
+  }
+  // Standard input has one reader: a list reads it to its end. Whether the
+  // passphrase is used or not, so that the rule does not hang on --encrypt.
+  std::vector<std::string> readers;
+  for (const Item& item : a.items) {
+    if (item.from_file && item.value == "-") {
+      readers.push_back(a.mode == Mode::kOut ? "--entries-from -"
+                                             : "--sources-from -");
+    }
+  }
+  if (a.passphrase_file == "-") readers.push_back("--passphrase-file -");
+  if (readers.size() > 1) {
+    found(text::Fill(text::kStandardInputTwice, {readers[0], readers[1]}));
+  }
   if (!a.output.has_value()) {
-    throw UsageError("--output FILE is required (\"-\" for standard output)");
+    found("--output FILE is required (\"-\" for standard output)");
+  } else if (a.output->empty()) {
+    found("--output needs a file name (\"-\" for standard output)");
   }
-  if (a.output->empty()) {
-    throw UsageError("--output needs a file name (\"-\" for standard output)");
-  }
+  if (fault) throw UsageError(*fault);
   return a;
 }
 

@@ -19,6 +19,7 @@ enum class Mode { kOut, kExa };
 
 enum class Opt {
   kHelp,
+  kVersion,
   kCompilerDir,
   kStopEvery,
   kCopy,
@@ -45,13 +46,14 @@ struct Item {
 // An option given at most once is empty when it was not given.
 struct Arguments {
   bool help = false;
+  bool version = false;  // never with `help`
   Mode mode = Mode::kOut;
   std::optional<std::string> compiler_dir;
   std::optional<std::string> stop_every;
   std::optional<std::string> dest1;
   std::optional<std::string> dest2;
   std::optional<std::string> copy_method;
-  std::optional<std::string> output;  // always set unless `help`
+  std::optional<std::string> output;  // always set unless help or version
   std::optional<std::string> passphrase_file;
   bool copy = false;
   bool encrypt = false;
@@ -84,10 +86,21 @@ std::span<const OptionInfo> OptionTable();
 std::string_view ModeNameOf(For f);
 
 // The command line after the program name. Throws UsageError for an
-// unknown mode or option, an option of the other mode, a missing or
-// unexpected value, an option given twice, or a missing --output. --help
-// anywhere before a fault returns at once with `help` set.
+// unknown mode or option (naming a known option close to it), an option of
+// the other mode, a missing or unexpected value, an option given twice,
+// standard input ("-") asked for by two options, --wine-paths where there
+// are no Linux paths, or a missing --output; the message is that of the
+// first fault. --help anywhere, as an argument of its own, wins over every
+// fault and returns only `help` set; else --version likewise.
 Arguments ParseArguments(const std::vector<std::string>& args);
+
+// The option of `mode` (of either, when the mode is not known) nearest to
+// the unknown option `name`, when it is near enough to be a slip of the
+// keys: at most two edits (a character added, left out, changed, or two
+// neighbours swapped) and at most one for every three characters of the
+// option's name. The first in the table on a tie; null when none is near.
+const OptionInfo* NearestOption(std::string_view name,
+                                std::optional<Mode> mode);
 
 // The value of --stop-every: digits only, 0 to 10. Throws UsageError.
 int ParseStopEvery(const std::string& value);

@@ -8,6 +8,7 @@
 #include <istream>
 #include <iterator>
 #include <new>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -28,7 +29,6 @@
 
 namespace dovrin::cli {
 namespace {
-
 
 // Where the entries or sources came from, for their messages: an
 // option's value, or the lines of a list file.
@@ -121,11 +121,9 @@ class Gatherer {
   std::string MapPath(std::string_view utf8, const std::string& where,
                       std::size_t line = 0) {
     if (!a_.wine_paths) return std::string(utf8);
-    if (!WineCanName(utf8)) {
-      throw UsageError(Origins::At(where, line) + ": the path " +
-                       Quoted(utf8, 256) +
-                       " holds a backslash (\\), which no Windows name "
-                       "holds, so --wine-paths cannot name it");
+    if (const std::optional<std::size_t> at = FirstUnnamableByte(utf8)) {
+      throw UsageError(Origins::At(where, line) + ": " +
+                       DescribeUnnamable(utf8, *at));
     }
     return WinePathOf(utf8, drives_);
   }
@@ -136,7 +134,7 @@ class Gatherer {
   void ForEachListLine(const std::string& path, std::vector<Item>* items,
                        F&& line) {
     std::string raw;
-    ReadListFile(path, origins_->where(), &raw);
+    ReadListFile(path, origins_->where(), &raw, in_);
     const std::string_view text = WithoutBom(raw);
     if (items->empty()) {  // room for every line of the first list at once
       items->reserve(
@@ -298,8 +296,8 @@ int Run(const std::vector<std::string>& args, std::istream& in,
         << "Try \"dovrin-batch --help\".\n";
     return kExitUsage;
   }
-  if (a.help) {
-    out << DovrinBatchUsage();
+  if (a.help || a.version) {
+    out << (a.help ? DovrinBatchUsage() : DovrinBatchVersion());
     out.flush();
     if (!out) {
       err << msg::kWriteError << "\n";

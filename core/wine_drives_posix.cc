@@ -20,6 +20,8 @@ std::string WithoutTrailingSlash(std::string s) {
 
 }  // namespace
 
+bool HasUnixPaths() { return true; }
+
 std::string DefaultWinePrefix() {
   const char* prefix = std::getenv("WINEPREFIX");
   if (prefix != nullptr && *prefix != '\0') return prefix;

@@ -10,6 +10,8 @@
 
 namespace dovrin {
 
+bool HasUnixPaths() { return false; }
+
 std::string DefaultWinePrefix() { return std::string(); }
 
 std::vector<WineDrive> ReadWineDrives(const std::string&) { return {}; }

@@ -17,8 +17,27 @@ bool Covers(std::string_view folder, std::string_view path) {
 
 }  // namespace
 
+std::optional<std::size_t> FirstUnnamableByte(std::string_view path) {
+  if (!path.starts_with('/')) return std::nullopt;
+  std::size_t start = 0;  // where the current name begins
+  for (std::size_t i = 0; i <= path.size(); ++i) {
+    if (i == path.size() || path[i] == '/') {
+      const std::string_view name = path.substr(start, i - start);
+      if (!name.empty() && name != "." && name != ".." &&
+          (name.ends_with(' ') || name.ends_with('.'))) {
+        return i - 1;
+      }
+      start = i + 1;
+    } else if (kNotInWindowsNames.find(path[i]) != std::string_view::npos) {
+      // A byte below 0x80 is never part of a longer UTF-8 character.
+      return i;
+    }
+  }
+  return std::nullopt;
+}
+
 bool WineCanName(std::string_view path) {
-  return !path.starts_with('/') || path.find('\\') == std::string_view::npos;
+  return !FirstUnnamableByte(path).has_value();
 }
 
 std::string WinePathOf(std::string_view given,

@@ -6,6 +6,8 @@
 #ifndef DOVRIN_CORE_WINE_PATHS_H_
 #define DOVRIN_CORE_WINE_PATHS_H_
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,14 +33,34 @@ struct WineDrive {
 std::string WinePathOf(std::string_view path,
                        const std::vector<WineDrive>& drives);
 
-// Whether WinePathOf can name `path`: false for an absolute Unix path that
-// holds a "\". A Windows name cannot hold one, so Wine gives such a file a
-// made-up short name, and the "\" written in its place would read as a
-// separator, naming another file.
+// The characters that no Windows name holds. Wine lists a file whose Linux
+// name holds one under that name, with a made-up short name beside it, and
+// a Windows program cannot open it by that name: "\" reads as a separator,
+// naming another file, and the others make the name invalid. Only ":" gets
+// through Wine 8, though Windows reads it as the start of a stream's name.
+// Control characters are left to the rule of what a batch line carries.
+inline constexpr std::string_view kNotInWindowsNames = "\\:*?\"<>|";
+
+// The first byte of the absolute Unix path `path` that keeps WinePathOf from
+// giving a name Windows opens: one of kNotInWindowsNames in a name (the
+// text between two "/"), or the blank or dot that ends a name, which
+// Windows' naming rules forbid and its path parsing drops (a dot from any
+// name, a blank from the last: "a.aya." opens "a.aya"). "." and ".." are
+// steps, not names. Nothing for a path that does not begin with "/", or
+// that WinePathOf can name.
+std::optional<std::size_t> FirstUnnamableByte(std::string_view path);
+
+// Whether WinePathOf can name `path`: FirstUnnamableByte finds nothing.
 bool WineCanName(std::string_view path);
 
-// The two functions below read the system (wine_drives_*.cc); on Windows,
-// which has no Unix folders to read, both give empty results.
+// The three functions below ask the system (wine_drives_*.cc).
+
+// Whether this system has Unix paths for WinePathOf to name: false on
+// Windows, where a program sees only the drives, even under Wine.
+bool HasUnixPaths();
+
+// On Windows, which has no Unix folders to read, the two below give empty
+// results.
 
 // The prefix Wine uses: $WINEPREFIX, else $HOME/.wine; empty when neither
 // is known.

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -65,6 +67,65 @@ INSTANTIATE_TEST_SUITE_P(
                 "C:\\work\\a.aya"},
         MapCase{"EmptyUnchanged", kPrefix, "", ""}),
     test::CaseName<MapCase>);
+
+// Where a Linux path stops being a Windows name: each character no Windows
+// name holds, wherever it stands in a name, and a blank or a dot that ends
+// a name, of a folder or of the file.
+struct UnnamableCase {
+  const char* name;
+  std::string path;
+  std::optional<std::size_t> at;  // the byte refused
+};
+
+void PrintTo(const UnnamableCase& c, std::ostream* os) { *os << c.name; }
+
+class FirstUnnamableByteTest : public ::testing::TestWithParam<UnnamableCase> {
+};
+
+TEST_P(FirstUnnamableByteTest, FindsTheFirstRefusedByte) {
+  const UnnamableCase& c = GetParam();
+  EXPECT_EQ(FirstUnnamableByte(c.path), c.at);
+  EXPECT_EQ(WineCanName(c.path), !c.at.has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FirstUnnamableByteTest,
+    ::testing::Values(
+        UnnamableCase{"Backslash", "/tmp/x\\y.aya", 6},
+        UnnamableCase{"Colon", "/tmp/12:30.aya", 7},
+        UnnamableCase{"Asterisk", "/tmp/a*.aya", 6},
+        UnnamableCase{"QuestionMark", "/tmp/a?.aya", 6},
+        UnnamableCase{"DoubleQuote", "/tmp/\"a\".aya", 5},
+        UnnamableCase{"LessThan", "/tmp/a<b.aya", 6},
+        UnnamableCase{"GreaterThan", "/tmp/a>b.aya", 6},
+        UnnamableCase{"VerticalBar", "/tmp/a|b.aya", 6},
+        UnnamableCase{"InAFolderName", "/srv/d:x/a.aya", 6},
+        UnnamableCase{"FileEndsInBlank", "/tmp/a.aya ", 10},
+        UnnamableCase{"FileEndsInDot", "/tmp/a.aya.", 10},
+        UnnamableCase{"FolderEndsInBlank", "/tmp/out /a.aya", 8},
+        UnnamableCase{"FolderEndsInDot", "/tmp/out./a.aya", 8},
+        UnnamableCase{"FolderEndsInBlankBeforeTrailingSlash", "/srv/out /", 8},
+        UnnamableCase{"ThreeDotsIsAName", "/tmp/.../a.aya", 7},
+        UnnamableCase{"TheFirstOfTwo", "/a b /c*d", 4},
+        UnnamableCase{"TheFirstOfTwoInOneName", "/tmp/a|b*c", 6},
+        // Inside a name a blank or a dot is as good as any character.
+        UnnamableCase{"BlankAndDotInside", "/tmp/my src/a. b .aya",
+                      std::nullopt},
+        UnnamableCase{"HiddenName", "/home/u/.wine/drive_c", std::nullopt},
+        UnnamableCase{"StepsAreNoNames", "/tmp/./x/../a.aya", std::nullopt},
+        UnnamableCase{"TrailingSlash", "/srv/dist/", std::nullopt},
+        UnnamableCase{"RunsOfSlashes", "//tmp//a.aya", std::nullopt},
+        UnnamableCase{"Root", "/", std::nullopt},
+        UnnamableCase{"SignsWindowsNamesHold",
+                      "/tmp/R&D (1)/a+b=c;d,e^f~[g].aya", std::nullopt},
+        // The second byte of ソ and 表 is 0x5C only in code page 932; in
+        // UTF-8 no byte of a Japanese character is below 0x80.
+        UnnamableCase{"JapaneseNames", "/tmp/ソース表/綾織.aya", std::nullopt},
+        // Only a Linux path is mapped, so only it is checked.
+        UnnamableCase{"WindowsPath", "C:\\a*b\\c.", std::nullopt},
+        UnnamableCase{"RelativePath", "src/a:b.aya", std::nullopt},
+        UnnamableCase{"Empty", "", std::nullopt}),
+    test::CaseName<UnnamableCase>);
 
 #ifndef _WIN32
 using WineDrivesTest = test::TempDirTest;

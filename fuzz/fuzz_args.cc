@@ -2,7 +2,7 @@
 // split at NUL bytes into arguments. The fuzzer must neither write nor read
 // any file of the machine's: every --output is dropped and "--output -"
 // added, and every list or passphrase file is one of its own private files
-// ("-" for the passphrase stays: standard input is a fixed text).
+// ("-" stays: standard input is a fixed text).
 
 #include <cstddef>
 #include <cstdint>
@@ -66,14 +66,13 @@ std::vector<std::string> Sanitized(const std::vector<std::string>& args) {
   for (std::size_t i = 0; i < kept.size(); ++i) {
     std::string a = kept[i];
     for (const auto& [name, file] : file_options) {
-      const bool stdin_pass = name == "--passphrase-file";
       if (a.starts_with(name + "=")) {
-        if (!(stdin_pass && a == name + "=-")) a = name + "=" + *file;
+        if (a != name + "=-") a = name + "=" + *file;
       } else if (a == name && i + 1 < kept.size() &&
                  !kept[i + 1].starts_with("--")) {
         out.push_back(a);
         ++i;
-        a = stdin_pass && kept[i] == "-" ? "-" : *file;
+        a = kept[i] == "-" ? "-" : *file;
       }
     }
     out.push_back(a);
@@ -133,7 +132,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   CheckMessage(err.str());
   if (status != dovrin::kExitWritten) {
     Check(out.str().empty(), "a failed job wrote its script");
-  } else if (out.str() != dovrin::DovrinBatchUsage()) {
+  } else if (out.str() != dovrin::DovrinBatchUsage() &&
+             out.str() != dovrin::DovrinBatchVersion()) {
     CheckScript(out.str());
   }
   // Nothing but the fuzzer's own files in its folder.

@@ -57,9 +57,28 @@ std::optional<QString> DialogPathOrWarn(const QString& picked) {
 }
 
 QString UnnamablePathMessage(const QString& path) {
-  return QStringLiteral(
-             u"「%1」に Windows のパスに書けない文字「\\」があります。")
-      .arg(path);
+  const std::string utf8 = path.toStdString();
+  const std::size_t at = FirstUnnamableByte(utf8).value_or(0);
+  const char c = at < utf8.size() ? utf8[at] : '\\';
+  if (c != ' ' && c != '.') {
+    return QStringLiteral(
+               u"「%1」に Windows のパスに書けない"
+               u"文字「%2」があります。")
+        .arg(path, QChar(c));
+  }
+  // The name that ends there, so that its blank or dot shows in the quotes.
+  const std::size_t start = utf8.rfind('/', at) + 1;
+  const QString name =
+      QString::fromStdString(utf8.substr(start, at + 1 - start));
+  const QString text = c == ' ' ? QStringLiteral(
+                                      u"「%1」に Windows のパスに"
+                                      u"書けない、空白で終わる"
+                                      u"名前「%2」があります。")
+                                : QStringLiteral(
+                                      u"「%1」に Windows のパスに"
+                                      u"書けない、ピリオドで終わる"
+                                      u"名前「%2」があります。");
+  return text.arg(path, name);
 }
 
 QStringList LocalFiles(const QList<QUrl>& urls) {

@@ -29,13 +29,15 @@ bool UsesSystemDialogs();
 // `options` for one of the window's file dialogs, with that choice.
 QFileDialog::Options DialogOptions(QFileDialog::Options options = {});
 
-// DialogPaths(picked), or nothing when a Linux path among them holds a "\",
-// which no Windows name can: then a warning box names the first such path,
-// and the pick counts for nothing.
+// DialogPaths(picked), or nothing when a Linux path among them has a name
+// that no Windows name can be (WineCanName: one holding \ : * ? " < > |, or
+// ending in a blank or a dot): then a warning box names the first such
+// path and its fault, and the pick counts for nothing.
 std::optional<QStringList> DialogPathsOrWarn(const QStringList& picked);
 std::optional<QString> DialogPathOrWarn(const QString& picked);
 
-// The text of that warning.
+// The text of that warning for `path`, which WineCanName refuses: the
+// character, or the name that ends in a blank or a dot.
 QString UnnamablePathMessage(const QString& path);
 
 // The local files among `urls` (a drop from a file manager), in their

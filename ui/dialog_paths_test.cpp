@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -19,6 +20,8 @@
 
 namespace dovrin {
 namespace {
+
+using namespace Qt::StringLiterals;
 
 using ui_test::ChooseFile;
 using ui_test::ChooseFiles;
@@ -154,6 +157,69 @@ INSTANTIATE_TEST_SUITE_P(
                       return QStringList{f.exaOptions.ayaedit->text()};
                     }}),
     ui_test::CaseName<RefusedPick>);
+// Every form of Linux name that no Windows name can be, each refused, in a
+// pick and in a drop, with a warning that names the character, or the name
+// that ends in a blank or a dot; the other files of the pick count for
+// nothing either.
+struct UnnamedForm {
+  const char* name;
+  QString file;  // under the prefix's drive_c; "/" makes a folder
+  QString fault;  // the warning after the path: "文字「:」" or "…名前「x 」"
+};
+
+void PrintTo(const UnnamedForm& row, std::ostream* os) { *os << row.name; }
+
+class UnnamedFormTest : public DialogPathsTest,
+                        public ::testing::WithParamInterface<UnnamedForm> {};
+
+TEST_P(UnnamedFormTest, PickAndDropWarnAndTakeNothing) {
+  const UnnamedForm& row = GetParam();
+  const QString folder = QString::fromStdString(prefix_) + "/drive_c";
+  const QString good = folder + "/a.aya";
+  const QString bad = folder + "/" + row.file;
+  ASSERT_TRUE(QFileInfo(bad).dir().mkpath("."));
+  ASSERT_TRUE(QFile(good).open(QIODevice::WriteOnly));
+  ASSERT_TRUE(QFile(bad).open(QIODevice::WriteOnly)) << bad.toStdString();
+  const QString warning = u"「"_s + bad + u"」に Windows のパスに書けない"_s +
+                          row.fault + u"があります。"_s;
+  {
+    ModalScript script;
+    script.Then(Press(QMessageBox::Ok));
+    EXPECT_EQ(DialogPathsOrWarn({good, bad}), std::nullopt);
+    EXPECT_EQ(script.Seen(), QStringList{WarningSeen(warning)});
+  }
+  {
+    ModalScript script;
+    script.Then(Press(QMessageBox::Ok));
+    EXPECT_EQ(
+        DroppedFiles({QUrl::fromLocalFile(good), QUrl::fromLocalFile(bad)}),
+        std::nullopt);
+    EXPECT_EQ(script.Seen(), QStringList{WarningSeen(warning)});
+  }
+  // A pick of the good one alone is taken.
+  EXPECT_EQ(DialogPathsOrWarn({good}), QStringList{"C:\\a.aya"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachForm, UnnamedFormTest,
+    ::testing::Values(UnnamedForm{"Backslash", "x\\y.aya", u"文字「\\」"_s},
+                      UnnamedForm{"Colon", "12:30.aya", u"文字「:」"_s},
+                      UnnamedForm{"Asterisk", "a*.aya", u"文字「*」"_s},
+                      UnnamedForm{"QuestionMark", "a?.aya", u"文字「?」"_s},
+                      UnnamedForm{"DoubleQuote", "\"a\".aya", u"文字「\"」"_s},
+                      UnnamedForm{"LessThan", "a<b.aya", u"文字「<」"_s},
+                      UnnamedForm{"GreaterThan", "a>b.aya", u"文字「>」"_s},
+                      UnnamedForm{"VerticalBar", "a|b.aya", u"文字「|」"_s},
+                      UnnamedForm{"InAFolderName", "d|x/a.aya", u"文字「|」"_s},
+                      UnnamedForm{"FileEndsInBlank", "a.aya ",
+                                  u"、空白で終わる名前「a.aya 」"_s},
+                      UnnamedForm{"FileEndsInDot", "a.aya.",
+                                  u"、ピリオドで終わる名前「a.aya.」"_s},
+                      UnnamedForm{"FolderEndsInBlank", "ソース /a.aya",
+                                  u"、空白で終わる名前「ソース 」"_s},
+                      UnnamedForm{"FolderEndsInDot", "src./a.aya",
+                                  u"、ピリオドで終わる名前「src.」"_s}),
+    ui_test::CaseName<UnnamedForm>);
 #else
 // On Windows a pick comes back with Windows separators, whatever the
 // dialog gives; the tests drive Qt's own dialogs, the program the system's.

@@ -8,7 +8,9 @@
 # makes the file the compiler would make; the test then checks that each
 # argument is exactly the text given, that the copy lines copied the files,
 # and that a copy into a missing folder fails instead of making a file of
-# that name.
+# that name. Last, Linux names that no Windows name can be: cmd.exe cannot
+# open them by the names a batch line would carry, and --wine-paths
+# refuses them.
 #
 # Usage: cmd_quoting_e2e.sh PATH-TO-DOVRIN-BATCH WORK-DIR
 # Exits 77 (skipped) when Wine or mingw-w64 is not installed. The Wine
@@ -219,5 +221,83 @@ for e in "${entries[@]}"; do
   check_file "$root/My Tools/${e%%=*}" "${e#*=}"
   check_file "$root/dest+2/${e%%=*}" "${e#*=}"
 done
+
+# --- Linux names that no Windows name can be. Wine lists such a file under
+# its Linux name (with a made-up short name beside it), and by that name, as
+# a batch line would carry it, cmd.exe cannot open it: TYPE, cmd.exe's own
+# reader, given the text that dovrin-batch writes for the source, shows
+# nothing of the file. Where Windows reads the name as another one (the "\"
+# as a separator, the blank or dot that ends a name dropped), TYPE shows that
+# other file. dovrin-batch --wine-paths refuses each form, naming its fault.
+# Two forms are refused by Windows' naming rules alone, since this Wine
+# opens them: a ":" (on Windows the start of a stream's name) and a blank
+# that ends a folder's name before the last one.
+names=$root/names
+rm -rf "$names"
+mkdir -p "$names/a" "$names/d" "$names/d." "$names/e:x" "$names/f "
+printf 'other file\r\n' >"$names/a/b.aya"
+printf 'other file\r\n' >"$names/b.aya"
+printf 'other file\r\n' >"$names/c.aya"
+printf 'other file\r\n' >"$names/d/in.aya"
+# Each form, what --wine-paths says of it, and whether cmd.exe opens
+# another file in its place; the last four are not tried with cmd.exe.
+forms=('a\b.aya' 'a*b.aya' 'a?b.aya' 'a<b.aya' 'a>b.aya' 'a|b.aya' 'b.aya '
+       'c.aya.' 'd./in.aya' 'ok (1).aya' 'a:b.aya' 'e:x/in.aya' 'f /in.aya'
+       'a"b.aya')
+said=('holds a backslash (\)' 'holds an asterisk (*)'
+      'holds a question mark (?)' 'holds a less-than sign (<)'
+      'holds a greater-than sign (>)' 'holds a vertical bar (|)'
+      'has a name that ends in a blank' 'has a name that ends in a dot'
+      'has a name that ends in a dot' '' 'holds a colon (:)'
+      'holds a colon (:)' 'has a name that ends in a blank'
+      'holds a double quote (")')
+other=(yes '' '' '' '' '' yes yes yes '' '' '' '' '')
+tried=10
+printf '@echo off\r\n' >"$work/names.bat"
+for i in "${!forms[@]}"; do
+  form=${forms[$i]}
+  printf 'the file %s\r\n' "$i" >"$names/$form"
+  if [ -n "${said[$i]}" ]; then
+    "$tool" exa --compiler-dir 'C:\ayac' --wine-paths --source "$names/$form" \
+      --output - >"$work/names.out" 2>"$work/names.err" &&
+      fail "--wine-paths took $form"
+    grep -qF -- "--source: the path ${said[$i]}" "$work/names.err" ||
+      fail "--wine-paths on $form said: $(cat "$work/names.err")"
+  fi
+  [ "$i" -lt "$tried" ] || continue
+  # The source's text in the batch line, as dovrin-batch writes it.
+  "$tool" exa --compiler-dir 'C:\ayac' --source "$(winpath "$names/$form")" \
+    --output - >"$work/names.out" || fail "dovrin-batch refused $form"
+  line=$(sed -n '3s/^ayac //p' "$work/names.out" | tr -d '\r')
+  printf 'echo ==== %s\r\ntype %s\r\n' "$i" "$line" >>"$work/names.bat"
+done
+(cd "$work" && in_wine "$loader" cmd /c "$(winpath "$work/names.bat")" \
+  </dev/null >"$work/names.cmd.txt" 2>&1) || true
+iconv -f CP932 -t UTF-8 "$work/names.cmd.txt" | tr -d '\r' >"$work/names.cmd.utf8"
+for ((i = 0; i < tried; i++)); do
+  form=${forms[$i]}
+  shown=$(awk -v i="$i" '/^==== / { on = ($2 == i) } on' "$work/names.cmd.utf8")
+  if [ -z "${said[$i]}" ]; then
+    grep -q "^the file $i" <<<"$shown" || fail "TYPE did not open $form:
+$shown"
+    continue
+  fi
+  ! grep -q "^the file $i" <<<"$shown" ||
+    fail "cmd.exe opened the Linux name $form by its Windows name"
+  if [ -n "${other[$i]}" ]; then
+    grep -q '^other file' <<<"$shown" ||
+      fail "cmd.exe did not take $form for another name:
+$shown"
+  fi
+done
+# A double quote no batch line carries; a Windows program given the name
+# (the stand-in compiler, making the .exa beside it) cannot make it either.
+AYAC_LOG=$(winpath "$work/names.log")
+rm -f "$work/names.log"
+in_wine "$loader" "$work/ayac.exe" "$(winpath "$names/a\"b.aya")" \
+  >/dev/null 2>&1 || true
+grep -qF "FAILED $(winpath "$names/a\"b.exa")" "$work/names.log" ||
+  fail "a Windows program made a name with a double quote:
+$(cat "$work/names.log" 2>/dev/null)"
 
 echo "PASS: cmd.exe read every text as given"
