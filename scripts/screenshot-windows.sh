@@ -27,6 +27,7 @@ export WINEPREFIX="$root/$windows/wine-prefix" WINEDEBUG=-all WINEARCH=win64
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
 export LOCPATH="$root/$windows/locale" LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
 [ -e "$LOCPATH/ja_JP.UTF-8/LC_CTYPE" ] || { echo "no Japanese locale: run make windows-test first" >&2; exit 1; }
+sh scripts/wine-fonts.sh "$WINEPREFIX"
 
 (cd /tmp && exec /usr/lib/wine/wine64 "$exe") >/dev/null 2>&1 &
 pids+=($!)

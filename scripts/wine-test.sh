@@ -47,6 +47,8 @@ run() {
   DISPLAY=${DOVRIN_WINE_DISPLAY:-} LANG=C.UTF-8 LC_ALL=C.UTF-8 /usr/lib/wine/wine64 "$@"
 }
 run wineboot -u >/dev/null 2>&1
+# The frames' caption font and the glyphs of their buttons.
+sh "$(dirname "$0")/wine-fonts.sh" "$WINEPREFIX"
 # IPAPGothic has the metrics of the font Japanese Windows gives the window,
 # "ＭＳ Ｐゴシック", and answers to its name, so the layout is measured as
 # it will be there.
