@@ -31,4 +31,21 @@ if [ -f bench/startup_bench.sh ]; then
   echo "== start-up time and memory against a bare Qt window"
   bash bench/startup_bench.sh "$build"
 fi
+# The Windows build under Wine, once the static Qt for Windows is there
+# (make windows builds it once, about 40 minutes); the folder keeps the
+# warnings setting it was configured with.
+if command -v x86_64-w64-mingw32-g++-posix >/dev/null && [ -x /usr/lib/wine/wine64 ]; then
+  qt=$(bash scripts/build-qt-windows.sh --prefix)
+  if [ -f "$qt/lib/cmake/Qt6/qt.toolchain.cmake" ]; then
+    echo "== dovrin.exe under Wine: start-up time and memory against a bare window"
+    windows=${WINDOWS_DIR:-build/windows}
+    werror=$(awk '{print $2}' "$windows/dovrin-qt-windows.txt" 2>/dev/null || true)
+    DOVRIN_NO_WINDOWS_WINDOW='' DOVRIN_WERROR=${werror:-OFF} \
+      bash scripts/configure-windows.sh "$windows" >/dev/null
+    cmake --build "$windows" -j "$(nproc)" --target windows-bench >/dev/null
+    bash bench/windows_startup_bench.sh "$windows"
+  else
+    echo "== dovrin.exe under Wine: skipped, no static Qt for Windows yet (make windows builds it)"
+  fi
+fi
 rm -rf "$DOVRIN_BENCH_DIR"

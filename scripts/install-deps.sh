@@ -22,12 +22,15 @@ packages=(
   man-db groff-base
   # the cmd.exe end-to-end test: Wine, mingw-w64, and glibc's locale sources
   wine wine64 g++-mingw-w64-x86-64-posix locales
+  # Wine's caption font (Tahoma) and the glyphs of its caption buttons
+  # (Marlett), which the Windows tests' prefix is given
+  fonts-wine
   # GoogleTest's sources, built with mingw-w64 for the Windows tests
   googletest
   # the static Qt for Windows, built from Debian's qt6-base source
   gcc-mingw-w64-x86-64-posix ninja-build xz-utils patch
-  # the Windows zip's test unpacks it
-  unzip
+  # the Windows zip: made with zip, unpacked by its test
+  zip unzip
   # make fuzz: clang with libFuzzer and the sanitizers' runtimes
   clang libclang-rt-14-dev
 )

@@ -4,18 +4,25 @@
 # texts, in one folder named like the zip; no installer, no registry. The
 # texts get CR LF line ends, and those in Japanese a byte-order mark, so
 # that Notepad on any Windows shows them right.
+# The same programs and texts give the same zip, byte for byte, whenever,
+# wherever and by whomever it is made: every time in it, the programs' PE
+# time stamps as the entries' times, is SOURCE_DATE_EPOCH, else
+# 2000-01-01 00:00 UTC; the entries come in a fixed order with fixed
+# modes, and carry no owner, no time zone and no other time.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 zip=$(realpath -m "${1:?usage: package-windows.sh OUT.zip STRIP DOVRIN.EXE DOVRIN-BATCH.EXE}")
 strip=$2
 shift 2
 name=$(basename "$zip" .zip)
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-946684800}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 stage="$work/$name"
 mkdir -p "$stage/licenses"
 
+# strip writes SOURCE_DATE_EPOCH as the PE header's time stamp.
 for program in "$@"; do
   cp "$program" "$stage/"
   "$strip" "$stage/$(basename "$program")"
@@ -34,8 +41,11 @@ done
 
 rm -f "$zip"
 mkdir -p "$(dirname "$zip")"
-# Sorted names and one fixed time: the same sources give the same zip.
-(cd "$work" && find "$name" -exec touch -h -d '2000-01-01 00:00:00 UTC' {} + &&
-  find "$name" -type f | LC_ALL=C sort >"$work/list" &&
-  cmake -E tar cf "$zip" --format=zip --mtime='2000-01-01 00:00:00 UTC' --files-from="$work/list")
+# Info-ZIP's zip: -X leaves out the owner and every time but the entry's
+# own, which it writes in local time, so in UTC here; -D no folder entries.
+chmod 755 "$stage" "$stage/licenses"
+find "$stage" -type f -exec chmod 644 {} +
+chmod 755 "$stage"/*.exe
+(cd "$work" && find "$name" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} + &&
+  find "$name" -type f | LC_ALL=C sort | TZ=UTC zip -X -D -q "$zip" -@)
 echo "windows-package: $zip ($(du -h "$zip" | cut -f1))"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Draws docs/screenshot-windows.png: dovrin.exe of the Windows build under
 # Wine, in the Japanese locale, on a virtual X server, in the Windows
-# build's test prefix, where Wine draws the frame and caption as Windows
-# does. Needs `make windows-test` (the prefix and the Japanese locale) once.
+# build's own prefix (scripts/wine-prefix.sh), where Wine draws the frame
+# and caption as Windows does. Needs `make windows` first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -15,6 +15,9 @@ if [ ! -f "$release/CMakeCache.txt" ]; then
 fi
 cmake --build "$release" -j "$(nproc)" --target dovrin_grab_x11
 
+source scripts/wine-prefix.sh
+wine_prefix "$root/$windows"
+wine_locale "$root/$windows"
 source tests/e2e/xvfb.sh
 start_xvfb
 pids=("$XVFB_PID")
@@ -23,10 +26,8 @@ cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
 }
 trap cleanup EXIT
-export WINEPREFIX="$root/$windows/wine-prefix" WINEDEBUG=-all WINEARCH=win64
-export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+DOVRIN_WINE_DISPLAY=$DISPLAY wine_boot
 export LOCPATH="$root/$windows/locale" LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
-[ -e "$LOCPATH/ja_JP.UTF-8/LC_CTYPE" ] || { echo "no Japanese locale: run make windows-test first" >&2; exit 1; }
 
 (cd /tmp && exec /usr/lib/wine/wine64 "$exe") >/dev/null 2>&1 &
 pids+=($!)

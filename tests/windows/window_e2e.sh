@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End to end with the real dovrin.exe under Wine, in the Japanese locale
-# (code page 932), on the virtual X server of wine-test.sh, with real X
-# input:
+# (Wine's ANSI code page 932) or, with DOVRIN_WINE_LANG=C.UTF-8, with code
+# page 1252, on the virtual X server of wine-test.sh, with real X input:
 #  1. fills the page "綾織 0.97": types the compiler folder, picks a source
 #     through Wine's own open dialog, turns encryption on with a passphrase
 #     holding Japanese text and blanks, presses "作成" and answers Wine's
@@ -23,7 +23,7 @@ app=$(realpath "${1:?usage: window_e2e.sh DOVRIN.EXE WINE-RUN PREFIX LOCALES}")
 shift
 wine_run=("$(realpath "$1")" "$(realpath "$2")" "$(realpath "$3")")
 prefix=${wine_run[1]}
-export DOVRIN_WINE_LANG=ja_JP.UTF-8
+export DOVRIN_WINE_LANG=${DOVRIN_WINE_LANG:-ja_JP.UTF-8}
 export DISPLAY=${DOVRIN_WINE_DISPLAY:?the test needs the virtual X server of wine-test.sh}
 for tool in xdotool xwininfo xclip cmp iconv; do
   command -v "$tool" >/dev/null || { echo "missing: $tool (scripts/install-deps.sh)"; exit 1; }
