@@ -1,6 +1,7 @@
 #include "core/env_posix.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -8,7 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -89,19 +93,57 @@ TEST_F(PosixEnvTest, ReplaceKeepsOwnerWhereAllowed) {
   }
 }
 
-// Permission bits do not stop root, so these cases only run for other users.
-TEST_F(PosixEnvTest, ReadOnlyFileOrFolderCannotBeCreated) {
-  if (geteuid() == 0) GTEST_SKIP() << "permission bits do not bind root";
-  const fs::path p = dir_ / "ro.bat";
-  Write(p, "old");
-  fs::permissions(p, fs::perms::owner_read);
-  EXPECT_EQ(Env::Default()->ReplaceFile(p.string(), "new"),
-            WriteStatus::kCannotCreate);
-  EXPECT_EQ(Read(p), "old");
+// The user a check that permission bits must bind runs as when the test
+// runs as root: nobody.
+constexpr uid_t kUnprivileged = 65534;
 
-  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
-  EXPECT_EQ(Env::Default()->ReplaceFile((dir_ / "n.bat").string(), "x"),
-            WriteStatus::kCannotCreate);
+// Runs `check` in a child process that is not root: permission bits do not
+// bind root, so a root test first gives `dir` to kUnprivileged and the child
+// becomes that user. The child's failures are printed as they happen and
+// reach this process through its exit status.
+void RunUnprivileged(const fs::path& dir, const std::function<void()>& check) {
+  const bool root = geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(chown(dir.c_str(), kUnprivileged, kUnprivileged), 0)
+        << std::strerror(errno);
+  }
+  std::fflush(stdout);  // or the child would print it again
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (root && (setgroups(0, nullptr) != 0 || setgid(kUnprivileged) != 0 ||
+                 setuid(kUnprivileged) != 0)) {
+      std::fprintf(stderr, "cannot become uid %d: %s\n", int{kUnprivileged},
+                   std::strerror(errno));
+      _exit(2);
+    }
+    if (geteuid() == 0 || setuid(0) == 0) _exit(3);  // still root
+    check();
+    std::fflush(stdout);
+    _exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  const int code = WEXITSTATUS(status);
+  EXPECT_EQ(code, 0) << (code == 1 ? "the check failed, as printed above"
+                                   : "the child could not leave root");
+}
+
+TEST_F(PosixEnvTest, ReadOnlyFileOrFolderCannotBeCreated) {
+  RunUnprivileged(dir_, [&] {
+    const fs::path p = dir_ / "ro.bat";
+    Write(p, "old");
+    fs::permissions(p, fs::perms::owner_read);
+    EXPECT_EQ(Env::Default()->ReplaceFile(p.string(), "new"),
+              WriteStatus::kCannotCreate);
+    EXPECT_EQ(Read(p), "old");
+
+    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_EQ(Env::Default()->ReplaceFile((dir_ / "n.bat").string(), "x"),
+              WriteStatus::kCannotCreate);
+  });
+  EXPECT_EQ(Entries(), std::vector<std::string>{"ro.bat"});
 }
 
 // --- Both routes: through an unnamed file, and through a named one --------
