@@ -1,19 +1,21 @@
 #include "core/env_posix.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <random>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -89,19 +91,57 @@ TEST_F(PosixEnvTest, ReplaceKeepsOwnerWhereAllowed) {
   }
 }
 
-// Permission bits do not stop root, so these cases only run for other users.
-TEST_F(PosixEnvTest, ReadOnlyFileOrFolderCannotBeCreated) {
-  if (geteuid() == 0) GTEST_SKIP() << "permission bits do not bind root";
-  const fs::path p = dir_ / "ro.bat";
-  Write(p, "old");
-  fs::permissions(p, fs::perms::owner_read);
-  EXPECT_EQ(Env::Default()->ReplaceFile(p.string(), "new"),
-            WriteStatus::kCannotCreate);
-  EXPECT_EQ(Read(p), "old");
+// The user a check that permission bits must bind runs as when the test
+// runs as root: nobody.
+constexpr uid_t kUnprivileged = 65534;
 
-  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
-  EXPECT_EQ(Env::Default()->ReplaceFile((dir_ / "n.bat").string(), "x"),
-            WriteStatus::kCannotCreate);
+// Runs `check` in a child process that is not root: permission bits do not
+// bind root, so a root test first gives `dir` to kUnprivileged and the child
+// becomes that user. The child's failures are printed as they happen and
+// reach this process through its exit status.
+void RunUnprivileged(const fs::path& dir, const std::function<void()>& check) {
+  const bool root = geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(chown(dir.c_str(), kUnprivileged, kUnprivileged), 0)
+        << std::strerror(errno);
+  }
+  std::fflush(stdout);  // or the child would print it again
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (root && (setgroups(0, nullptr) != 0 || setgid(kUnprivileged) != 0 ||
+                 setuid(kUnprivileged) != 0)) {
+      std::fprintf(stderr, "cannot become uid %d: %s\n", int{kUnprivileged},
+                   std::strerror(errno));
+      _exit(2);
+    }
+    if (geteuid() == 0 || setuid(0) == 0) _exit(3);  // still root
+    check();
+    std::fflush(stdout);
+    _exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  const int code = WEXITSTATUS(status);
+  EXPECT_EQ(code, 0) << (code == 1 ? "the check failed, as printed above"
+                                   : "the child could not leave root");
+}
+
+TEST_F(PosixEnvTest, ReadOnlyFileOrFolderCannotBeCreated) {
+  RunUnprivileged(dir_, [&] {
+    const fs::path p = dir_ / "ro.bat";
+    Write(p, "old");
+    fs::permissions(p, fs::perms::owner_read);
+    EXPECT_EQ(Env::Default()->ReplaceFile(p.string(), "new"),
+              WriteStatus::kCannotCreate);
+    EXPECT_EQ(Read(p), "old");
+
+    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_EQ(Env::Default()->ReplaceFile((dir_ / "n.bat").string(), "x"),
+              WriteStatus::kCannotCreate);
+  });
+  EXPECT_EQ(Entries(), std::vector<std::string>{"ro.bat"});
 }
 
 // --- Both routes: through an unnamed file, and through a named one --------
@@ -361,9 +401,111 @@ INSTANTIATE_TEST_SUITE_P(Routes, PosixEnvRouteTest, ::testing::ValuesIn(kEnvs),
                            return std::string(param_info.param.name);
                          });
 
-// Killed at any moment of a large write, the writer leaves the old file or
-// the whole new one, and no temporary file. Each round kills a child at a
-// random moment within the time one whole write takes.
+// How a traced write ended: killed at the step asked for, or run to its end
+// first with the exit code `code`. `partial`: at the kill, a file in the
+// folder that the writer held open had some but not all of the new bytes.
+struct TracedWrite {
+  bool killed = false;
+  bool partial = false;
+  int code = 0;
+};
+
+// Whether the process `pid` holds open a file in `dir` that has more than no
+// bytes and fewer than `size`. An unnamed file is listed under its folder
+// too ("<dir>/#12 (deleted)").
+bool HoldsPartOfAFile(pid_t pid, const fs::path& dir, std::size_t size) {
+  const fs::path fds = "/proc/" + std::to_string(pid) + "/fd";
+  const std::string in_dir = dir.string() + "/";
+  std::error_code ec;
+  for (const auto& fd : fs::directory_iterator(fds, ec)) {
+    struct stat st;
+    if (!fs::read_symlink(fd.path(), ec).string().starts_with(in_dir) ||
+        stat(fd.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+      continue;
+    }
+    if (st.st_size > 0 && static_cast<std::size_t>(st.st_size) < size) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Runs ReplaceFile(path, data) in a child traced from here, and kills it as
+// it enters its `step`-th system call (counted from just before the write),
+// so a kill falls at a known point, the same on every run. With `limit`, the
+// child's files may grow to that many bytes only: the bytes then go in two
+// writes, and one step falls between them.
+void WriteKilledAtStep(const fs::path& path, const std::string& data,
+                       rlim_t limit, int step, TracedWrite* out) {
+  std::fflush(stdout);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(3);
+    raise(SIGSTOP);
+    if (limit != 0) {
+      const rlimit l = {limit, limit};
+      setrlimit(RLIMIT_FSIZE, &l);
+    }
+    _exit(Env::Default()->ReplaceFile(path.string(), data) == WriteStatus::kOk
+              ? 0
+              : 1);
+  }
+  // Whatever fails here, the child does not outlive this call.
+  struct Reaper {
+    pid_t pid;
+    bool done = false;
+    ~Reaper() {
+      if (done) return;
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+  } reaper{pid};
+
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFSTOPPED(status) && WSTOPSIG(status) == SIGSTOP)
+      << "the child could not be traced: " << status;
+  ASSERT_EQ(ptrace(PTRACE_SETOPTIONS, pid, nullptr,
+                   PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL),
+            0)
+      << std::strerror(errno);
+  long pass_signal = 0;
+  for (int entered = 0;;) {
+    ASSERT_EQ(ptrace(PTRACE_SYSCALL, pid, nullptr, pass_signal), 0)
+        << std::strerror(errno);
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    if (WIFEXITED(status)) {
+      reaper.done = true;
+      out->code = WEXITSTATUS(status);
+      return;
+    }
+    ASSERT_TRUE(WIFSTOPPED(status)) << status;
+    pass_signal = 0;
+    if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
+      pass_signal = WSTOPSIG(status);  // a signal of its own: delivered
+      continue;
+    }
+    __ptrace_syscall_info info = {};
+    ASSERT_GT(ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof info, &info), 0)
+        << std::strerror(errno);
+    if (info.op != PTRACE_SYSCALL_INFO_ENTRY || ++entered < step) continue;
+    out->partial = HoldsPartOfAFile(pid, path.parent_path(), data.size());
+    ASSERT_EQ(kill(pid, SIGKILL), 0);
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    reaper.done = true;
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    out->killed = true;
+    return;
+  }
+}
+
+// Killed at any moment of a write, the writer leaves the old file or the
+// whole new one, and no temporary file; only a kill in the instant between
+// naming the complete file and renaming it over the old one leaves that
+// complete file under a hidden name. The writer is killed as it enters each
+// of its system calls in turn, once with the bytes in one write and once in
+// two, so that one kill falls while its file holds only part of them.
 TEST_F(PosixEnvTest, KillDuringWriteLeavesOldOrNewFileOnly) {
   const int probe = open(dir_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
   if (probe < 0) GTEST_SKIP() << "no unnamed files on this file system";
@@ -371,75 +513,44 @@ TEST_F(PosixEnvTest, KillDuringWriteLeavesOldOrNewFileOnly) {
 
   const fs::path p = dir_ / "big.bat";
   const std::string old_bytes = "cd C:\\old\r\n";
-  std::string block;
-  for (int i = 0; block.size() < (std::size_t{1} << 20); ++i) {
-    block += "ayac C:\\work\\src" + std::to_string(i) + ".aya\r\n";
-  }
   std::string new_bytes;
-  for (int i = 0; i < 16; ++i) new_bytes += block;
-  const auto write_in_child = [&] {
-    const pid_t pid = fork();
-    if (pid == 0) {
-      _exit(Env::Default()->ReplaceFile(p.string(), new_bytes) ==
-                    WriteStatus::kOk
-                ? 0
-                : 1);
-    }
-    return pid;
-  };
-
-  // One whole write sets the span the kills fall in.
-  Write(p, old_bytes);
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t first = write_in_child();
-  ASSERT_GT(first, 0);
-  int status = 0;
-  ASSERT_EQ(waitpid(first, &status, 0), first);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  const auto span = std::chrono::duration_cast<std::chrono::microseconds>(
-      std::chrono::steady_clock::now() - start);
-  ASSERT_EQ(Read(p).size(), new_bytes.size());
-
-  std::mt19937 random(12345);
-  // The late part of a write is mostly the flush; a kill there proves
-  // least, so the kills fall in the first four fifths. When a write beats
-  // its kill (a faster moment of a loaded machine), the span shrinks.
-  long bound = span.count() * 4 / 5;
-  int killed_early = 0;
-  int linked_not_renamed = 0;
-  for (int round = 0; round < 40; ++round) {
-    Write(p, old_bytes);
-    const pid_t pid = write_in_child();
-    ASSERT_GT(pid, 0);
-    std::this_thread::sleep_for(std::chrono::microseconds(
-        std::uniform_int_distribution<long>(0, bound)(random)));
-    kill(pid, SIGKILL);
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    if (WIFSIGNALED(status)) {
-      ++killed_early;
-    } else {
-      bound = bound * 3 / 4;
-    }
-    // No call links a file over an existing name, so the new file gets a
-    // name of its own just before the rename: a kill between the two leaves
-    // that complete file and nothing half-written.
-    for (const std::string& name : Entries()) {
-      if (name == "big.bat") continue;
-      ASSERT_EQ(name.rfind(".dovrin-", 0), 0u)
-          << "round " << round << ": " << name;
-      ASSERT_EQ(Read(dir_ / name), new_bytes)
-          << "round " << round << ": " << name;
-      fs::remove(dir_ / name);
-      ++linked_not_renamed;
-    }
-    const std::string now = Read(p);
-    ASSERT_TRUE(now == old_bytes || now == new_bytes)
-        << "round " << round << ": " << now.size() << " bytes";
+  for (int i = 0; new_bytes.size() < (std::size_t{1} << 20); ++i) {
+    new_bytes += "ayac C:\\work\\src" + std::to_string(i) + ".aya\r\n";
   }
-  // Most kills must have hit a write in progress, or this proved nothing.
-  EXPECT_GT(killed_early, 10);
-  // That gap lasts microseconds; a kill should fall in it very rarely.
-  EXPECT_LE(linked_not_renamed, 2);
+  int partial_kills = 0;
+  int hidden_files_left = 0;
+  for (const rlim_t limit : {rlim_t{0}, rlim_t{new_bytes.size() / 2}}) {
+    SCOPED_TRACE(limit == 0 ? "in one write" : "in two writes");
+    for (int step = 1;; ++step) {
+      ASSERT_LT(step, 1000) << "the writer never ends";
+      Write(p, old_bytes);
+      TracedWrite w;
+      ASSERT_NO_FATAL_FAILURE(WriteKilledAtStep(p, new_bytes, limit, step, &w));
+      const std::string now = Read(p);
+      if (!w.killed) {
+        // Not killed: the new file, or the old one after a failed write.
+        EXPECT_EQ(w.code, limit == 0 ? 0 : 1);
+        EXPECT_EQ(now.size(), (limit == 0 ? new_bytes : old_bytes).size());
+        EXPECT_EQ(Entries(), std::vector<std::string>{"big.bat"});
+        break;
+      }
+      partial_kills += w.partial;
+      ASSERT_TRUE(now == old_bytes || now == new_bytes)
+          << "step " << step << ": " << now.size() << " bytes";
+      for (const std::string& name : Entries()) {
+        if (name == "big.bat") continue;
+        ASSERT_EQ(name.rfind(".dovrin-", 0), 0u)
+            << "step " << step << ": " << name;
+        ASSERT_EQ(Read(dir_ / name), new_bytes)
+            << "step " << step << ": " << name;
+        fs::remove(dir_ / name);
+        ++hidden_files_left;
+      }
+    }
+  }
+  // A kill fell in the middle of the bytes, or this proved little.
+  EXPECT_GE(partial_kills, 1);
+  EXPECT_LE(hidden_files_left, 1);
 }
 
 }  // namespace

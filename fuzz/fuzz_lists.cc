@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cli/cli.h"
@@ -32,21 +33,41 @@ struct Line {
   std::size_t number;
 };
 
-// The non-empty lines of a list as the documentation gives them: a UTF-8
-// byte-order mark skipped, lines ending in LF or CR LF.
-std::vector<Line> ListLines(std::string_view text) {
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+// Every line of a list file or of the passphrase file, the empty ones too,
+// numbered from 1, found byte by byte from the documented rule: a UTF-8
+// byte-order mark at the start belongs to no line; LF ends a line, and so
+// does CR LF, whose CR belongs to no line either; any other CR belongs to
+// its line; the last line may lack its end. A CR that ends the input ends
+// the last line as CR LF would: the readers take it so, as the end of a
+// line whose LF was cut off.
+std::vector<Line> AllLines(std::string_view input) {
+  const std::string_view bom = "\xEF\xBB\xBF";
   std::vector<Line> lines;
-  std::size_t number = 0;
-  while (!text.empty()) {
-    ++number;
-    const std::size_t end = text.find('\n');
-    std::string_view l = text.substr(0, end);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    if (l.ends_with('\r')) l.remove_suffix(1);
-    if (!l.empty()) lines.push_back({std::string(l), number});
+  std::string line;
+  bool held_cr = false;  // a CR read last, kept back until the next byte
+  for (std::size_t i = input.substr(0, 3) == bom ? 3 : 0; i < input.size();
+       ++i) {
+    const char c = input[i];
+    if (c == '\n') {
+      lines.push_back({line, lines.size() + 1});
+      line.clear();
+    } else {
+      if (held_cr) line += '\r';
+      if (c != '\r') line += c;
+    }
+    held_cr = c == '\r';
   }
+  if (!line.empty()) lines.push_back({line, lines.size() + 1});
   return lines;
+}
+
+// The lines a list gives: the non-empty ones.
+std::vector<Line> ListLines(std::string_view input) {
+  std::vector<Line> items;
+  for (Line& l : AllLines(input)) {
+    if (!l.text.empty()) items.push_back(std::move(l));
+  }
+  return items;
 }
 
 // Whether a text can be taken: not too long, every byte carriable, and
@@ -163,10 +184,8 @@ void CheckPassphrase(std::string_view data) {
       RunTool({"exa", "--compiler-dir=C:\\ayac", "--source=a.aya", "--encrypt",
                "--passphrase-file", "-", "--output", "-"},
               std::string(data));
-  std::string_view line = data.substr(0, data.find('\n'));
-  if (line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
-  if (line.ends_with('\r')) line.remove_suffix(1);
-  const std::string pass(line);
+  const std::vector<Line> lines = AllLines(data);
+  const std::string pass = lines.empty() ? "" : lines.front().text;
   std::string cp932;
   if (!Acceptable(pass)) {
     Check(r.status == dovrin::kExitUsage, "a faulty passphrase was taken");

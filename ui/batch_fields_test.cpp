@@ -25,11 +25,14 @@ namespace {
 
 using ui_test::ChooseFile;
 using ui_test::ChooseFiles;
+using ui_test::Click;
 using ui_test::ClickRow;
 using ui_test::Commit;
 using ui_test::Cp932;
+using ui_test::ExaPage;
 using ui_test::MakeEmptyFile;
 using ui_test::ModalScript;
+using ui_test::OutPage;
 using ui_test::Press;
 using ui_test::ReadAll;
 using ui_test::Type;
@@ -41,17 +44,18 @@ class BatchFieldsTest : public ui_test::FolderTest {
     ASSERT_NO_FATAL_FAILURE(FolderTest::SetUp());
     form_.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form_));
+    out_ = OutPage(form_);
+    exa_ = ExaPage(form_);
+    ASSERT_FALSE(HasFailure()) << "a control is missing";
   }
-
-  void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
 
   // One entry on the page "綾織": its name from OE, its source typed in CL.
   void AddOutEntry(const QString& name, const QString& source) {
-    form_.OE->setPlainText(name);
-    Click(form_.add);
-    ClickRow(form_.OL, form_.OL->count() - 1);
-    form_.CL->selectAll();
-    Type(form_.CL, source);
+    out_.OE->setPlainText(name);
+    Click(out_.add);
+    ClickRow(out_.OL, out_.OL->count() - 1);
+    out_.CL->selectAll();
+    Type(out_.CL, source);
   }
 
   // Picks the file `name` (under the test folder, made empty) in OD97.
@@ -62,7 +66,7 @@ class BatchFieldsTest : public ui_test::FolderTest {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     ModalScript script;
     script.Then(ChooseFiles(info.absolutePath(), {info.fileName()}));
-    Click(form_.add97);
+    Click(exa_.add97);
     ASSERT_EQ(script.Seen(), QStringList({"file:open-many"}));
   }
 
@@ -77,16 +81,18 @@ class BatchFieldsTest : public ui_test::FolderTest {
   }
 
   TForm1 form_;
+  OutPage out_;
+  ExaPage exa_;
 };
 
 TEST_F(BatchFieldsTest, OutPageTextsAreWrittenAsCmdReadsThem) {
-  form_.outOptions.ayaedit->setText(u"C:\\My Tools"_s);
+  out_.options.ayaedit->setText(u"C:\\My Tools"_s);
   AddOutEntry(u"my out"_s, u"C:\\R&D\\タポ.aya"_s);
-  Click(form_.outOptions.dirchk);
-  QTest::keyClicks(form_.outOptions.diredit, "D:\\out dir");
-  Commit(form_.outOptions.diredit2, u"E:\\100%"_s);
-  Click(form_.outOptions.dirgr->button(0));  // the made files, one line each
-  EXPECT_EQ(Save(form_.sakusei1),
+  Click(out_.options.dirchk);
+  QTest::keyClicks(out_.options.diredit, "D:\\out dir");
+  Commit(out_.options.diredit2, u"E:\\100%"_s);
+  Click(out_.options.dirgr->button(0));  // the made files, one line each
+  EXPECT_EQ(Save(out_.sakusei1),
             Cp932("cd /d \"C:\\My Tools\"\r\n"
                   "\r\n"
                   "ayac -o\"my out.out\" \"C:\\R&D\\タポ.aya\"\r\n"
@@ -97,17 +103,17 @@ TEST_F(BatchFieldsTest, OutPageTextsAreWrittenAsCmdReadsThem) {
 }
 
 TEST_F(BatchFieldsTest, ExaPageTextsAreWrittenAsCmdReadsThem) {
-  form_.PC->setCurrentWidget(form_.TabSheet1);
+  exa_.Show();
   PickExaSource(u"my games/a.aya"_s);
-  form_.exaOptions.ayaedit->setText(u"C:\\Program Files (x86)\\ayac"_s);
-  Click(form_.keychk);
-  Commit(form_.keyedit, u"abcdefgh&%PATH%^|"_s);
-  Click(form_.exaOptions.dirchk);
-  QTest::keyClicks(form_.exaOptions.diredit, "D:\\out dir");
-  Commit(form_.exaOptions.diredit2, u"E:\\R&D"_s);
+  exa_.options.ayaedit->setText(u"C:\\Program Files (x86)\\ayac"_s);
+  Click(exa_.keychk);
+  Commit(exa_.keyedit, u"abcdefgh&%PATH%^|"_s);
+  Click(exa_.options.dirchk);
+  QTest::keyClicks(exa_.options.diredit, "D:\\out dir");
+  Commit(exa_.options.diredit2, u"E:\\R&D"_s);
   const std::string source =
       DialogPath(dir_.path() + "/my games/").toStdString();
-  EXPECT_EQ(Save(form_.sakusei97),
+  EXPECT_EQ(Save(exa_.sakusei97),
             "cd /d \"C:\\Program Files (x86)\\ayac\"\r\n"
             "\r\n"
             "ayac -p\"abcdefgh&%%PATH%%^|\" \"" +
@@ -126,7 +132,7 @@ TEST_F(BatchFieldsTest, ExaPageTextsAreWrittenAsCmdReadsThem) {
 struct RefusalRow {
   const char* name;
   bool exaPage;
-  std::function<void(BatchFieldsTest*, TForm1&)> spoil;
+  std::function<void(BatchFieldsTest*, const OutPage&, const ExaPage&)> spoil;
   QString warning;
 };
 
@@ -145,26 +151,25 @@ TEST_P(RefusalTest, NamesTheFieldAndWritesNothing) {
     GTEST_SKIP() << "no Windows file name holds a tab, so none is picked";
   }
 #endif
-  TForm1& f = form_;
   if (row.exaPage) {
-    f.PC->setCurrentWidget(f.TabSheet1);
-    f.exaOptions.ayaedit->setText("C:\\ayac");
-    Click(f.exaOptions.dirchk);
-    f.exaOptions.diredit->setPlainText("D:\\d");
-    f.exaOptions.diredit2->setPlainText("E:\\e");
-    Click(f.keychk);
-    f.keyedit->setText("0123456789abcdef");
+    exa_.Show();
+    exa_.options.ayaedit->setText("C:\\ayac");
+    Click(exa_.options.dirchk);
+    exa_.options.diredit->setPlainText("D:\\d");
+    exa_.options.diredit2->setPlainText("E:\\e");
+    Click(exa_.keychk);
+    exa_.keyedit->setText("0123456789abcdef");
   } else {
-    f.outOptions.ayaedit->setText("C:\\ayac");
+    out_.options.ayaedit->setText("C:\\ayac");
     AddOutEntry("a", "C:\\a.aya");
-    Click(f.outOptions.dirchk);
-    f.outOptions.diredit->setPlainText("D:\\d");
-    f.outOptions.diredit2->setPlainText("E:\\e");
+    Click(out_.options.dirchk);
+    out_.options.diredit->setPlainText("D:\\d");
+    out_.options.diredit2->setPlainText("E:\\e");
   }
-  row.spoil(this, f);
+  row.spoil(this, out_, exa_);
   ModalScript script;
   script.Then(Press(QMessageBox::Ok));
-  Click(row.exaPage ? f.sakusei97 : f.sakusei1);
+  Click(row.exaPage ? exa_.sakusei97 : out_.sakusei1);
   EXPECT_EQ(script.Seen(), QStringList({WarningSeen(row.warning)}));
   EXPECT_TRUE(QDir(dir_.path()).entryList({"*.bat"}, QDir::Files).isEmpty());
 }
@@ -178,60 +183,61 @@ INSTANTIATE_TEST_SUITE_P(
     EachField, RefusalTest,
     ::testing::Values(
         RefusalRow{"OutCompilerFolderTab", false,
-                   [](BatchFieldsTest*, TForm1& f) {
-                     f.outOptions.ayaedit->setText("C:\\a\tb");
+                   [](BatchFieldsTest*, const OutPage& out, const ExaPage&) {
+                     out.options.ayaedit->setText("C:\\a\tb");
                    },
                    UncarriableMessage(kDir, 0x09)},
         RefusalRow{"OutputNameQuote", false,
-                   [](BatchFieldsTest*, TForm1& f) {
-                     f.OE->setPlainText("x\"&calc&\"");
-                     QTest::mouseClick(f.add, Qt::LeftButton);
+                   [](BatchFieldsTest*, const OutPage& out, const ExaPage&) {
+                     out.OE->setPlainText("x\"&calc&\"");
+                     QTest::mouseClick(out.add, Qt::LeftButton);
                    },
                    UncarriableMessage(u"出力するファイル"_s, '"')},
-        RefusalRow{
-            "OutSourceEscape", false,
-            [](BatchFieldsTest*, TForm1& f) { Commit(f.CL, u"\x1b[2J"_s); },
-            UncarriableMessage(kSource, 0x1B)},
+        RefusalRow{"OutSourceEscape", false,
+                   [](BatchFieldsTest*, const OutPage& out, const ExaPage&) {
+                     Commit(out.CL, u"\x1b[2J"_s);
+                   },
+                   UncarriableMessage(kSource, 0x1B)},
         RefusalRow{"OutDestination1LineBreak", false,
-                   [](BatchFieldsTest*, TForm1& f) {
-                     f.outOptions.diredit->setPlainText("D:\\d\ndel /q C:\\*");
+                   [](BatchFieldsTest*, const OutPage& out, const ExaPage&) {
+                     out.options.diredit->setPlainText("D:\\d\ndel /q C:\\*");
                    },
                    UncarriableMessage(kDest1, 0x0D)},
         RefusalRow{"OutDestination2Quote", false,
-                   [](BatchFieldsTest*, TForm1& f) {
-                     f.outOptions.diredit2->setPlainText("E:\\\"e");
+                   [](BatchFieldsTest*, const OutPage& out, const ExaPage&) {
+                     out.options.diredit2->setPlainText("E:\\\"e");
                    },
                    UncarriableMessage(kDest2, '"')},
         RefusalRow{"ExaCompilerFolderDelete", true,
-                   [](BatchFieldsTest*, TForm1& f) {
-                     f.exaOptions.ayaedit->setText("C:\\ayac\x7f");
+                   [](BatchFieldsTest*, const OutPage&, const ExaPage& exa) {
+                     exa.options.ayaedit->setText("C:\\ayac\x7f");
                    },
                    UncarriableMessage(kDir, 0x7F)},
-        RefusalRow{"ExaSourceTab", true,
-                   [](BatchFieldsTest* fixture, TForm1&) {
-                     static_cast<RefusalTest*>(fixture)->PickExaSource(
-                         u"a\tb.aya"_s);
-                   },
-                   UncarriableMessage(kSource, 0x09)},
+        RefusalRow{
+            "ExaSourceTab", true,
+            [](BatchFieldsTest* fixture, const OutPage&, const ExaPage&) {
+              static_cast<RefusalTest*>(fixture)->PickExaSource(u"a\tb.aya"_s);
+            },
+            UncarriableMessage(kSource, 0x09)},
         RefusalRow{"PassphraseQuote", true,
-                   [](BatchFieldsTest*, TForm1& f) {
-                     f.keyedit->setText("0123456789abcdef\"&calc&\"");
+                   [](BatchFieldsTest*, const OutPage&, const ExaPage& exa) {
+                     exa.keyedit->setText("0123456789abcdef\"&calc&\"");
                    },
                    UncarriableSecretMessage(u"パスフレーズ"_s)},
         RefusalRow{"PassphraseLineBreak", true,
-                   [](BatchFieldsTest*, TForm1& f) {
-                     f.keyedit->setText(u"0123456789abcdef\r\nsecret"_s);
+                   [](BatchFieldsTest*, const OutPage&, const ExaPage& exa) {
+                     exa.keyedit->setText(u"0123456789abcdef\r\nsecret"_s);
                    },
                    UncarriableSecretMessage(u"パスフレーズ"_s)},
         RefusalRow{"ExaDestination1Nul", true,
-                   [](BatchFieldsTest*, TForm1& f) {
-                     f.exaOptions.diredit->setPlainText(u"D:\\a"_s + QChar(0) +
-                                                        u"b"_s);
+                   [](BatchFieldsTest*, const OutPage&, const ExaPage& exa) {
+                     exa.options.diredit->setPlainText(u"D:\\a"_s + QChar(0) +
+                                                       u"b"_s);
                    },
                    UncarriableMessage(kDest1, 0x00)},
         RefusalRow{"ExaDestination2Quote", true,
-                   [](BatchFieldsTest*, TForm1& f) {
-                     f.exaOptions.diredit2->setPlainText("E:\\\"");
+                   [](BatchFieldsTest*, const OutPage&, const ExaPage& exa) {
+                     exa.options.diredit2->setPlainText("E:\\\"");
                    },
                    UncarriableMessage(kDest2, '"')}),
     ui_test::CaseName<RefusalRow>);

@@ -41,6 +41,9 @@ class HabitsTest : public ui_test::FolderTest {
     form_->show();
     form_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    out_ = ui_test::OutPage(*form_);
+    exa_ = ui_test::ExaPage(*form_);
+    ASSERT_FALSE(HasFailure()) << "a control is missing";
   }
 
   // A file of `bytes` bytes in the test's folder; its path as given.
@@ -58,6 +61,8 @@ class HabitsTest : public ui_test::FolderTest {
   }
 
   std::unique_ptr<TForm1> form_;
+  ui_test::OutPage out_;
+  ui_test::ExaPage exa_;
 };
 
 // --- Enter on a button.
@@ -66,19 +71,19 @@ class EnterTest : public HabitsTest,
                   public ::testing::WithParamInterface<Qt::Key> {};
 
 TEST_P(EnterTest, PressesTheFocusedButton) {
-  form_->add->setFocus();
-  QTest::keyClick(form_->add, GetParam());
-  EXPECT_EQ(Rows(form_->OL), QStringList{"aya00.out"});
+  out_.add->setFocus();
+  QTest::keyClick(out_.add, GetParam());
+  EXPECT_EQ(Rows(out_.OL), QStringList{"aya00.out"});
 }
 
 TEST_P(EnterTest, OnMakeReachedByTabRunsItsAction) {
-  form_->outOptions.dirchk->setFocus();
-  QTest::keyClick(form_->outOptions.dirchk, Qt::Key_Tab);
-  ASSERT_EQ(QApplication::focusWidget(), form_->sakusei1);
+  out_.options.dirchk->setFocus();
+  QTest::keyClick(out_.options.dirchk, Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), out_.sakusei1);
   ModalScript script;
   script.Then(ui_test::Press(QMessageBox::Ok))
       .Then(ui_test::Press(QMessageBox::Ok));
-  QTest::keyClick(form_->sakusei1, GetParam());
+  QTest::keyClick(out_.sakusei1, GetParam());
   ASSERT_FALSE(script.Seen().isEmpty());
   EXPECT_EQ(script.Seen().front(),
             WarningSeen(QStringLiteral(
@@ -87,13 +92,13 @@ TEST_P(EnterTest, OnMakeReachedByTabRunsItsAction) {
 
 TEST_P(EnterTest, InAFieldPressesNoButton) {
   // The window has no default button, also after a button had the focus.
-  form_->sakusei1->setFocus();
-  form_->outOptions.ayaedit->setFocus();
+  out_.sakusei1->setFocus();
+  out_.options.ayaedit->setFocus();
   ModalScript script;
-  QTest::keyClick(form_->outOptions.ayaedit, GetParam());
+  QTest::keyClick(out_.options.ayaedit, GetParam());
   QTest::qWait(20);
   EXPECT_TRUE(script.Seen().isEmpty());
-  EXPECT_EQ(form_->OL->count(), 0);
+  EXPECT_EQ(out_.OL->count(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, EnterTest,
@@ -119,11 +124,11 @@ class RadioTabTest : public HabitsTest,
 
 TEST_P(RadioTabTest, TabLandsOnTheSelectedItemAndLeavesFromIt) {
   const bool exa = QByteArray(GetParam().group) == "dirgr97";
-  if (exa) form_->PC->setCurrentWidget(form_->TabSheet1);
-  QCheckBox* check = exa ? form_->exaOptions.dirchk : form_->outOptions.dirchk;
-  TRadioGroup* group = exa ? form_->exaOptions.dirgr : form_->outOptions.dirgr;
-  QPushButton* after =
-      exa ? form_->exaOptions.diropen : form_->outOptions.diropen;
+  if (exa) exa_.Show();
+  const ui_test::OptionControls& options = exa ? exa_.options : out_.options;
+  QCheckBox* check = options.dirchk;
+  TRadioGroup* group = options.dirgr;
+  QPushButton* after = options.diropen;
   QTest::mouseClick(check, Qt::LeftButton);  // copying on: the group enabled
   group->setItemIndex(GetParam().selected);
   QRadioButton* selected = group->button(GetParam().selected);
@@ -152,11 +157,11 @@ INSTANTIATE_TEST_SUITE_P(Groups, RadioTabTest,
                          });
 
 TEST_F(HabitsTest, ArrowKeysStillMoveBetweenTheItems) {
-  QTest::mouseClick(form_->outOptions.dirchk, Qt::LeftButton);
-  form_->outOptions.dirgr->button(1)->setFocus();
-  QTest::keyClick(form_->outOptions.dirgr->button(1), Qt::Key_Up);
-  EXPECT_EQ(QApplication::focusWidget(), form_->outOptions.dirgr->button(0));
-  EXPECT_EQ(form_->outOptions.dirgr->itemIndex(), 0);
+  QTest::mouseClick(out_.options.dirchk, Qt::LeftButton);
+  out_.options.dirgr->button(1)->setFocus();
+  QTest::keyClick(out_.options.dirgr->button(1), Qt::Key_Up);
+  EXPECT_EQ(QApplication::focusWidget(), out_.options.dirgr->button(0));
+  EXPECT_EQ(out_.options.dirgr->itemIndex(), 0);
 }
 
 // What an item draws, in its group's coordinates: its circle and its text.
@@ -177,11 +182,13 @@ QRect DrawnArea(QRadioButton* button) {
 }
 
 TEST_F(HabitsTest, RadioItemsNeitherTouchNorOverlapNorLeaveTheirFrame) {
-  for (TRadioGroup* group :
-       {form_->outOptions.dirgr, form_->exaOptions.dirgr}) {
+  for (TRadioGroup* group : {out_.options.dirgr, exa_.options.dirgr}) {
     SCOPED_TRACE(group->objectName().toStdString());
-    form_->PC->setCurrentWidget(
-        group == form_->outOptions.dirgr ? form_->P1 : form_->TabSheet1);
+    if (group == out_.options.dirgr) {
+      out_.Show();
+    } else {
+      exa_.Show();
+    }
     QApplication::processEvents();
     EXPECT_EQ(group->size(), QSize(153, 49));
     ASSERT_EQ(group->count(), 2);
@@ -218,8 +225,8 @@ TEST_F(HabitsTest, NothingOfAFileDialogStaysAfterEnterOnATypedPath) {
     ASSERT_TRUE(field->completer()->popup()->isVisible());
     QTest::keyClick(field, Qt::Key_Return);
   });
-  QTest::mouseClick(form_->add, Qt::LeftButton);  // hiraku needs an entry
-  ClickRow(form_->OL, 0);
+  QTest::mouseClick(out_.add, Qt::LeftButton);  // hiraku needs an entry
+  ClickRow(out_.OL, 0);
   form_->hirakuClick();
   QTest::qWait(400);  // the folder is read meanwhile
   ASSERT_TRUE(script->AllAnswered());
@@ -230,8 +237,8 @@ TEST_F(HabitsTest, NothingOfAFileDialogStaysAfterEnterOnATypedPath) {
     }
   }
   // The next click reaches the window.
-  QSignalSpy clicks(form_->add, &QPushButton::clicked);
-  QTest::mouseClick(form_->add, Qt::LeftButton);
+  QSignalSpy clicks(out_.add, &QPushButton::clicked);
+  QTest::mouseClick(out_.add, Qt::LeftButton);
   EXPECT_EQ(clicks.count(), 1);
   // Typing in the dialog the next time still completes.
   ModalScript again;
@@ -283,9 +290,9 @@ TEST_F(HabitsTest, FilesDroppedOnTheExaListAreAppendedAsAPickAppendsThem) {
   ModalScript script;
   script.Then(ChooseFiles(dir_.path(), {"b.aya", "a.綾織", "c.txt"}));
   form_->add97Click();
-  ASSERT_EQ(form_->CL97->count(), 3);
-  const QStringList picked = Rows(form_->CL97);
-  ClickRow(form_->CL97, 1);
+  ASSERT_EQ(exa_.CL97->count(), 3);
+  const QStringList picked = Rows(exa_.CL97);
+  ClickRow(exa_.CL97, 1);
 
   const auto data = Urls({QUrl::fromLocalFile(dir_.filePath("b.aya")),
                           QUrl::fromLocalFile(dir_.filePath("folder.aya")),
@@ -293,7 +300,7 @@ TEST_F(HabitsTest, FilesDroppedOnTheExaListAreAppendedAsAPickAppendsThem) {
                           QUrl::fromLocalFile(dir_.filePath("a.綾織")),
                           QUrl::fromLocalFile(dir_.filePath("missing.aya")),
                           QUrl::fromLocalFile(dir_.filePath("c.txt"))});
-  EXPECT_TRUE(DragAndDrop(form_->CL97->viewport(), *data));
+  EXPECT_TRUE(DragAndDrop(exa_.CL97->viewport(), *data));
   // The dialog may hand back a pick of several files in its own list order;
   // a drop keeps the drop order. Each path reads as the pick wrote it.
   const QStringList dropped = {Native("b.aya"), Native("a.綾織"),
@@ -303,19 +310,19 @@ TEST_F(HabitsTest, FilesDroppedOnTheExaListAreAppendedAsAPickAppendsThem) {
   sortedPick.sort();
   sortedDrop.sort();
   EXPECT_EQ(sortedPick, sortedDrop);
-  EXPECT_EQ(Rows(form_->CL97), picked + dropped);
+  EXPECT_EQ(Rows(exa_.CL97), picked + dropped);
   EXPECT_EQ(form_->ExaSources(), picked + dropped);
   // The selection stays as it was, as after a pick.
-  EXPECT_EQ(ui_test::Selected(form_->CL97), 1);
-  EXPECT_TRUE(form_->dell97->isEnabled());
+  EXPECT_EQ(ui_test::Selected(exa_.CL97), 1);
+  EXPECT_TRUE(exa_.dell97->isEnabled());
 }
 
 TEST_F(HabitsTest, ADropOfOnlyFoldersOrRemoteItemsChangesNothing) {
   QDir(dir_.path()).mkdir("sub");
   const auto data = Urls({QUrl::fromLocalFile(dir_.filePath("sub")),
                           QUrl(QStringLiteral("https://example.com/a.aya"))});
-  EXPECT_FALSE(DragAndDrop(form_->CL97->viewport(), *data));
-  EXPECT_EQ(form_->CL97->count(), 0);
+  EXPECT_FALSE(DragAndDrop(exa_.CL97->viewport(), *data));
+  EXPECT_EQ(exa_.CL97->count(), 0);
   EXPECT_TRUE(form_->ExaSources().isEmpty());
 }
 
@@ -323,35 +330,35 @@ TEST_F(HabitsTest, AFileDroppedOnTheSourceFieldBecomesTheSelectedSource) {
   MakeFile("picked.aya");
   MakeFile("dropped.aya");
   QDir(dir_.path()).mkdir("sub");
-  QTest::mouseClick(form_->add, Qt::LeftButton);
-  form_->OE->setText(QStringLiteral("aya01.out"));
-  QTest::mouseClick(form_->add, Qt::LeftButton);
+  QTest::mouseClick(out_.add, Qt::LeftButton);
+  out_.OE->setText(QStringLiteral("aya01.out"));
+  QTest::mouseClick(out_.add, Qt::LeftButton);
   // A pick in OD for the first entry, a drop for the second.
-  ClickRow(form_->OL, 0);
+  ClickRow(out_.OL, 0);
   ModalScript script;
   script.Then(ChooseFile(dir_.filePath("picked.aya")));
   form_->hirakuClick();
-  ClickRow(form_->OL, 1);
+  ClickRow(out_.OL, 1);
   const auto data = Urls({QUrl::fromLocalFile(dir_.filePath("sub")),
                           QUrl::fromLocalFile(dir_.filePath("dropped.aya")),
                           QUrl::fromLocalFile(dir_.filePath("picked.aya"))});
-  EXPECT_TRUE(DragAndDrop(form_->CL, *data));
-  EXPECT_EQ(form_->CL->text(), Native("dropped.aya"));
+  EXPECT_TRUE(DragAndDrop(out_.CL, *data));
+  EXPECT_EQ(out_.CL->text(), Native("dropped.aya"));
   ASSERT_EQ(form_->OutTable().size(), 2u);
   EXPECT_EQ(form_->OutTable()[1].SourcePath, Native("dropped.aya"));
   EXPECT_EQ(form_->OutTable()[0].SourcePath, Native("picked.aya"));
   // The same form as a pick gives.
-  ClickRow(form_->OL, 0);
-  EXPECT_EQ(form_->CL->text(), Native("picked.aya"));
+  ClickRow(out_.OL, 0);
+  EXPECT_EQ(out_.CL->text(), Native("picked.aya"));
 }
 
 TEST_F(HabitsTest, AFileDroppedOnTheSourceFieldWithNoEntrySelectedDoesNothing) {
   MakeFile("a.aya");
-  QTest::mouseClick(form_->add, Qt::LeftButton);
-  form_->CL->setText(QStringLiteral("typed"));
+  QTest::mouseClick(out_.add, Qt::LeftButton);
+  out_.CL->setText(QStringLiteral("typed"));
   const auto data = Urls({QUrl::fromLocalFile(dir_.filePath("a.aya"))});
-  EXPECT_FALSE(DragAndDrop(form_->CL, *data));
-  EXPECT_EQ(form_->CL->text(), "typed");
+  EXPECT_FALSE(DragAndDrop(out_.CL, *data));
+  EXPECT_EQ(out_.CL->text(), "typed");
   EXPECT_TRUE(form_->OutTable()[0].SourcePath.isEmpty());
 }
 
@@ -360,62 +367,61 @@ TEST_F(HabitsTest, AFileDroppedOnTheSourceFieldWithNoEntrySelectedDoesNothing) {
 TEST_F(HabitsTest, ADropWithALinuxNameHoldingABackslashIsRefused) {
   MakeFile("a.aya");
   const QString bad = MakeFile("x\\y.aya");
-  QTest::mouseClick(form_->add, Qt::LeftButton);
-  ClickRow(form_->OL, 0);
+  QTest::mouseClick(out_.add, Qt::LeftButton);
+  ClickRow(out_.OL, 0);
   const auto data = Urls(
       {QUrl::fromLocalFile(dir_.filePath("a.aya")), QUrl::fromLocalFile(bad)});
   for (QWidget* target :
-       {form_->CL97->viewport(), static_cast<QWidget*>(form_->CL)}) {
+       {exa_.CL97->viewport(), static_cast<QWidget*>(out_.CL)}) {
     ModalScript script;
     script.Then(ui_test::Press(QMessageBox::Ok));
     EXPECT_FALSE(DragAndDrop(target, *data));
     EXPECT_EQ(script.Seen(),
               QStringList{WarningSeen(UnnamablePathMessage(bad))});
   }
-  EXPECT_EQ(form_->CL97->count(), 0);
-  EXPECT_EQ(form_->CL->text(), "");
+  EXPECT_EQ(exa_.CL97->count(), 0);
+  EXPECT_EQ(out_.CL->text(), "");
   EXPECT_EQ(form_->OutTable()[0].SourcePath, "");
 }
 #endif
 
 TEST_F(HabitsTest, TextDroppedOnAFieldIsInsertedAsBefore) {
-  QTest::mouseClick(form_->add, Qt::LeftButton);
-  ClickRow(form_->OL, 0);
+  QTest::mouseClick(out_.add, Qt::LeftButton);
+  ClickRow(out_.OL, 0);
   QMimeData text;
   text.setText(QStringLiteral(u"C:\\作業\\a.aya"));
-  EXPECT_TRUE(DragAndDrop(form_->CL, text));
-  EXPECT_EQ(form_->CL->text(), "C:\\作業\\a.aya");
+  EXPECT_TRUE(DragAndDrop(out_.CL, text));
+  EXPECT_EQ(out_.CL->text(), "C:\\作業\\a.aya");
   // Stored as typing stores it.
   EXPECT_EQ(form_->OutTable()[0].SourcePath, "C:\\作業\\a.aya");
-  EXPECT_TRUE(DragAndDrop(form_->outOptions.ayaedit, text));
-  EXPECT_EQ(form_->outOptions.ayaedit->text(), "C:\\作業\\a.aya");
+  EXPECT_TRUE(DragAndDrop(out_.options.ayaedit, text));
+  EXPECT_EQ(out_.options.ayaedit->text(), "C:\\作業\\a.aya");
 }
 
 // --- Names for screen readers.
 
 TEST_F(HabitsTest, EveryInputControlHasTheNameOfWhatExplainsIt) {
-  TForm1& f = *form_;
   const struct {
     QWidget* field;
     QString name;
     QLabel* label;  // the label that explains it alone, or none
   } rows[] = {
-      {f.outOptions.ayaedit, "ayacがあるディレクトリ", f.outOptions.label},
-      {f.OE, "出力するファイル (*.out)", f.Label2},
-      {f.OL, "出力するファイルの一覧", nullptr},
-      {f.CL, "コンパイルするファイル", f.Label1},
-      {f.outOptions.stopcombo, "一つのファイルをコンパイル後にストップする",
+      {out_.options.ayaedit, "ayacがあるディレクトリ", out_.options.label},
+      {out_.OE, "出力するファイル (*.out)", out_.Label2},
+      {out_.OL, "出力するファイルの一覧", nullptr},
+      {out_.CL, "コンパイルするファイル", out_.Label1},
+      {out_.options.stopcombo, "一つのファイルをコンパイル後にストップする",
        nullptr},
-      {f.outOptions.diredit, "コピー先ディレクトリ1", nullptr},
-      {f.outOptions.diredit2, "コピー先ディレクトリ2", nullptr},
-      {f.exaOptions.ayaedit, "ayacがあるディレクトリ", f.exaOptions.label},
-      {f.CL97, "コンパイルするファイル (*.aya;綾織)", f.Label3},
-      {f.keyedit, "パスフレーズ最低16バイト", f.path16label},
-      {f.keylen, "パスフレーズのバイト数", f.blabel},
-      {f.exaOptions.stopcombo, "一つのファイルをコンパイル後にストップする",
+      {out_.options.diredit, "コピー先ディレクトリ1", nullptr},
+      {out_.options.diredit2, "コピー先ディレクトリ2", nullptr},
+      {exa_.options.ayaedit, "ayacがあるディレクトリ", exa_.options.label},
+      {exa_.CL97, "コンパイルするファイル (*.aya;綾織)", exa_.Label3},
+      {exa_.keyedit, "パスフレーズ最低16バイト", exa_.path16label},
+      {exa_.keylen, "パスフレーズのバイト数", exa_.blabel},
+      {exa_.options.stopcombo, "一つのファイルをコンパイル後にストップする",
        nullptr},
-      {f.exaOptions.diredit, "コピー先ディレクトリ1", nullptr},
-      {f.exaOptions.diredit2, "コピー先ディレクトリ2", nullptr},
+      {exa_.options.diredit, "コピー先ディレクトリ1", nullptr},
+      {exa_.options.diredit2, "コピー先ディレクトリ2", nullptr},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.field->objectName().toStdString());
@@ -436,14 +442,14 @@ TEST_F(HabitsTest, EveryInputControlHasTheNameOfWhatExplainsIt) {
   const struct {
     QPushButton* button;
     QWidget* field;
-  } buttons[] = {{f.outOptions.ayaopen, f.outOptions.ayaedit},
-                 {f.dell1, f.OL},
-                 {f.dell2, f.CL},
-                 {f.outOptions.diropen, f.outOptions.diredit},
-                 {f.outOptions.diropen2, f.outOptions.diredit2},
-                 {f.exaOptions.ayaopen, f.exaOptions.ayaedit},
-                 {f.dell97, f.CL97},
-                 {f.exaOptions.diropen2, f.exaOptions.diredit2}};
+  } buttons[] = {{out_.options.ayaopen, out_.options.ayaedit},
+                 {out_.dell1, out_.OL},
+                 {out_.dell2, out_.CL},
+                 {out_.options.diropen, out_.options.diredit},
+                 {out_.options.diropen2, out_.options.diredit2},
+                 {exa_.options.ayaopen, exa_.options.ayaedit},
+                 {exa_.dell97, exa_.CL97},
+                 {exa_.options.diropen2, exa_.options.diredit2}};
   for (const auto& b : buttons) {
     SCOPED_TRACE(b.button->objectName().toStdString());
     QAccessibleInterface* face =
@@ -453,10 +459,10 @@ TEST_F(HabitsTest, EveryInputControlHasTheNameOfWhatExplainsIt) {
     EXPECT_EQ(face->text(QAccessible::Description), b.field->accessibleName());
   }
   // Which copy check box the destinations belong to.
-  EXPECT_EQ(f.outOptions.diredit2->accessibleDescription(),
-            f.outOptions.dirchk->text());
-  EXPECT_EQ(f.exaOptions.diredit2->accessibleDescription(),
-            f.exaOptions.dirchk->text());
+  EXPECT_EQ(out_.options.diredit2->accessibleDescription(),
+            out_.options.dirchk->text());
+  EXPECT_EQ(exa_.options.diredit2->accessibleDescription(),
+            exa_.options.dirchk->text());
 }
 
 }  // namespace

@@ -51,21 +51,22 @@ TEST_F(DialogPathsTest, OdPickInsideThePrefixIsItsWindowsName) {
 
   TForm1 form;
   form.show();
-  QTest::mouseClick(form.add, Qt::LeftButton);
-  ASSERT_EQ(form.OL->count(), 1);
-  ClickRow(form.OL, 0);
+  const ui_test::OutPage out(form);
+  QTest::mouseClick(out.add, Qt::LeftButton);
+  ASSERT_EQ(out.OL->count(), 1);
+  ClickRow(out.OL, 0);
 
   ModalScript script;
   script.Then(ChooseFile(picked));
-  QTest::mouseClick(form.hiraku, Qt::LeftButton);
+  QTest::mouseClick(out.hiraku, Qt::LeftButton);
   EXPECT_EQ(script.Seen(), QStringList{"file:open"});
-  EXPECT_EQ(form.CL->text(), "C:\\work\\ソース表.aya");
+  EXPECT_EQ(out.CL->text(), "C:\\work\\ソース表.aya");
   EXPECT_EQ(form.OutTable()[0].SourcePath, "C:\\work\\ソース表.aya");
 
   // Typed by hand, a Linux path stays as it is.
-  form.CL->selectAll();
-  QTest::keyClicks(form.CL, "/tmp/typed.aya");
-  EXPECT_EQ(form.CL->text(), "/tmp/typed.aya");
+  out.CL->selectAll();
+  QTest::keyClicks(out.CL, "/tmp/typed.aya");
+  EXPECT_EQ(out.CL->text(), "/tmp/typed.aya");
   EXPECT_EQ(form.OutTable()[0].SourcePath, "/tmp/typed.aya");
 }
 
@@ -102,10 +103,11 @@ TEST_P(RefusedPickTest, WarnsNamingThePathAndChangesNothing) {
 
   TForm1 form;
   form.show();
-  QTest::mouseClick(form.add, Qt::LeftButton);
-  ClickRow(form.OL, 0);
-  form.CL->setText("C:\\typed.aya");
-  form.exaOptions.ayaedit->setText("C:\\typed");
+  const ui_test::OutPage out(form);
+  QTest::mouseClick(out.add, Qt::LeftButton);
+  ClickRow(out.OL, 0);
+  out.CL->setText("C:\\typed.aya");
+  ui_test::ExaPage(form).options.ayaedit->setText("C:\\typed");
   const QStringList before = row.state(form);
 
   ModalScript script;
@@ -121,18 +123,18 @@ TEST_P(RefusedPickTest, WarnsNamingThePathAndChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     EachWayIn, RefusedPickTest,
     ::testing::Values(
-        RefusedPick{
-            "Od",
-            false,
-            [](TForm1& f, ModalScript& script, const QString& folder) {
-              script.Then(ChooseFile(folder + "/x\\y.aya"))
-                  .Then(Press(QMessageBox::Ok));
-              f.hirakuClick();
-            },
-            {"file:open"},
-            [](TForm1& f) {
-              return QStringList{f.CL->text(), f.OutTable()[0].SourcePath};
-            }},
+        RefusedPick{"Od",
+                    false,
+                    [](TForm1& f, ModalScript& script, const QString& folder) {
+                      script.Then(ChooseFile(folder + "/x\\y.aya"))
+                          .Then(Press(QMessageBox::Ok));
+                      f.hirakuClick();
+                    },
+                    {"file:open"},
+                    [](TForm1& f) {
+                      return QStringList{ui_test::OutPage(f).CL->text(),
+                                         f.OutTable()[0].SourcePath};
+                    }},
         RefusedPick{"Od97",
                     false,
                     [](TForm1& f, ModalScript& script, const QString& folder) {
@@ -141,12 +143,12 @@ INSTANTIATE_TEST_SUITE_P(
                       f.add97Click();
                     },
                     {"file:open-many"},
-                    [](TForm1& f) { return Rows(f.CL97); }},
+                    [](TForm1& f) { return Rows(ui_test::ExaPage(f).CL97); }},
         RefusedPick{"FolderChooser",
                     true,
                     [](TForm1& f, ModalScript& script, const QString& folder) {
                       script.Then(Press(QMessageBox::Ok));
-                      f.exaOptions.ayaopen->click();
+                      ui_test::ExaPage(f).options.ayaopen->click();
                       const QList<QFileDialog*> open = ui_test::OpenChoosers();
                       ASSERT_EQ(open.size(), 1);
                       open.front()->setDirectory(folder + "/x\\y");
@@ -154,7 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     {},
                     [](TForm1& f) {
-                      return QStringList{f.exaOptions.ayaedit->text()};
+                      return QStringList{
+                          ui_test::ExaPage(f).options.ayaedit->text()};
                     }}),
     ui_test::CaseName<RefusedPick>);
 // Every form of Linux name that no Windows name can be, each refused, in a
@@ -232,17 +235,18 @@ TEST(DialogPathsWindows, APickIsWrittenWithWindowsSeparators) {
 
   TForm1 form;
   form.show();
-  QTest::mouseClick(form.add, Qt::LeftButton);
-  ASSERT_EQ(form.OL->count(), 1);
-  ClickRow(form.OL, 0);
+  const ui_test::OutPage out(form);
+  QTest::mouseClick(out.add, Qt::LeftButton);
+  ASSERT_EQ(out.OL->count(), 1);
+  ClickRow(out.OL, 0);
 
   ModalScript script;
   script.Then(ChooseFile(picked));
-  QTest::mouseClick(form.hiraku, Qt::LeftButton);
+  QTest::mouseClick(out.hiraku, Qt::LeftButton);
   EXPECT_EQ(script.Seen(), QStringList{"file:open"});
   const QString windows = QDir::toNativeSeparators(picked);
   EXPECT_TRUE(windows.contains(u'\\') && !windows.contains(u'/'));
-  EXPECT_EQ(form.CL->text(), windows);
+  EXPECT_EQ(out.CL->text(), windows);
   EXPECT_EQ(form.OutTable()[0].SourcePath, windows);
   EXPECT_EQ(DialogPaths({"C:/a/b.aya", "D:/"}),
             QStringList({"C:\\a\\b.aya", "D:\\"}));

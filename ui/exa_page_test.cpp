@@ -26,6 +26,7 @@ namespace {
 using ui_test::Cancel;
 using ui_test::ChooseFile;
 using ui_test::ChooseFiles;
+using ui_test::Click;
 using ui_test::ClickRow;
 using ui_test::Commit;
 using ui_test::Cp932;
@@ -37,35 +38,20 @@ using ui_test::Selected;
 using ui_test::Type;
 using ui_test::WarningSeen;
 
-class ExaPageTest : public ui_test::FolderTest {
+class ExaPageTest : public ui_test::FolderTest, protected ui_test::ExaPage {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(FolderTest::SetUp());
     form_.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form_));
-    form_.findChild<QTabWidget*>("PC")->setCurrentIndex(1);
+    static_cast<ExaPage&>(*this) = ExaPage(form_);
+    ASSERT_FALSE(HasFailure()) << "a control is missing";
+    Show();
     for (const char* name : {"a.aya", "b.aya", "c.aya"}) {
       QFile file(dir_.filePath(name));
       ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
-    ayaedit97 = form_.findChild<QLineEdit*>("ayaedit97");
-    add97 = form_.findChild<QPushButton*>("add97");
-    dell97 = form_.findChild<QPushButton*>("dell97");
-    CL97 = form_.findChild<QListWidget*>("CL97");
-    keychk = form_.findChild<QCheckBox*>("keychk");
-    keyedit = form_.findChild<QLineEdit*>("keyedit");
-    keylen = form_.findChild<QLineEdit*>("keylen");
-    path16label = form_.findChild<QLabel*>("path16label");
-    blabel = form_.findChild<QLabel*>("blabel");
-    sakusei97 = form_.findChild<QPushButton*>("sakusei97");
-    for (QObject* o : std::initializer_list<QObject*>{
-             ayaedit97, add97, dell97, CL97, keychk, keyedit, keylen,
-             path16label, blabel, sakusei97}) {
-      ASSERT_NE(o, nullptr);
-    }
   }
-
-  void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
 
   // Picks `names` of the test folder in one go in OD97.
   void Pick(const QStringList& names) {
@@ -76,16 +62,6 @@ class ExaPageTest : public ui_test::FolderTest {
   }
 
   TForm1 form_;
-  QLineEdit* ayaedit97 = nullptr;
-  QPushButton* add97 = nullptr;
-  QPushButton* dell97 = nullptr;
-  QListWidget* CL97 = nullptr;
-  QCheckBox* keychk = nullptr;
-  QLineEdit* keyedit = nullptr;
-  QLineEdit* keylen = nullptr;
-  QLabel* path16label = nullptr;
-  QLabel* blabel = nullptr;
-  QPushButton* sakusei97 = nullptr;
 };
 
 TEST_F(ExaPageTest, OnePickAppendsEveryFileInTheOrderReported) {
@@ -143,7 +119,7 @@ TEST_F(ExaPageTest, RemovingTheSelectedSourceEndsTheSelection) {
   Click(dell97);
   EXPECT_TRUE(form_.ExaSources().isEmpty());
 
-  ayaedit97->setText("C:\\ayac");
+  options.ayaedit->setText("C:\\ayac");
   ModalScript script;
   script.Then(Press(QMessageBox::Ok));
   Click(sakusei97);
@@ -248,14 +224,15 @@ TEST_F(ExaPageTest, ValidationShowsEachMessageInOrderAndNoSaveDialog) {
   for (const Case& c : cases) {
     TForm1 form;
     form.show();
-    form.exaOptions.ayaedit->setText(c.folder);
+    const ExaPage page(form);
+    page.options.ayaedit->setText(c.folder);
     if (!c.picked.isEmpty()) {
       ModalScript picking;
       picking.Then(ChooseFiles(dir_.path(), c.picked));
-      Click(form.add97);
+      Click(page.add97);
     }
-    if (c.encrypt) Click(form.keychk);
-    Type(form.keyedit, c.passphrase);
+    if (c.encrypt) Click(page.keychk);
+    Type(page.keyedit, c.passphrase);
     ModalScript script;
     QStringList expected;
     for (std::string_view message : c.messages) {
@@ -266,14 +243,14 @@ TEST_F(ExaPageTest, ValidationShowsEachMessageInOrderAndNoSaveDialog) {
       script.Then(Cancel());  // nothing is written
       expected << "file:save";
     }
-    Click(form.sakusei97);
+    Click(page.sakusei97);
     EXPECT_EQ(script.Seen(), expected) << c.name;
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files).size(), 3) << c.name;
   }
 }
 
 TEST_F(ExaPageTest, UnconvertiblePassphraseIsRefusedOnlyWithEncryptionOn) {
-  ayaedit97->setText("C:\\ayac");
+  options.ayaedit->setText("C:\\ayac");
   Pick({"a.aya"});
   Click(keychk);
   Type(keyedit, "0123456789abcdef");
@@ -315,15 +292,15 @@ TEST_F(ExaPageTest, WritesTheWorkedExampleThroughTheWindow) {
   const QString prefix = dir_.path() + "/";
   EXPECT_EQ(Rows(CL97), DialogPaths({prefix + names[0], prefix + names[1],
                                      prefix + names[2]}));
-  QTest::keyClicks(ayaedit97, "C:\\ayac");
+  QTest::keyClicks(options.ayaedit, "C:\\ayac");
   Click(keychk);
   const QString passphrase = u"綾織の暗号 <key> 2024"_s;  // 10 + 11 bytes
   Type(keyedit, passphrase);
   EXPECT_EQ(keylen->text(), "21");
-  Click(form_.findChild<QCheckBox*>("stopchk97"));
-  form_.findChild<QComboBox*>("stopcombo97")->setCurrentIndex(1);  // 2回ごと
-  Click(form_.findChild<QCheckBox*>("dirchk97"));
-  QTest::keyClicks(form_.findChild<TOneLineMemo*>("diredit97"), "D:\\dist");
+  Click(options.stopchk);
+  options.stopcombo->setCurrentIndex(1);  // 2回ごと
+  Click(options.dirchk);
+  QTest::keyClicks(options.diredit, "D:\\dist");
   const QStringList sources = form_.ExaSources();
 
   const QString path = Path("exa.bat");

@@ -24,6 +24,7 @@ namespace dovrin {
 namespace {
 
 using ui_test::ChooseFile;
+using ui_test::Click;
 using ui_test::ClickRow;
 using ui_test::Commit;
 using ui_test::ModalScript;
@@ -87,38 +88,40 @@ class FrontEndsTest : public ::testing::TestWithParam<JobRow> {
     form_.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form_));
     ASSERT_TRUE(dir_.isValid());
+    out_ = ui_test::OutPage(form_);
+    exa_ = ui_test::ExaPage(form_);
+    ASSERT_FALSE(HasFailure()) << "a control is missing";
   }
 
   static QString Q(const std::string& utf8) {
     return QString::fromStdString(utf8);
   }
-  static void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
   // Clicked as a user would, so that what depends on it follows.
   static void SetChecked(QCheckBox* box, bool on) {
     if (box->isChecked() != on) Click(box);
   }
 
   Outcome ThroughTheWindow(const JobRow& row) {
-    TForm1& f = form_;
     if (row.exa) {
-      f.PC->setCurrentWidget(f.TabSheet1);
-      f.exaOptions.ayaedit->setText(Q(row.compiler_dir));
+      exa_.Show();
+      exa_.options.ayaedit->setText(Q(row.compiler_dir));
       QStringList sources;
       for (const std::string& s : row.sources) sources << Q(s);
-      f.AppendExaSources(sources);
-      SetChecked(f.keychk, row.encrypt);
-      f.keyedit->setText(Q(row.passphrase));
+      form_.AppendExaSources(sources);
+      SetChecked(exa_.keychk, row.encrypt);
+      exa_.keyedit->setText(Q(row.passphrase));
     } else {
-      f.outOptions.ayaedit->setText(Q(row.compiler_dir));
+      out_.options.ayaedit->setText(Q(row.compiler_dir));
       for (const auto& [name, source] : row.entries) {
-        f.OE->setPlainText(Q(name));
-        Click(f.add);
-        ClickRow(f.OL, f.OL->count() - 1);
-        f.CL->selectAll();
-        Commit(f.CL, Q(source));
+        out_.OE->setPlainText(Q(name));
+        Click(out_.add);
+        ClickRow(out_.OL, out_.OL->count() - 1);
+        out_.CL->selectAll();
+        Commit(out_.CL, Q(source));
       }
     }
-    TOptionPanel& options = row.exa ? f.exaOptions : f.outOptions;
+    const ui_test::OptionControls& options =
+        row.exa ? exa_.options : out_.options;
     QCheckBox* stop = options.stopchk;
     SetChecked(stop, row.stop_every > 0);
     if (row.stop_every > 0) {
@@ -133,7 +136,7 @@ class FrontEndsTest : public ::testing::TestWithParam<JobRow> {
     ModalScript script;
     const bool stops = row.complaint || !row.invalid.empty();
     script.Then(stops ? Press(QMessageBox::Ok) : ChooseFile(path));
-    Click(row.exa ? f.sakusei97 : f.sakusei1);
+    Click(row.exa ? exa_.sakusei97 : out_.sakusei1);
     Outcome outcome;
     if (!stops) {
       EXPECT_EQ(script.Seen(), QStringList({"file:save"}));
@@ -184,6 +187,8 @@ class FrontEndsTest : public ::testing::TestWithParam<JobRow> {
   }
 
   TForm1 form_;
+  ui_test::OutPage out_;
+  ui_test::ExaPage exa_;
   QTemporaryDir dir_;
 };
 

@@ -29,8 +29,8 @@
 
 #include "ui/browse_folder.h"
 #include "ui/main.h"
-#include "ui/platform.h"
 #include "ui/message_boxes.h"
+#include "ui/platform.h"
 #include "ui/test_helpers.h"
 
 namespace dovrin::japanese_test {
@@ -367,14 +367,14 @@ TEST_F(JapaneseTest, BoxesSpeakJapaneseOverTheMiddleOfTheWindow) {
 }
 
 TEST_F(JapaneseTest, RightClickMenusOfEveryFieldSpeakJapanese) {
-  TForm1& f = *form_;
-  QTest::mouseClick(f.outOptions.dirchk, Qt::LeftButton);
-  QTest::mouseClick(f.outOptions.stopchk, Qt::LeftButton);
-  f.outOptions.ayaedit->setText("abc");
+  const ui_test::OutPage out(*form_);
+  QTest::mouseClick(out.options.dirchk, Qt::LeftButton);
+  QTest::mouseClick(out.options.stopchk, Qt::LeftButton);
+  out.options.ayaedit->setText("abc");
   for (QWidget* field : std::initializer_list<QWidget*>{
-           f.outOptions.ayaedit, f.CL, f.OE->viewport(),
-           f.outOptions.diredit->viewport(),
-           f.outOptions.stopcombo->lineEdit()}) {
+           out.options.ayaedit, out.CL, out.OE->viewport(),
+           out.options.diredit->viewport(),
+           out.options.stopcombo->lineEdit()}) {
     SCOPED_TRACE(field->objectName().toStdString());
     const Seen seen = RightClickMenu(field);
     ExpectJapanese(seen);

@@ -287,20 +287,20 @@ TEST_F(WindowTest, EveryControlStartsWhereAndAsLaidOut) {
 }
 
 TEST_F(WindowTest, PagesComboBoxesAndRadioGroupsStartAsDesigned) {
-  EXPECT_EQ(form_->PC->geometry(), QRect(9, 8, 522, 345));
-  ASSERT_EQ(form_->PC->count(), 2);
-  EXPECT_EQ(form_->PC->widget(0)->objectName(), "P1");
-  EXPECT_EQ(form_->PC->tabText(0), "綾織");
-  EXPECT_EQ(form_->PC->widget(1)->objectName(), "TabSheet1");
-  EXPECT_EQ(form_->PC->tabText(1), "綾織 0.97");
-  EXPECT_EQ(form_->PC->currentWidget(), form_->P1);
-  EXPECT_EQ(form_->PC->tabPosition(), QTabWidget::North);
+  QTabWidget* pc = Find<QTabWidget>("PC");
+  EXPECT_EQ(pc->geometry(), QRect(9, 8, 522, 345));
+  ASSERT_EQ(pc->count(), 2);
+  EXPECT_EQ(pc->widget(0)->objectName(), "P1");
+  EXPECT_EQ(pc->tabText(0), "綾織");
+  EXPECT_EQ(pc->widget(1)->objectName(), "TabSheet1");
+  EXPECT_EQ(pc->tabText(1), "綾織 0.97");
+  EXPECT_EQ(pc->currentWidget(), out_.P1);
+  EXPECT_EQ(pc->tabPosition(), QTabWidget::North);
 
   const QStringList items = {"毎回",    "2回ごと", "3回ごと", "4回ごと",
                              "5回ごと", "6回ごと", "7回ごと", "8回ごと",
                              "9回ごと", "10回ごと"};
-  for (QComboBox* combo :
-       {form_->outOptions.stopcombo, form_->exaOptions.stopcombo}) {
+  for (QComboBox* combo : {out_.options.stopcombo, exa_.options.stopcombo}) {
     SCOPED_TRACE(combo->objectName().toStdString());
     EXPECT_TRUE(combo->isEditable());
     EXPECT_EQ(combo->insertPolicy(), QComboBox::NoInsert);
@@ -313,8 +313,8 @@ TEST_F(WindowTest, PagesComboBoxesAndRadioGroupsStartAsDesigned) {
   const struct {
     TRadioGroup* group;
     QString second;
-  } groups[] = {{form_->outOptions.dirgr, "*.outファイルすべて"},
-                {form_->exaOptions.dirgr, "*.exaファイルすべて"}};
+  } groups[] = {{out_.options.dirgr, "*.outファイルすべて"},
+                {exa_.options.dirgr, "*.exaファイルすべて"}};
   for (const auto& g : groups) {
     ASSERT_EQ(g.group->count(), 2);
     EXPECT_EQ(g.group->button(0)->text(), "作成したファイルのみ");
@@ -322,18 +322,17 @@ TEST_F(WindowTest, PagesComboBoxesAndRadioGroupsStartAsDesigned) {
     EXPECT_EQ(g.group->itemIndex(), 1);
     EXPECT_FALSE(g.group->button(0)->isEnabled());
   }
-  EXPECT_EQ(form_->keyedit->echoMode(), QLineEdit::Password);
-  EXPECT_TRUE(form_->keylen->isReadOnly());
-  EXPECT_FALSE(form_->outOptions.ayaedit->isReadOnly());
-  EXPECT_FALSE(form_->CL->isReadOnly());
+  EXPECT_EQ(exa_.keyedit->echoMode(), QLineEdit::Password);
+  EXPECT_TRUE(exa_.keylen->isReadOnly());
+  EXPECT_FALSE(out_.options.ayaedit->isReadOnly());
+  EXPECT_FALSE(out_.CL->isReadOnly());
 }
 
 TEST_F(WindowTest, SwitchingFieldsStartOnButtonFace) {
   const QColor face = QApplication::palette().color(QPalette::Button);
   for (QWidget* w : std::initializer_list<QWidget*>{
-           form_->outOptions.diredit, form_->outOptions.diredit2,
-           form_->exaOptions.diredit, form_->exaOptions.diredit2,
-           form_->keyedit, form_->keylen}) {
+           out_.options.diredit, out_.options.diredit2, exa_.options.diredit,
+           exa_.options.diredit2, exa_.keyedit, exa_.keylen}) {
     SCOPED_TRACE(w->objectName().toStdString());
     for (auto group :
          {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
@@ -373,7 +372,7 @@ TEST_F(WindowTest, FontIsAJapaneseGothicOfTwelvePixelsEverywhere) {
   found.setPixelSize(12);
   const QRawFont raw = QRawFont::fromFont(found);
   ASSERT_TRUE(raw.isValid());
-  QStringList texts = {form_->PC->tabText(0), form_->PC->tabText(1)};
+  QStringList texts = {out_.PC->tabText(0), out_.PC->tabText(1)};
   for (QWidget* w : form_->findChildren<QWidget*>()) {
     if (w->window() != form_.get()) continue;  // the file dialogs
     EXPECT_FALSE(w->testAttribute(Qt::WA_SetFont))
@@ -473,16 +472,16 @@ TEST_F(WindowTest, TabKeyMovesThroughThePageInOrder) {
   // Real key presses on the enabled controls of the page "綾織".
   form_->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
-  form_->outOptions.ayaopen->setFocus();
-  const std::vector<QWidget*> expected = {form_->outOptions.ayaedit,
-                                          form_->OE,
-                                          form_->add,
-                                          form_->OL,
-                                          form_->dell2,
-                                          form_->CL,
-                                          form_->outOptions.stopchk,
-                                          form_->outOptions.dirchk,
-                                          form_->sakusei1};
+  out_.options.ayaopen->setFocus();
+  const std::vector<QWidget*> expected = {out_.options.ayaedit,
+                                          out_.OE,
+                                          out_.add,
+                                          out_.OL,
+                                          out_.dell2,
+                                          out_.CL,
+                                          out_.options.stopchk,
+                                          out_.options.dirchk,
+                                          out_.sakusei1};
   for (QWidget* next : expected) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), next)
@@ -527,15 +526,15 @@ TEST(OneLineMemo, TakesNoLineBreakButReportsTheKey) {
 TEST_F(WindowTest, TypingIntoTheComboNeverSelectsOrAddsAnItem) {
   form_->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
-  QComboBox* combo = form_->exaOptions.stopcombo;
+  QComboBox* combo = exa_.options.stopcombo;
   combo->setEnabled(true);
-  form_->PC->setCurrentWidget(form_->TabSheet1);
+  exa_.Show();
   combo->setFocus();
   QLineEdit* field = combo->lineEdit();
   field->selectAll();
   Type(field, "3回ごと");
   QTest::keyClick(field, Qt::Key_Return);
-  form_->keychk->setFocus();  // editing ends
+  exa_.keychk->setFocus();  // editing ends
   QApplication::processEvents();
   EXPECT_EQ(combo->currentIndex(), -1);
   EXPECT_EQ(combo->count(), 10);
@@ -544,11 +543,11 @@ TEST_F(WindowTest, TypingIntoTheComboNeverSelectsOrAddsAnItem) {
 }
 
 TEST_F(WindowTest, MaskedEditShowsOneMaskCharacterPerCharacter) {
-  form_->keyedit->setEnabled(true);
-  Type(form_->keyedit, "秘密abc");
-  EXPECT_EQ(form_->keyedit->text(), "秘密abc");
-  EXPECT_EQ(form_->keyedit->displayText().size(), 5);
-  EXPECT_FALSE(form_->keyedit->displayText().contains(QLatin1Char('a')));
+  exa_.keyedit->setEnabled(true);
+  Type(exa_.keyedit, "秘密abc");
+  EXPECT_EQ(exa_.keyedit->text(), "秘密abc");
+  EXPECT_EQ(exa_.keyedit->displayText().size(), 5);
+  EXPECT_FALSE(exa_.keyedit->displayText().contains(QLatin1Char('a')));
 }
 
 }  // namespace

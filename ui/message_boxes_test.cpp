@@ -60,13 +60,13 @@ TEST(WarningBox, IsAModalErrorBoxWithOneOkButton) {
 }
 
 TEST_F(WindowTest, WarningBoxBlocksTheWindowUntilDismissed) {
-  QSignalSpy clicks(form_->add, &QPushButton::clicked);
+  QSignalSpy clicks(out_.add, &QPushButton::clicked);
   bool blocked = false;
   ModalScript script;
   script.Then(On<QMessageBox>([&](QMessageBox* box) {
     // A click on the window goes through the window system, which drops
     // it while the box is up.
-    const QPoint at = form_->add->mapTo(form_.get(), QPoint(10, 10));
+    const QPoint at = out_.add->mapTo(form_.get(), QPoint(10, 10));
     QTest::mouseClick(form_->windowHandle(), Qt::LeftButton, {}, at);
     QApplication::processEvents();
     blocked = clicks.isEmpty();

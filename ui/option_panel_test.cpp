@@ -58,12 +58,21 @@ class PanelTest : public ui_test::WindowTest {
     DeleteLeftovers();
   }
 
+  // What the page's panel reads into a job.
   TOptionPanel& Options(bool exaPage) const {
     return exaPage ? form_->exaOptions : form_->outOptions;
   }
+  // The page's panel's controls.
+  const ui_test::OptionControls& Controls(bool exaPage) const {
+    return exaPage ? exa_.options : out_.options;
+  }
 
-  void Show(bool exaPage) {
-    form_->PC->setCurrentWidget(exaPage ? form_->TabSheet1 : form_->P1);
+  void Show(bool exaPage) const {
+    if (exaPage) {
+      exa_.Show();
+    } else {
+      out_.Show();
+    }
   }
 
   // A real click on a check box, on its indicator.
@@ -78,12 +87,12 @@ class PanelTest : public ui_test::WindowTest {
 class CopyToggleTest : public PanelTest,
                        public ::testing::WithParamInterface<bool> {
  protected:
-  const TOptionPanel& Panel() const { return Options(GetParam()); }
+  const ui_test::OptionControls& Panel() const { return Controls(GetParam()); }
 };
 
 TEST_P(CopyToggleTest, EnablesAndDisablesItsControlsAndKeepsTheirState) {
   Show(GetParam());
-  const TOptionPanel& p = Panel();
+  const ui_test::OptionControls& p = Panel();
   const QColor window = QApplication::palette().color(QPalette::Base);
   const QColor face = QApplication::palette().color(QPalette::Button);
 
@@ -127,26 +136,21 @@ TEST_P(CopyToggleTest, EnablesAndDisablesItsControlsAndKeepsTheirState) {
 TEST_P(CopyToggleTest, TouchesNothingElse) {
   Show(GetParam());
   Tick(Panel().dirchk);
-  TForm1& f = *form_;
   for (QWidget* w : std::initializer_list<QWidget*>{
-           f.outOptions.stopcombo, f.exaOptions.stopcombo, f.keyedit, f.keylen,
-           f.path16label, f.blabel}) {
+           out_.options.stopcombo, exa_.options.stopcombo, exa_.keyedit,
+           exa_.keylen, exa_.path16label, exa_.blabel}) {
     EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
   }
   const QColor face = QApplication::palette().color(QPalette::Button);
-  EXPECT_EQ(f.keyedit->palette().color(QPalette::Base), face);
+  EXPECT_EQ(exa_.keyedit->palette().color(QPalette::Base), face);
   // The other page's copy panel stays off.
-  QWidget* other = GetParam() ? static_cast<QWidget*>(f.outOptions.diredit)
-                              : static_cast<QWidget*>(f.exaOptions.diredit);
-  EXPECT_FALSE(other->isEnabled());
+  EXPECT_FALSE(Controls(!GetParam()).diredit->isEnabled());
 }
 
 TEST_P(CopyToggleTest, PauseToggleSwitchesOnlyTheComboAndKeepsItsChoice) {
   Show(GetParam());
-  QCheckBox* check =
-      GetParam() ? form_->exaOptions.stopchk : form_->outOptions.stopchk;
-  QComboBox* combo =
-      GetParam() ? form_->exaOptions.stopcombo : form_->outOptions.stopcombo;
+  QCheckBox* check = Panel().stopchk;
+  QComboBox* combo = Panel().stopcombo;
 
   Tick(check);
   EXPECT_TRUE(combo->isEnabled());
@@ -191,10 +195,8 @@ class StopEveryTest
 
 TEST_P(StopEveryTest, IsTheChosenItemPlusOneWhileChecked) {
   const auto& [exaPage, row] = GetParam();
-  QCheckBox* check =
-      exaPage ? form_->exaOptions.stopchk : form_->outOptions.stopchk;
-  QComboBox* combo =
-      exaPage ? form_->exaOptions.stopcombo : form_->outOptions.stopcombo;
+  QCheckBox* check = Controls(exaPage).stopchk;
+  QComboBox* combo = Controls(exaPage).stopcombo;
   check->setChecked(row.checked);
   combo->setCurrentIndex(row.index);
   if (!row.field.isEmpty()) combo->setEditText(row.field);
@@ -231,11 +233,12 @@ TEST_F(PanelTest, CopyAndCompilerFolderAreReadAsTyped) {
   }
 
   Show(true);
-  Tick(form_->exaOptions.dirchk);
-  QTest::keyClicks(form_->exaOptions.ayaedit, "  C:\\ayac\\ ");
-  form_->exaOptions.diredit->setPlainText(" E:\\a\nb ");  // a pasted line break
-  Type(form_->exaOptions.diredit2, "F:\\表");
-  QTest::mouseClick(form_->exaOptions.dirgr->button(0), Qt::LeftButton);
+  const ui_test::OptionControls& exa = Controls(true);
+  Tick(exa.dirchk);
+  QTest::keyClicks(exa.ayaedit, "  C:\\ayac\\ ");
+  exa.diredit->setPlainText(" E:\\a\nb ");  // a pasted line break
+  Type(exa.diredit2, "F:\\表");
+  QTest::mouseClick(exa.dirgr->button(0), Qt::LeftButton);
 
   const TJobCopy copy = Options(true).CopyOptionTexts();
   EXPECT_TRUE(copy.Enabled);
@@ -249,7 +252,7 @@ TEST_F(PanelTest, CopyAndCompilerFolderAreReadAsTyped) {
   EXPECT_EQ(Options(false).CompilerDirText(), "");
 
   // Switched off, the texts are kept but copying is off.
-  Tick(form_->exaOptions.dirchk);
+  Tick(exa.dirchk);
   const TJobCopy off = Options(true).CopyOptionTexts();
   EXPECT_FALSE(off.Enabled);
   EXPECT_EQ(off.Dest2, "F:\\表");
@@ -273,10 +276,9 @@ class BrowseTest : public PanelTest,
     PanelTest::SetUp();
     const BrowseRow& row = GetParam();
     Show(row.exaPage);
-    if (row.copyPanel)
-      Tick(row.exaPage ? form_->exaOptions.dirchk : form_->outOptions.dirchk);
-    button_ = form_->findChild<QPushButton*>(row.button);
-    target_ = form_->findChild<QWidget*>(row.target);
+    if (row.copyPanel) Tick(Controls(row.exaPage).dirchk);
+    button_ = Find<QPushButton>(row.button);
+    target_ = Find(row.target);
     ASSERT_NE(button_, nullptr);
     ASSERT_NE(target_, nullptr);
     ASSERT_TRUE(button_->isEnabled());
@@ -345,30 +347,29 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PanelTest, TwoChoosersEachFillTheirOwnTargetInTheOrderTheyClose) {
   QTemporaryDir first;
   QTemporaryDir second;
-  Tick(form_->outOptions.dirchk);
-  QTest::mouseClick(form_->outOptions.diropen, Qt::LeftButton);
+  const ui_test::OptionControls& out = Controls(false);
+  Tick(out.dirchk);
+  QTest::mouseClick(out.diropen, Qt::LeftButton);
   ASSERT_EQ(OpenChoosers().size(), 1);
   QFileDialog* forDest1 = OpenChoosers().front();
   // The window still takes input while the first chooser is open.
-  QTest::mouseClick(form_->outOptions.diropen2, Qt::LeftButton);
+  QTest::mouseClick(out.diropen2, Qt::LeftButton);
   ASSERT_EQ(OpenChoosers().size(), 2);
   QFileDialog* forDest2 = OpenChoosers().front() == forDest1
                               ? OpenChoosers().back()
                               : OpenChoosers().front();
 
   Choose(forDest2, second.path());
-  EXPECT_EQ(form_->outOptions.diredit2->toPlainText(),
-            DialogPath(second.path()));
-  EXPECT_EQ(form_->outOptions.diredit->toPlainText(), "");
+  EXPECT_EQ(out.diredit2->toPlainText(), DialogPath(second.path()));
+  EXPECT_EQ(out.diredit->toPlainText(), "");
 
   Choose(forDest1, first.path());
-  EXPECT_EQ(form_->outOptions.diredit->toPlainText(), DialogPath(first.path()));
-  EXPECT_EQ(form_->outOptions.diredit2->toPlainText(),
-            DialogPath(second.path()));
+  EXPECT_EQ(out.diredit->toPlainText(), DialogPath(first.path()));
+  EXPECT_EQ(out.diredit2->toPlainText(), DialogPath(second.path()));
 }
 
 TEST_F(PanelTest, AChooserLeftOpenGoesWithTheWindow) {
-  QTest::mouseClick(form_->outOptions.ayaopen, Qt::LeftButton);
+  QTest::mouseClick(out_.options.ayaopen, Qt::LeftButton);
   ASSERT_EQ(OpenChoosers().size(), 1);
   form_.reset();
   EXPECT_TRUE(OpenChoosers().isEmpty());

@@ -28,6 +28,7 @@ namespace {
 
 using ui_test::Cancel;
 using ui_test::ChooseFile;
+using ui_test::Click;
 using ui_test::ClickRow;
 using ui_test::Commit;
 using ui_test::DoubleClickRow;
@@ -38,33 +39,20 @@ using ui_test::Rows;
 using ui_test::Selected;
 using ui_test::WarningSeen;
 
-class OutPageTest : public ui_test::FolderTest {
+class OutPageTest : public ui_test::FolderTest, protected ui_test::OutPage {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(FolderTest::SetUp());
     form_.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form_));
-    OE = form_.findChild<TOneLineMemo*>("OE");
-    add = form_.findChild<QPushButton*>("add");
-    dell1 = form_.findChild<QPushButton*>("dell1");
-    OL = form_.findChild<QListWidget*>("OL");
-    hiraku = form_.findChild<QPushButton*>("hiraku");
-    dell2 = form_.findChild<QPushButton*>("dell2");
-    CL = form_.findChild<QLineEdit*>("CL");
-    ayaedit = form_.findChild<QLineEdit*>("ayaedit");
-    sakusei1 = form_.findChild<QPushButton*>("sakusei1");
-    for (QObject* o : std::initializer_list<QObject*>{
-             OE, add, dell1, OL, hiraku, dell2, CL, ayaedit, sakusei1}) {
-      ASSERT_NE(o, nullptr);
-    }
+    static_cast<OutPage&>(*this) = OutPage(form_);
+    ASSERT_FALSE(HasFailure()) << "a control is missing";
   }
 
   void Key(QWidget* w, Qt::Key key,
            Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QTest::keyClick(w, key, modifiers);
   }
-  void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
-
   // Adds an entry named `name` and, when given, types its source into CL.
   void AddEntry(const QString& name, const QString& source = QString()) {
     OE->setText(name);
@@ -87,15 +75,6 @@ class OutPageTest : public ui_test::FolderTest {
   }
 
   TForm1 form_;
-  TOneLineMemo* OE = nullptr;
-  QPushButton* add = nullptr;
-  QPushButton* dell1 = nullptr;
-  QListWidget* OL = nullptr;
-  QPushButton* hiraku = nullptr;
-  QPushButton* dell2 = nullptr;
-  QLineEdit* CL = nullptr;
-  QLineEdit* ayaedit = nullptr;
-  QPushButton* sakusei1 = nullptr;
 };
 
 TEST_F(OutPageTest, EnterDownEnterDownEnterAddsThreeCountedNames) {
@@ -363,17 +342,14 @@ TEST_F(OutPageTest, ValidationShowsEachMessageInOrderAndNoSaveDialog) {
        {"C:\\1.aya", "", "", "C:\\4.aya", ""},
        {msg::kOutEntryWithoutSource}},
       {"empty folder only", "", {"C:\\1.aya"}, {msg::kNoCompilerDir}},
-      {"both",
-       "",
-       {""},
-       {msg::kNoCompilerDir, msg::kOutEntryWithoutSource}},
+      {"both", "", {""}, {msg::kNoCompilerDir, msg::kOutEntryWithoutSource}},
   };
   for (const Case& c : cases) {
     while (OL->count() > 0) {
       ClickRow(OL, 0);
       Click(dell1);
     }
-    ayaedit->setText(c.folder);
+    options.ayaedit->setText(c.folder);
     for (const QString& source : c.sources) AddEntry("n", source);
     ModalScript script;
     QStringList expected;
@@ -388,12 +364,12 @@ TEST_F(OutPageTest, ValidationShowsEachMessageInOrderAndNoSaveDialog) {
 }
 
 TEST_F(OutPageTest, UnconvertibleTextIsRefusedWithAWarningNamingIt) {
-  ayaedit->setText("C:\\ayac");
+  options.ayaedit->setText("C:\\ayac");
   AddEntry("a", "C:\\");
   Commit(CL, u"😀"_s);
   QTest::keyClicks(CL, ".aya");
   // A destination is not used while copying is off: no warning for it.
-  form_.findChild<TOneLineMemo*>("diredit")->setText(u"D:\\😀"_s);
+  options.diredit->setText(u"D:\\😀"_s);
   {
     ModalScript script;
     script.Then(Press(QMessageBox::Ok));
@@ -416,7 +392,7 @@ TEST_F(OutPageTest, UnconvertibleTextIsRefusedWithAWarningNamingIt) {
 class OutPageExampleTest : public OutPageTest {
  protected:
   void FillExample() {
-    QTest::keyClicks(ayaedit, "C:\\ayac");
+    QTest::keyClicks(options.ayaedit, "C:\\ayac");
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Down, Qt::Key_Return,
                         Qt::Key_Down, Qt::Key_Return}) {
       Key(OE, key);
@@ -427,12 +403,11 @@ class OutPageExampleTest : public OutPageTest {
       ClickRow(OL, i);
       QTest::keyClicks(CL, sources[i]);
     }
-    Click(form_.findChild<QCheckBox*>("stopchk"));
-    form_.findChild<QComboBox*>("stopcombo")->setCurrentIndex(1);  // 2回ごと
-    Click(form_.findChild<QCheckBox*>("dirchk"));
-    QTest::keyClicks(form_.findChild<TOneLineMemo*>("diredit"),
-                     "D:\\game\\data");
-    Click(form_.findChild<TRadioGroup*>("dirgr")->button(0));
+    Click(options.stopchk);
+    options.stopcombo->setCurrentIndex(1);  // 2回ごと
+    Click(options.dirchk);
+    QTest::keyClicks(options.diredit, "D:\\game\\data");
+    Click(options.dirgr->button(0));
   }
 
   // What the window holds, to see that "作成" changes none of it.
@@ -441,7 +416,7 @@ class OutPageExampleTest : public OutPageTest {
     state << OE->text() << QString::number(form_.NameCounter()) << CL->text()
           << QString::number(Selected(OL))
           << QString::number(hiraku->isEnabled())
-          << QString::number(dell1->isEnabled()) << ayaedit->text();
+          << QString::number(dell1->isEnabled()) << options.ayaedit->text();
     return state;
   }
 
@@ -541,14 +516,15 @@ TEST_F(OutPageTest, TheTableHoldsAHundredEntriesAndSaysSoOnTheNext) {
 TEST_F(OutPageTest, ClosingTheWindowReleasesEveryEntry) {
   for (int count : {0, 1, 100}) {
     TForm1 form;
+    const OutPage page(form);
     for (int i = 0; i < count; ++i) {
-      form.OE->setText("n");
+      page.OE->setText("n");
       form.addClick();
     }
     form.show();
     ASSERT_TRUE(form.close());
     EXPECT_TRUE(form.OutTable().empty()) << count;
-    EXPECT_EQ(form.OL->count(), 0) << count;
+    EXPECT_EQ(page.OL->count(), 0) << count;
   }
 }
 

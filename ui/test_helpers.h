@@ -1,7 +1,17 @@
-// Helpers shared by the window's tests: answering the real modal dialogs
-// and boxes that a handler opens, driving the folder choosers, typing as a
-// keyboard does, reading the window's lists, naming table cases, and a
-// temporary folder for each test.
+// Helpers shared by the window's tests: the window's controls page by page,
+// answering the real modal dialogs and boxes that a handler opens, driving
+// the folder choosers, clicking and typing as a mouse and a keyboard do,
+// reading the window's lists, naming table cases, and a temporary folder for
+// each test.
+//
+// Tests reach the window's controls one way: by objectName, the name the
+// window gives each control, found once per window into the struct of their
+// page (OutPage, ExaPage). So they drive the window as it is built, and a
+// control that lost its name fails them. Never through TForm1's control
+// members: those are the window's own. What the window holds (its tables,
+// its dialogs, what an option panel reads into a job) and its handlers are
+// asked of TForm1. A page's own tests take their page's struct as a base and
+// name its controls bare.
 
 #ifndef DOVRIN_UI_TEST_HELPERS_H_
 #define DOVRIN_UI_TEST_HELPERS_H_
@@ -10,17 +20,22 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -34,6 +49,7 @@
 #include "tests/case_name.h"
 #include "text/cp932.h"
 #include "ui/main.h"
+#include "ui/widgets.h"
 
 // Readable failure output for QString and QStringList.
 inline void PrintTo(const QString& s, std::ostream* os) {
@@ -41,6 +57,130 @@ inline void PrintTo(const QString& s, std::ostream* os) {
 }
 
 namespace dovrin::ui_test {
+
+// --- The window's controls, by objectName.
+
+// The control of kind T named `name` in `window`; a test failure and null
+// when there is none.
+template <typename T>
+T* Control(const QWidget& window, const QString& name) {
+  T* found = window.findChild<T*>(name);
+  if (found == nullptr) {
+    ADD_FAILURE() << "no " << T::staticMetaObject.className() << " named "
+                  << name.toStdString();
+  }
+  return found;
+}
+
+// A page's option panel: the compiler folder row and, in the page's box,
+// the pause and copy rows. Each name ends in the page's suffix.
+struct OptionControls {
+  OptionControls() = default;
+  OptionControls(const QWidget& window, const QString& suffix,
+                 const QString& labelName)
+      : label(Control<QLabel>(window, labelName)),
+        ayaopen(Control<QPushButton>(window, "ayaopen" + suffix)),
+        ayaedit(Control<QLineEdit>(window, "ayaedit" + suffix)),
+        stopchk(Control<QCheckBox>(window, "stopchk" + suffix)),
+        stopcombo(Control<QComboBox>(window, "stopcombo" + suffix)),
+        dirchk(Control<QCheckBox>(window, "dirchk" + suffix)),
+        dirgr(Control<TRadioGroup>(window, "dirgr" + suffix)),
+        diropen(Control<QPushButton>(window, "diropen" + suffix)),
+        diredit(Control<TOneLineMemo>(window, "diredit" + suffix)),
+        diropen2(Control<QPushButton>(window, "diropen2" + suffix)),
+        diredit2(Control<TOneLineMemo>(window, "diredit2" + suffix)) {}
+
+  QLabel* label = nullptr;
+  QPushButton* ayaopen = nullptr;
+  QLineEdit* ayaedit = nullptr;
+  QCheckBox* stopchk = nullptr;
+  QComboBox* stopcombo = nullptr;
+  QCheckBox* dirchk = nullptr;
+  TRadioGroup* dirgr = nullptr;
+  QPushButton* diropen = nullptr;
+  TOneLineMemo* diredit = nullptr;
+  QPushButton* diropen2 = nullptr;
+  TOneLineMemo* diredit2 = nullptr;
+};
+
+// The page "綾織": the out-file table and its options.
+struct OutPage {
+  OutPage() = default;
+  explicit OutPage(const QWidget& window)
+      : PC(Control<QTabWidget>(window, "PC")),
+        P1(Control<QWidget>(window, "P1")),
+        Label2(Control<QLabel>(window, "Label2")),
+        OE(Control<TOneLineMemo>(window, "OE")),
+        add(Control<QPushButton>(window, "add")),
+        dell1(Control<QPushButton>(window, "dell1")),
+        OL(Control<QListWidget>(window, "OL")),
+        Label1(Control<QLabel>(window, "Label1")),
+        hiraku(Control<QPushButton>(window, "hiraku")),
+        dell2(Control<QPushButton>(window, "dell2")),
+        CL(Control<QLineEdit>(window, "CL")),
+        GroupBox1(Control<QGroupBox>(window, "GroupBox1")),
+        sakusei1(Control<QPushButton>(window, "sakusei1")),
+        options(window, QString(), "Label4") {}
+
+  // Brings the page to the front, as a click on its tab does.
+  void Show() const { PC->setCurrentWidget(P1); }
+
+  QTabWidget* PC = nullptr;
+  QWidget* P1 = nullptr;
+  QLabel* Label2 = nullptr;
+  TOneLineMemo* OE = nullptr;
+  QPushButton* add = nullptr;
+  QPushButton* dell1 = nullptr;
+  QListWidget* OL = nullptr;
+  QLabel* Label1 = nullptr;
+  QPushButton* hiraku = nullptr;
+  QPushButton* dell2 = nullptr;
+  QLineEdit* CL = nullptr;
+  QGroupBox* GroupBox1 = nullptr;
+  QPushButton* sakusei1 = nullptr;
+  OptionControls options;
+};
+
+// The page "綾織 0.97": the exa source list, the encryption and the options.
+struct ExaPage {
+  ExaPage() = default;
+  explicit ExaPage(const QWidget& window)
+      : PC(Control<QTabWidget>(window, "PC")),
+        TabSheet1(Control<QWidget>(window, "TabSheet1")),
+        Label3(Control<QLabel>(window, "Label3")),
+        add97(Control<QPushButton>(window, "add97")),
+        dell97(Control<QPushButton>(window, "dell97")),
+        CL97(Control<QListWidget>(window, "CL97")),
+        GroupBox2(Control<QGroupBox>(window, "GroupBox2")),
+        sakusei97(Control<QPushButton>(window, "sakusei97")),
+        keychk(Control<QCheckBox>(window, "keychk")),
+        path16label(Control<QLabel>(window, "path16label")),
+        keyedit(Control<QLineEdit>(window, "keyedit")),
+        keylen(Control<QLineEdit>(window, "keylen")),
+        blabel(Control<QLabel>(window, "blabel")),
+        options(window, "97", "Label5") {}
+
+  // Brings the page to the front, as a click on its tab does.
+  void Show() const { PC->setCurrentWidget(TabSheet1); }
+
+  QTabWidget* PC = nullptr;
+  QWidget* TabSheet1 = nullptr;
+  QLabel* Label3 = nullptr;
+  QPushButton* add97 = nullptr;
+  QPushButton* dell97 = nullptr;
+  QListWidget* CL97 = nullptr;
+  QGroupBox* GroupBox2 = nullptr;
+  QPushButton* sakusei97 = nullptr;
+  QCheckBox* keychk = nullptr;
+  QLabel* path16label = nullptr;
+  QLineEdit* keyedit = nullptr;
+  QLineEdit* keylen = nullptr;
+  QLabel* blabel = nullptr;
+  OptionControls options;
+};
+
+// A click with the left button in the middle of `w`.
+inline void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
 
 // Answers the modal dialogs and boxes that the handlers open, in order. It
 // logs every modal widget it sees; one that finds no answer left is closed
@@ -313,23 +453,27 @@ inline ModalScript::Answer AnswerBox(SeenBox* seen) {
   });
 }
 
-// A test with the window made and shown.
+// A test with the window made and shown, and the controls of both pages.
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     form_ = std::make_unique<TForm1>();
     form_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+    out_ = OutPage(*form_);
+    exa_ = ExaPage(*form_);
+    ASSERT_FALSE(HasFailure()) << "a control is missing";
   }
 
+  // Any control, by its name.
   template <typename T = QWidget>
   T* Find(const char* name) const {
-    auto* w = form_->findChild<T*>(QLatin1String(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
+    return Control<T>(*form_, QLatin1String(name));
   }
 
   std::unique_ptr<TForm1> form_;
+  OutPage out_;
+  ExaPage exa_;
 };
 
 // The name of a table case in a parameterised test: its `name`.
