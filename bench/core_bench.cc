@@ -131,6 +131,34 @@ BENCHMARK(BM_UniqueDirectories)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 
+// BuildExaScript over 200,000 sources in 2,000 folders, encrypted, copied
+// to two destinations: range(0) 0 copies the made files, 1 every .exa file
+// of each folder; range(1) 1 puts a blank in every folder, so that every
+// path is quoted.
+void BM_BuildExaScript(benchmark::State& state) {
+  dovrin::TExaJob job;
+  job.CompilerDir = "C:\\ayac";
+  job.Encrypt = true;
+  job.Passphrase = "0123456789abcdef";
+  job.Copy = {true, "D:\\dist", "E:\\backup", state.range(0) == 1};
+  const std::string folder =
+      state.range(1) == 1 ? "C:\\my work\\folder" : "C:\\work\\folder";
+  for (int i = 0; i < 200000; ++i)
+    job.Sources.push_back(folder + std::to_string((i * 37) % 2000) +
+                          "\\source" + std::to_string(i) + ".aya");
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const dovrin::TBatchScript script = dovrin::BuildExaScript(job);
+    bytes = script.Render().size();
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.SetBytesProcessed(state.iterations() * bytes);
+}
+BENCHMARK(BM_BuildExaScript)
+    ->ArgNames({"all", "quoted"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -22,13 +22,6 @@ EFCreateError::EFCreateError(const std::string& path)
 EWriteError::EWriteError(const std::string& path)
     : EFileWriteError(Kind::kWrite, path, Cp932Of(msg::kWriteError)) {}
 
-void TBatchScript::AppendLine(std::string_view line) { AppendLine({line}); }
-
-void TBatchScript::AppendLine(std::initializer_list<std::string_view> pieces) {
-  for (std::string_view p : pieces) text_.append(p);
-  text_.append("\r\n");
-}
-
 void TBatchScript::Reserve(std::size_t lines, std::size_t bytes) {
   text_.reserve(bytes + 2 * lines);
 }
@@ -63,10 +56,12 @@ std::string CopyDestinationWord(std::string_view dest) {
   return BatchWord(folder);
 }
 
+std::string DelayedExpansionOffLine() {
+  return "setlocal DisableDelayedExpansion";
+}
+
 std::string SeparatorLine() { return std::string(); }
 
 std::string PauseLine() { return "pause"; }
-
-bool PauseFollows(int k, int n) { return n >= 1 && k % n == 0; }
 
 }  // namespace dovrin

@@ -47,10 +47,30 @@ TEST(TBatchScriptTest, LineBuilders) {
   EXPECT_EQ(PreambleLine("D:\\100%"), "cd /d D:\\100%%\r\n");
   EXPECT_EQ(SeparatorLine(), "");
   EXPECT_EQ(PauseLine(), "pause");
+  EXPECT_EQ(DelayedExpansionOffLine(), "setlocal DisableDelayedExpansion");
 
   TBatchScript script;
   script.AppendLine(PreambleLine("C:\\ayac"));
   EXPECT_EQ(script.Render(), "cd /d C:\\ayac\r\n\r\n");
+}
+
+TEST(TBatchScriptTest, ASizedScriptIsCountedFromTheLinesItGets) {
+  const auto append = [](auto* script) {
+    script->AppendLine(PreambleLine("C:\\a b"));
+    script->AppendLine("copy ", TWordPiece::Word("C:\\1 %\\"), " ", "D:\\");
+    script->AppendLine(SeparatorLine());
+    script->AppendLine("ayac ", TWordPiece::Argument("C:\\x y\\"));
+  };
+  TScriptSize size;
+  append(&size);
+  const TBatchScript script = BuildSized(append);
+  EXPECT_EQ(script.Render(),
+            "cd /d \"C:\\a b\"\r\n\r\n"
+            "copy \"C:\\1 %%\\\" D:\\\r\n"
+            "\r\n"
+            "ayac \"C:\\x y\\\\\"\r\n");
+  EXPECT_EQ(size.lines(), 4u);
+  EXPECT_EQ(size.bytes() + 2 * size.lines(), script.Render().size());
 }
 
 TEST(TBatchScriptTest, ACopyDestinationIsWrittenAsAFolder) {

@@ -14,12 +14,13 @@ namespace {
 // What a byte means to the scans below.
 enum : std::uint8_t {
   kPlain = 0,
-  kSign = 1,       // needs quotes; below 0x40, so never a trail byte
-  kTrailSign = 2,  // needs quotes unless a trail byte: "|" and "^"
-  kPercent = 4,    // doubled
-  kLead = 8,       // can open a double-byte character
-  kTrail = 16,     // can end one: 0x40-0x7E, 0x80-0xFC
-  kBad = 32,       // cannot be carried; never a trail byte either
+  kSign = 1,          // needs quotes; below 0x40, so never a trail byte
+  kTrailSign = 2,     // needs quotes unless a trail byte: "|" and "^"
+  kPercent = 4,       // doubled
+  kLead = 8,          // can open a double-byte character
+  kTrail = 16,        // can end one: 0x40-0x7E, 0x80-0xFC
+  kBad = 32,          // cannot be carried; never a trail byte either
+  kExclamation = 64,  // "!"; never a trail byte
 };
 
 constexpr std::array<std::uint8_t, 256> kClass = [] {
@@ -33,6 +34,7 @@ constexpr std::array<std::uint8_t, 256> kClass = [] {
     c[b] |= kSign;
   for (unsigned char b : {'|', '^'}) c[b] |= kTrailSign;
   c['%'] |= kPercent;
+  c['!'] |= kExclamation;
   for (int b = 0; b < 0x20; ++b) c[b] |= kBad;
   c[0x7F] |= kBad;
   c['"'] |= kBad;
@@ -50,23 +52,28 @@ TWordShape ShapeOf(std::string_view text) {
   const std::size_t n = text.size();
   // Most texts hold no byte that means anything here, and then how their
   // bytes pair up cannot matter: one quick look settles them.
-  constexpr std::uint8_t kMeaning = kSign | kTrailSign | kPercent | kBad;
+  constexpr std::uint8_t kMeaning =
+      kSign | kTrailSign | kPercent | kBad | kExclamation;
   if (std::none_of(p, p + n, [](unsigned char b) {
         return (kClass[b] & kMeaning) != 0;
       })) {
     return shape;
   }
+  // The classes of the bytes that stand for themselves, gathered: one
+  // test a byte, not one a class.
+  std::uint8_t seen = 0;
   for (std::size_t i = 0; i < n; ++i) {
     const std::uint8_t c = kClass[p[i]];
-    if (c == kPlain) continue;
     if ((c & kLead) && i + 1 < n && (kClass[p[i + 1]] & kTrail)) {
       ++i;
       continue;
     }
-    if (c & (kSign | kTrailSign)) shape.quote = true;
-    if (c & kPercent) ++shape.percents;
-    if (c & kBad) shape.carriable = false;
+    seen |= c;
+    shape.percents += static_cast<std::size_t>((c & kPercent) != 0);
   }
+  shape.quote = (seen & (kSign | kTrailSign)) != 0;
+  shape.carriable = (seen & kBad) == 0;
+  shape.exclamation = (seen & kExclamation) != 0;
   if (shape.quote) shape.closing_backslashes = TrailingBackslashes(text);
   return shape;
 }
@@ -78,21 +85,29 @@ void AppendDoubled(std::string_view text, std::string* out) {
   }
 }
 
-// `argument`: an argument of the compiler, whose closing quote must not be
-// escaped by the backslashes before it.
-void AppendWord(std::string_view text, const TWordShape& shape, bool argument,
-                std::string* out) {
+// `text` + `tail` as one word of `shape`. `argument`: an argument of the
+// compiler, whose closing quote must not be escaped by the backslashes
+// before it.
+void AppendWord(std::string_view text, std::string_view tail,
+                const TWordShape& shape, bool argument, std::string* out) {
   if (!shape.carriable) throw EUncarriableText();
   if (shape.quote) out->push_back('"');
   if (shape.percents == 0) {
     out->append(text);
+    out->append(tail);
   } else {
     AppendDoubled(text, out);
+    AppendDoubled(tail, out);
   }
   if (shape.quote) {
     if (argument) out->append(shape.closing_backslashes, '\\');
     out->push_back('"');
   }
+}
+
+void AppendWord(std::string_view text, const TWordShape& shape, bool argument,
+                std::string* out) {
+  AppendWord(text, {}, shape, argument, out);
 }
 
 }  // namespace
@@ -175,6 +190,10 @@ std::string_view ArgumentWordView(std::string_view text, std::string* storage) {
   storage->clear();
   AppendWord(text, shape, true, storage);
   return *storage;
+}
+
+void TWordPiece::AppendChangedTo(std::string* out) const {
+  AppendWord(text_, tail_, shape_, argument_, out);
 }
 
 std::string QuotedArgument(std::string_view text) {

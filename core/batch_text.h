@@ -43,6 +43,13 @@ class EUncarriableText : public std::invalid_argument {
 // Throws EUncarriableText unless IsCarriable(text).
 void RequireCarriable(std::string_view text);
 
+// Whether `text` holds a "!", which cmd.exe expands where delayed expansion
+// is on. 0x21 is never the second byte of a double-byte character, so a
+// byte scan is exact.
+inline bool HoldsExclamationMark(std::string_view text) {
+  return text.find('!') != std::string_view::npos;
+}
+
 // `text` with every "%" doubled, so that cmd.exe expands none of them.
 std::string DoublePercents(std::string_view text);
 
@@ -50,7 +57,8 @@ std::string DoublePercents(std::string_view text);
 // double-byte character: 1 for "a\", 0 for "表" (0x95 0x5C), 2 for "ソ\\".
 std::size_t TrailingBackslashes(std::string_view text);
 
-// What BatchWord does to a text, found in one pass over it.
+// What BatchWord does to a text, and what the text asks of its line, found
+// in one pass over it.
 struct TWordShape {
   bool carriable = true;  // IsCarriable
   // cmd.exe would split or misread the text unquoted: one of its
@@ -58,6 +66,9 @@ struct TWordShape {
   // & | < > ^ ( ) , ; = + /. COPY reads an unquoted "+" as joining files
   // and an unquoted "/" as the start of a switch, even inside a path.
   bool quote = false;
+  // The text holds a "!", which no way of writing the word keeps where
+  // delayed expansion is on (DelayedExpansionOffLine).
+  bool exclamation = false;
   std::size_t percents = 0;  // the number of "%"
   // TrailingBackslashes when quoted, else 0: what an argument word doubles.
   std::size_t closing_backslashes = 0;
@@ -98,6 +109,59 @@ void AppendArgumentWord(std::string_view text, const TWordShape& shape,
                         std::string* out);
 // ArgumentWord(text) as BatchWordView gives BatchWord(text).
 std::string_view ArgumentWordView(std::string_view text, std::string* storage);
+// A text written into a batch line as one word, from its known shape: what
+// BatchWord (or, for an argument of the compiler, ArgumentWord) makes of
+// it, written straight into the line. A script is sized and written from
+// the same words (TBatchScript::AppendLine, TScriptSize), so each line's
+// form is stated once.
+class TWordPiece {
+ public:
+  // BatchWord(text + tail), where `shape` is WordShapeOf(text + tail):
+  // `tail` goes inside the same quotes, so a name and its extension need
+  // not be joined first.
+  static TWordPiece Word(std::string_view text, const TWordShape& shape,
+                         std::string_view tail = {}) {
+    return TWordPiece(text, tail, shape, false);
+  }
+  static TWordPiece Word(std::string_view text) {
+    return Word(text, WordShapeOf(text));
+  }
+  // ArgumentWord(text), where `shape` is WordShapeOf(text).
+  static TWordPiece Argument(std::string_view text, const TWordShape& shape) {
+    return TWordPiece(text, {}, shape, true);
+  }
+  static TWordPiece Argument(std::string_view text) {
+    return Argument(text, WordShapeOf(text));
+  }
+
+  // The number of bytes AppendTo writes.
+  std::size_t size() const {
+    return text_.size() + tail_.size() +
+           (argument_ ? shape_.ArgumentExtra() : shape_.Extra());
+  }
+  // Appends the word to `out`. Throws EUncarriableText, appending nothing,
+  // when its text is not carriable.
+  void AppendTo(std::string* out) const {
+    if (shape_.carriable && shape_.Plain()) {
+      out->append(text_);
+      if (!tail_.empty()) out->append(tail_);
+    } else {
+      AppendChangedTo(out);
+    }
+  }
+
+ private:
+  TWordPiece(std::string_view text, std::string_view tail,
+             const TWordShape& shape, bool argument)
+      : text_(text), tail_(tail), shape_(shape), argument_(argument) {}
+  void AppendChangedTo(std::string* out) const;
+
+  std::string_view text_;
+  std::string_view tail_;
+  TWordShape shape_;
+  bool argument_;
+};
+
 // `text` in double quotes as the compiler reads it back: every "%" doubled
 // and the backslashes that end it doubled, quoted or not (the passphrase).
 // Throws EUncarriableText when `text` is not carriable.

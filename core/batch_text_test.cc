@@ -213,6 +213,59 @@ TEST(BatchTextTest, NoWordIsMadeOfAnUncarriableText) {
   EXPECT_TRUE(WordShapeOf("C:\\a b\\%").carriable);
 }
 
+TEST(BatchTextTest, AWordPieceWritesWhatItsWordFunctionMakes) {
+  const std::vector<std::string> texts = {
+      "C:\\work\\a.aya",
+      "C:\\a b\\",
+      "D:\\100%\\x",
+      "a&b%c%\\\\",
+      Sjis("C:\\タポ\\ソ"),
+      Sjis("my ソ"),
+      "",
+  };
+  for (const std::string& t : texts) {
+    const std::string what = testing::PrintToString(t);
+    std::string out = "<";
+    const TWordPiece word = TWordPiece::Word(t);
+    word.AppendTo(&out);
+    EXPECT_EQ(out, "<" + BatchWord(t)) << what;
+    EXPECT_EQ(word.size(), out.size() - 1) << what;
+    out = "<";
+    const TWordPiece arg = TWordPiece::Argument(t);
+    arg.AppendTo(&out);
+    EXPECT_EQ(out, "<" + ArgumentWord(t)) << what;
+    EXPECT_EQ(arg.size(), out.size() - 1) << what;
+    // A tail goes inside the same quotes, as if joined first.
+    for (const std::string tail : {".exa", "*.exa"}) {
+      out.clear();
+      const TWordPiece joined =
+          TWordPiece::Word(t, WordShapeOf(t + tail), tail);
+      joined.AppendTo(&out);
+      EXPECT_EQ(out, BatchWord(t + tail)) << what;
+      EXPECT_EQ(joined.size(), out.size()) << what;
+    }
+  }
+  std::string out = "kept";
+  EXPECT_THROW(TWordPiece::Word("a\tb").AppendTo(&out), EUncarriableText);
+  EXPECT_THROW(TWordPiece::Argument("a\"b").AppendTo(&out), EUncarriableText);
+  EXPECT_EQ(out, "kept");
+}
+
+TEST(BatchTextTest, TheShapeSaysWhetherATextHoldsAnExclamationMark) {
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"a!b", true},           {"C:\\a b\\x!", true}, {Sjis("ソ!"), true},
+      {"%!%", true},           {"\x81!", true},  // 0x21 ends no pair
+      {Sjis("C:\\！"), false},  // the full-width one holds no 0x21
+      {"C:\\a b", false},      {"", false},
+  };
+  for (const auto& [text, holds] : cases) {
+    EXPECT_EQ(WordShapeOf(text).exclamation, holds)
+        << testing::PrintToString(text);
+    EXPECT_EQ(HoldsExclamationMark(text), holds)
+        << testing::PrintToString(text);
+  }
+}
+
 TEST(BatchTextTest, ABrokenPairIsQuotedRatherThanGuessed) {
   // 0x20 can end no double-byte character: the blank is a blank.
   EXPECT_TRUE(Quoted("\x83 a"));

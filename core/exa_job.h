@@ -35,7 +35,8 @@ std::vector<std::string> ValidateExaJob(const TExaJob& job);
 
 // The script of a valid job. Does not validate again. Throws
 // EUncarriableText, building nothing, when a text it would write (the
-// passphrase only with Encrypt) is not carriable (IsCarriable).
+// passphrase only with Encrypt) is not carriable (IsCarriable). A script
+// that writes a "!" begins with DelayedExpansionOffLine().
 TBatchScript BuildExaScript(const TExaJob& job);
 
 }  // namespace dovrin

@@ -180,6 +180,38 @@ TEST(ExaJobTest, CompileAndCopySections) {
   }
 }
 
+TEST(ExaJobTest, AMadeFileIsQuotedByItsOwnNameNotItsSources) {
+  // The copy line names the .exa file: what the last four bytes of the
+  // source held is gone from it, and so are the quotes they asked for.
+  struct Case {
+    const char* source;     // UTF-8
+    const char* copy_line;  // to D:\d
+  };
+  const std::vector<Case> cases = {
+      {"C:\\d\\ab.a&b", "copy C:\\d\\ab.exa D:\\d\\"},
+      {"C:\\d\\ab.a b", "copy C:\\d\\ab.exa D:\\d\\"},
+      {"C:\\d\\ab(1)", "copy C:\\d\\a.exa D:\\d\\"},
+      {"C:\\d\\ab.a^b", "copy C:\\d\\ab.exa D:\\d\\"},
+      {"C:\\d\\ab.%ab", "copy C:\\d\\ab.exa D:\\d\\"},
+      {"C:\\d\\ab.ポ|", "copy C:\\d\\ab.exa D:\\d\\"},  // ポ is 0x83 0x7C
+      // What stays keeps its quotes and doubled percents.
+      {"C:\\R&D\\x.aya", "copy \"C:\\R&D\\x.exa\" D:\\d\\"},
+      {"C:\\100%\\x.a b", "copy C:\\100%%\\x.exa D:\\d\\"},
+      {"C:\\a b\\x.aya", "copy \"C:\\a b\\x.exa\" D:\\d\\"},
+      {"a&b", "copy \"a&b.exa\" D:\\d\\"},  // shorter than four bytes
+      {"C:\\d\\タポ.aya", "copy C:\\d\\タポ.exa D:\\d\\"},
+  };
+  for (const Case& c : cases) {
+    TExaJob job;
+    job.CompilerDir = "C:\\ayac";
+    job.Sources = {Sjis(c.source)};
+    job.Copy = {true, "D:\\d", "", false};
+    const std::vector<std::string> lines = test::LinesOf(BuildExaScript(job));
+    ASSERT_EQ(lines.size(), 5u) << c.source;
+    EXPECT_EQ(lines[4], Sjis(c.copy_line)) << c.source;
+  }
+}
+
 TEST(ExaJobTest, DoubleByteNamesAndDelimiters) {
   TExaJob job;
   job.CompilerDir = Sjis("C:\\綾織");

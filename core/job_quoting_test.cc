@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "core/batch_text.h"
@@ -207,17 +208,17 @@ TEST(JobQuotingTest, OutJobTextsAreWrittenAsCmdReadsThem) {
        true,
        {"ayac -oa.out \"C:\\R&D\\x.aya\""}},
       {"the fixed pattern, a destination with a blank",
-       "a.out",
+       "aya00.out",
        "a.aya",
        "D:\\out dir",
        true,
-       {"ayac -oa.out a.aya", "", "copy aya??.out \"D:\\out dir\\\""}},
+       {"ayac -oaya00.out a.aya", "", "copy aya??.out \"D:\\out dir\\\""}},
       {"percent in the destination",
-       "a.out",
+       "aya00.out",
        "a.aya",
        "D:\\50%",
        true,
-       {"ayac -oa.out a.aya", "", "copy aya??.out D:\\50%%\\"}},
+       {"ayac -oaya00.out a.aya", "", "copy aya??.out D:\\50%%\\"}},
       {"a destination ending in ソ, whose 0x5C is no delimiter",
        "a.out",
        "a.aya",
@@ -225,11 +226,11 @@ TEST(JobQuotingTest, OutJobTextsAreWrittenAsCmdReadsThem) {
        false,
        {"ayac -oa.out a.aya", "", "copy a.out D:\\ソ\\"}},
       {"a destination ending in a delimiter gets no second one",
-       "a.out",
+       "aya00.out",
        "a.aya",
        "D:\\",
        true,
-       {"ayac -oa.out a.aya", "", "copy aya??.out D:\\"}},
+       {"ayac -oaya00.out a.aya", "", "copy aya??.out D:\\"}},
       {"a name ending in a backslash: doubled for the compiler only",
        "my out\\",
        "a.aya",
@@ -296,11 +297,11 @@ TEST(JobQuotingTest, BothDestinationsAreQuotedAlike) {
   out.CompilerDir = "C:\\ayac";
   out.Entries = {{"a.out", "a.aya"}};
   out.Copy = job.Copy;
-  EXPECT_EQ(
-      test::LinesOf(BuildOutScript(out)),
-      (std::vector<std::string>{"cd /d C:\\ayac", "", "ayac -oa.out a.aya", "",
-                                "copy aya??.out \"D:\\1 %%\\\"", "",
-                                "copy aya??.out \"E:\\2&\\\""}));
+  EXPECT_EQ(test::LinesOf(BuildOutScript(out)),
+            (std::vector<std::string>{
+                "cd /d C:\\ayac", "", "ayac -oa.out a.aya", "",
+                "copy aya??.out \"D:\\1 %%\\\"", "copy a.out \"D:\\1 %%\\\"",
+                "", "copy aya??.out \"E:\\2&\\\"", "copy a.out \"E:\\2&\\\""}));
 }
 
 // A job of each kind with every field ordinary, and a way to spoil one.
@@ -380,6 +381,110 @@ TEST(JobQuotingTest, TextsThatAreNotWrittenAreNotChecked) {
   EXPECT_EQ(
       test::LinesOf(BuildOutScript(out)),
       (std::vector<std::string>{"cd /d C:\\ayac", "", "ayac -oa.out a.aya"}));
+}
+
+TEST(JobQuotingTest, AnExclamationMarkWrittenTurnsDelayedExpansionOff) {
+  // Where delayed expansion is on, cmd.exe reads !x! as a variable and
+  // drops a lone "!": a script that writes one begins by turning it off,
+  // and only such a script. A text the script does not write does not
+  // count.
+  struct Row {
+    const char* field;
+    std::function<void(TOutJob*)> out;  // nullptr: no such field
+    std::function<void(TExaJob*)> exa;
+    bool written;
+  };
+  const std::vector<Row> rows = {
+      {"nothing", [](TOutJob*) {}, [](TExaJob*) {}, false},
+      {"compiler folder", [](TOutJob* j) { j->CompilerDir = "C:\\a!b"; },
+       [](TExaJob* j) { j->CompilerDir = "C:\\a!b"; }, true},
+      {"source", [](TOutJob* j) { j->Entries[1].SourcePath = "C:\\s!x!\\b"; },
+       [](TExaJob* j) { j->Sources[1] = "C:\\s!x!\\a!b.aya"; }, true},
+      {"output name", [](TOutJob* j) { j->Entries[0].OutputName = "a!.out"; },
+       nullptr, true},
+      {"passphrase, encrypting", nullptr,
+       [](TExaJob* j) { j->Passphrase = "0123456789abcdef!"; }, true},
+      {"passphrase, not encrypting", nullptr,
+       [](TExaJob* j) {
+         j->Encrypt = false;
+         j->Passphrase = "0123456789abcdef!";
+       },
+       false},
+      {"destination 1", [](TOutJob* j) { j->Copy.Dest1 = "D:\\!"; },
+       [](TExaJob* j) { j->Copy.Dest1 = "D:\\!"; }, true},
+      {"destination 2", [](TOutJob* j) { j->Copy.Dest2 = "E:\\x!"; },
+       [](TExaJob* j) { j->Copy.Dest2 = "E:\\x!"; }, true},
+      {"destinations, not copying",
+       [](TOutJob* j) {
+         j->Copy = {false, "D:\\!", "E:\\!", false};
+       },
+       [](TExaJob* j) {
+         j->Copy = {false, "D:\\!", "E:\\!", true};
+       },
+       false},
+      {"a full-width ！, whose bytes hold no 0x21",
+       [](TOutJob* j) { j->Entries[1].SourcePath = Sjis("C:\\！\\b"); },
+       [](TExaJob* j) { j->Sources[1] = Sjis("C:\\！\\b.aya"); }, false},
+  };
+  const std::string off = "setlocal DisableDelayedExpansion";
+  for (const Row& row : rows) {
+    if (row.out) {
+      TOutJob job;
+      job.CompilerDir = "C:\\ayac";
+      job.Entries = {{"a.out", "a.aya"}, {"b.out", "b.aya"}};
+      job.Copy = {true, "D:\\d", "E:\\e", false};
+      row.out(&job);
+      const std::vector<std::string> lines = test::LinesOf(BuildOutScript(job));
+      EXPECT_EQ(lines[0] == off, row.written) << "out: " << row.field;
+      // The line stands first, before the cd, and there alone.
+      EXPECT_EQ(std::count(lines.begin(), lines.end(), off),
+                row.written ? 1 : 0)
+          << "out: " << row.field;
+    }
+    if (row.exa) {
+      TExaJob job;
+      job.CompilerDir = "C:\\ayac";
+      job.Sources = {"a.aya", "b.aya"};
+      job.Encrypt = true;
+      job.Passphrase = "0123456789abcdef";
+      job.Copy = {true, "D:\\d", "E:\\e", false};
+      row.exa(&job);
+      const std::vector<std::string> lines = test::LinesOf(BuildExaScript(job));
+      EXPECT_EQ(lines[0] == off, row.written) << "exa: " << row.field;
+      EXPECT_EQ(std::count(lines.begin(), lines.end(), off),
+                row.written ? 1 : 0)
+          << "exa: " << row.field;
+    }
+  }
+}
+
+TEST(JobQuotingTest, TheDelayedExpansionLineComesBeforeTheFolder) {
+  TExaJob exa;
+  exa.CompilerDir = "C:\\ay!ac";
+  exa.Sources = {"Z:\\w\\s!x!\\a!b.aya"};
+  exa.Copy = {true, "D:\\d", "", true};
+  EXPECT_EQ(BuildExaScript(exa).Render(),
+            "setlocal DisableDelayedExpansion\r\n"
+            "cd /d C:\\ay!ac\r\n"
+            "\r\n"
+            "ayac Z:\\w\\s!x!\\a!b.aya\r\n"
+            "\r\n"
+            "copy Z:\\w\\s!x!\\*.exa D:\\d\\\r\n");
+  TOutJob out;
+  out.CompilerDir = "C:\\ayac";
+  out.Entries = {{"aya!1.out", "a.aya"}, {"x!.out", "b.aya"}};
+  out.StopEvery = 2;
+  out.Copy = {true, "", "E:\\e", true};
+  EXPECT_EQ(BuildOutScript(out).Render(),
+            "setlocal DisableDelayedExpansion\r\n"
+            "cd /d C:\\ayac\r\n"
+            "\r\n"
+            "ayac -oaya!1.out a.aya\r\n"
+            "ayac -ox!.out b.aya\r\n"
+            "pause\r\n"
+            "\r\n"
+            "copy aya??.out E:\\e\\\r\n"
+            "copy x!.out E:\\e\\\r\n");
 }
 
 TEST(JobQuotingTest, TheRefusalSaysSoInCodePage932) {

@@ -4,6 +4,7 @@
 
 #include "core/batch_text.h"
 #include "core/messages.h"
+#include "text/lead_byte.h"
 
 namespace dovrin {
 
@@ -19,17 +20,68 @@ std::vector<std::string> ValidateOutJob(const TOutJob& job) {
 
 namespace {
 
-void AppendCopyBlock(const TOutJob& job, std::string_view dest,
-                     TBatchScript* script) {
-  script->AppendLine(SeparatorLine());
-  if (job.Copy.AllFiles) {
-    // The pattern is fixed, whatever names the table holds.
-    script->AppendLine({"copy aya??.out ", dest});
-    return;
+// The pattern of the copy method "*.outファイルすべて", as it has always
+// been written.
+constexpr std::string_view kOutPattern = "aya??.out";
+
+// Whether `c` is the letter `lower` in either case, as COPY matches the
+// fixed parts of a pattern; only single-byte letters fold.
+bool SameLetter(char c, char lower) {
+  return c == lower || c == lower - 'a' + 'A';
+}
+
+// The number of bytes of the character at the start of `s` that a "?" of
+// COPY's pattern stands for; 0 for a byte that no file name holds there,
+// or for a broken double-byte character.
+std::size_t NameCharacterAt(std::string_view s) {
+  const auto b = static_cast<unsigned char>(s[0]);
+  if (IsLeadByte(b)) {
+    if (s.size() < 2) return 0;
+    const auto t = static_cast<unsigned char>(s[1]);
+    return (t >= 0x40 && t <= 0x7E) || (t >= 0x80 && t <= 0xFC) ? 2 : 0;
   }
-  std::string buf;
-  for (const TOutEntry& e : job.Entries)
-    script->AppendLine({"copy ", BatchWordView(e.OutputName, &buf), " ", dest});
+  if (b >= 0xA1 && b <= 0xDF) return 1;  // a half-width kana
+  if (b < 0x20 || b >= 0x7F) return 0;
+  return std::string_view(".\\/:*?\"<>|").find(static_cast<char>(b)) ==
+                 std::string_view::npos
+             ? 1
+             : 0;
+}
+
+// Whether COPY takes the file `name`, in the compiler's folder, for
+// kOutPattern on every cmd.exe: "aya", exactly two characters that are no
+// "." (a double-byte character is one), ".out", the letters in any case.
+// Windows lets each "?" before the dot stand for no character too, and
+// matches short 8.3 names as well; Wine's cmd.exe does neither. Only what
+// both take is left to the pattern: a name that only Windows takes gets
+// its own line too, and is copied twice there (a batch file's COPY
+// overwrites without asking), where leaving it out would miss it on Wine.
+bool OutPatternTakes(std::string_view name) {
+  if (name.size() < 9) return false;
+  for (std::size_t i = 0; i < 3; ++i) {
+    if (!SameLetter(name[i], "aya"[i])) return false;
+  }
+  const std::string_view ext = name.substr(name.size() - 4);
+  if (ext[0] != '.') return false;
+  for (std::size_t i = 1; i < 4; ++i) {
+    if (!SameLetter(ext[i], ".out"[i])) return false;
+  }
+  std::string_view middle = name.substr(3, name.size() - 7);
+  for (int characters = 0; characters < 2; ++characters) {
+    if (middle.empty()) return false;
+    const std::size_t bytes = NameCharacterAt(middle);
+    if (bytes == 0) return false;
+    middle.remove_prefix(bytes);
+  }
+  return middle.empty();
+}
+
+// "copy " + BatchWord(name) + " " + dest: a file this script makes, by
+// its name.
+template <class Script>
+void AppendMadeCopyLine(std::string_view name, std::string_view dest,
+                        Script* script) {
+  script->AppendLine("copy ", TWordPiece::Word(name), " ", dest);
 }
 
 }  // namespace
@@ -37,20 +89,44 @@ void AppendCopyBlock(const TOutJob& job, std::string_view dest,
 TBatchScript BuildOutScript(const TOutJob& job) {
   const bool dest1 = job.Copy.Enabled && !job.Copy.Dest1.empty();
   const bool dest2 = job.Copy.Enabled && !job.Copy.Dest2.empty();
+  bool exclamation = HoldsExclamationMark(job.CompilerDir) ||
+                     (dest1 && HoldsExclamationMark(job.Copy.Dest1)) ||
+                     (dest2 && HoldsExclamationMark(job.Copy.Dest2));
+  for (const TOutEntry& e : job.Entries) {
+    exclamation = exclamation || HoldsExclamationMark(e.OutputName) ||
+                  HoldsExclamationMark(e.SourcePath);
+  }
+  const std::string folder_line = PreambleLine(job.CompilerDir);
+  std::vector<std::string> dests;
+  if (dest1) dests.push_back(CopyDestinationWord(job.Copy.Dest1));
+  if (dest2) dests.push_back(CopyDestinationWord(job.Copy.Dest2));
+
   // Every text goes in as a word, which refuses an uncarriable one; the
   // script then goes nowhere.
-  TBatchScript script;
-  script.AppendLine(PreambleLine(job.CompilerDir));
-  int k = 0;
-  std::string name, source;
-  for (const TOutEntry& e : job.Entries) {
-    script.AppendLine({"ayac -o", ArgumentWordView(e.OutputName, &name), " ",
-                       ArgumentWordView(e.SourcePath, &source)});
-    if (PauseFollows(++k, job.StopEvery)) script.AppendLine(PauseLine());
-  }
-  if (dest1) AppendCopyBlock(job, CopyDestinationWord(job.Copy.Dest1), &script);
-  if (dest2) AppendCopyBlock(job, CopyDestinationWord(job.Copy.Dest2), &script);
-  return script;
+  return BuildSized([&](auto* script) {
+    if (exclamation) script->AppendLine(DelayedExpansionOffLine());
+    script->AppendLine(folder_line);
+    int k = 0;
+    for (const TOutEntry& e : job.Entries) {
+      script->AppendLine("ayac -o", TWordPiece::Argument(e.OutputName), " ",
+                         TWordPiece::Argument(e.SourcePath));
+      if (PauseFollows(++k, job.StopEvery)) script->AppendLine(PauseLine());
+    }
+    for (const std::string& dest : dests) {
+      script->AppendLine(SeparatorLine());
+      if (job.Copy.AllFiles) {
+        // The pattern as ever, then by name what it would miss.
+        script->AppendLine("copy ", kOutPattern, " ", dest);
+        for (const TOutEntry& e : job.Entries) {
+          if (!OutPatternTakes(e.OutputName))
+            AppendMadeCopyLine(e.OutputName, dest, script);
+        }
+      } else {
+        for (const TOutEntry& e : job.Entries)
+          AppendMadeCopyLine(e.OutputName, dest, script);
+      }
+    }
+  });
 }
 
 }  // namespace dovrin

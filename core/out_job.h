@@ -36,6 +36,12 @@ std::vector<std::string> ValidateOutJob(const TOutJob& job);
 // The script of a valid job: preamble, compile lines with pauses, and the
 // copy blocks. Does not validate again. Throws EUncarriableText, building
 // nothing, when a text it would write is not carriable (IsCarriable).
+//
+// With AllFiles, each copy block is "copy aya??.out DEST" and then, in
+// table order, the line that the made-files method writes for each entry
+// whose name that pattern would not take ("title.out", "aya100.out"); a
+// table of names it takes all gets the one line. A script that writes a
+// "!" begins with DelayedExpansionOffLine().
 TBatchScript BuildOutScript(const TOutJob& job);
 
 }  // namespace dovrin

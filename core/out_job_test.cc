@@ -95,12 +95,14 @@ TEST(OutJobTest, PauseAndCopySections) {
        {true, "", "E:\\y", false},
        {"ayac -oa0.out s0", "ayac -oa1.out s1", "", "copy a0.out E:\\y\\",
         "copy a1.out E:\\y\\"}},
-      {"wildcard to both",
+      {"wildcard to both, then by name the files it misses",
        2,
        0,
        {true, "D:\\x", "E:\\y", true},
        {"ayac -oa0.out s0", "ayac -oa1.out s1", "", "copy aya??.out D:\\x\\",
-        "", "copy aya??.out E:\\y\\"}},
+        "copy a0.out D:\\x\\", "copy a1.out D:\\x\\", "",
+        "copy aya??.out E:\\y\\", "copy a0.out E:\\y\\",
+        "copy a1.out E:\\y\\"}},
       {"names to both, destinations with blanks quoted",
        2,
        0,
@@ -121,6 +123,81 @@ TEST(OutJobTest, PauseAndCopySections) {
     want.insert(want.end(), c.tail.begin(), c.tail.end());
     EXPECT_EQ(test::LinesOf(BuildOutScript(job)), want) << c.name;
   }
+}
+
+TEST(OutJobTest, AllFilesCopiesByNameWhatThePatternMisses) {
+  // Whether COPY takes the name for aya??.out on every cmd.exe, as measured
+  // under Wine and documented for Windows: "aya", exactly two characters
+  // (a double-byte character is one), ".out", single-byte letters in any
+  // case. Windows lets a "?" before the dot stand for nothing as well; Wine
+  // does not, so such names get a line too.
+  struct Case {
+    const char* name;  // UTF-8
+    bool taken;
+  };
+  const std::vector<Case> cases = {
+      {"aya00.out", true},
+      {"AYA01.OUT", true},
+      {"Aya02.oUt", true},
+      {"aya 1.out", true},
+      {"aya%1.out", true},
+      {"aya&(.out", true},
+      {"aya表表.out", true},
+      {"ayaソソ.out", true},  // trail bytes 0x5C
+      {"ayaｱｲ.out", true},    // half-width kana are single bytes
+      {"aya.out", false},     // Windows takes it, Wine does not
+      {"aya1.out", false},
+      {"aya表.out", false},
+      {"aya100.out", false},  // the name counter's hundred-and-first
+      {"title.out", false},
+      {"aya00", false},
+      {"aya00.outx", false},
+      {"aya00.out.out", false},
+      {"aya.1.out", false},
+      {"aya0.0.out", false},
+      {"ＡＹＡ12.out", false},  // full-width letters do not fold
+      {"aya12.ＯＵＴ", false},
+      {"sub\\aya00.out", false},  // not in the compiler's folder
+      {"aya*1.out", false},
+      {"aya 0 1.out", false},
+      {"my out.out", false},
+  };
+  TOutJob job;
+  job.CompilerDir = "C:\\ayac";
+  job.Copy = {true, "D:\\d", "", true};
+  std::vector<std::string> want = {"cd /d C:\\ayac", ""};
+  std::vector<std::string> copies = {"", "copy aya??.out D:\\d\\"};
+  for (const Case& c : cases) {
+    job.Entries.push_back({Sjis(c.name), "a.aya"});
+    // The entry alone, copied by "作成したファイルのみ": its compile line
+    // and its copy line, word for word.
+    TOutJob alone = job;
+    alone.Entries = {job.Entries.back()};
+    alone.Copy.AllFiles = false;
+    const std::vector<std::string> lines = test::LinesOf(BuildOutScript(alone));
+    ASSERT_EQ(lines.size(), 5u) << c.name;
+    want.push_back(lines[2]);
+    if (!c.taken) copies.push_back(lines[4]);
+  }
+  want.insert(want.end(), copies.begin(), copies.end());
+  EXPECT_EQ(test::LinesOf(BuildOutScript(job)), want);
+}
+
+TEST(OutJobTest, ATableThePatternTakesWholeWritesTheOneLine) {
+  TOutJob job = ThreeEntryJob();
+  job.Copy.AllFiles = true;
+  job.Copy.Dest2 = "E:\\backup";
+  EXPECT_EQ(BuildOutScript(job).Render(),
+            "cd /d C:\\ayac\r\n"
+            "\r\n"
+            "ayac -oaya00.out C:\\work\\title.aya\r\n"
+            "ayac -oaya01.out C:\\work\\main.aya\r\n"
+            "pause\r\n"
+            "ayac -oaya02.out C:\\work\\ending.aya\r\n"
+            "\r\n"
+            "copy aya??.out D:\\game\\data\\\r\n"
+            "\r\n"
+            "copy aya??.out E:\\backup\\\r\n");
 }
 
 TEST(OutJobTest, DoubleByteTextsAreUsedUnchangedAndBlanksQuoted) {

@@ -25,10 +25,14 @@ std::size_t DirectoryLength(std::string_view path) {
   return 0;
 }
 
+std::string_view ExaStemOf(std::string_view source) {
+  return source.substr(0,
+                       source.size() >= 4 ? source.size() - 4 : source.size());
+}
+
 std::string ExaNameOf(std::string_view source) {
-  std::string name(source.size() >= 4 ? source.substr(0, source.size() - 4)
-                                      : source);
-  name.append(".exa");
+  std::string name(ExaStemOf(source));
+  name.append(kExaExtension);
   return name;
 }
 

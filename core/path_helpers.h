@@ -41,9 +41,13 @@ int ComparePaths(std::string_view a, std::string_view b);
 std::vector<std::string> UniqueDirectories(
     const std::vector<std::string>& paths);
 
-// The .exa file the compiler writes beside `source`: its last four bytes,
-// whatever they are, replaced by ".exa" (a source shorter than four bytes
-// keeps all of them).
+// The part of `source` that its .exa name keeps: all but its last four
+// bytes, whatever they are (a source shorter than four bytes keeps all).
+std::string_view ExaStemOf(std::string_view source);
+// What the compiler's .exa files end in.
+inline constexpr std::string_view kExaExtension = ".exa";
+// The .exa file the compiler writes beside `source`: ExaStemOf(source)
+// followed by ".exa".
 std::string ExaNameOf(std::string_view source);
 
 }  // namespace dovrin

@@ -12,9 +12,11 @@ struct Ch {
   bool literal = false;  // inside quotes or after "^": never a sign
 };
 
-// The percent phase and the phase of special signs. False, with `why`,
-// when the line would run, redirect or expand something it does not show.
-bool Phases(std::string_view line, std::vector<Ch>* out, std::string* why) {
+// The percent phase and the phase of special signs, and with `delayed`
+// the phase of delayed expansion. False, with `why`, when the line would
+// run, redirect or expand something it does not show.
+bool Phases(std::string_view line, bool delayed, std::vector<Ch>* out,
+            std::string* why) {
   std::string expanded;
   for (std::size_t i = 0; i < line.size(); ++i) {
     const auto b = static_cast<unsigned char>(line[i]);
@@ -31,6 +33,10 @@ bool Phases(std::string_view line, std::vector<Ch>* out, std::string* why) {
       ++i;
     }
     expanded.push_back(line[i]);
+  }
+  if (delayed && expanded.find('!') != std::string::npos) {
+    *why = "a \"!\" that delayed expansion takes";
+    return false;
   }
   bool quoted = false;
   for (std::size_t i = 0; i < expanded.size(); ++i) {
@@ -82,10 +88,11 @@ bool IsCmdDelimiter(const Ch& ch) {
 
 }  // namespace
 
-Reading ReadBuiltinLine(std::string_view utf8_line, std::size_t first_operand) {
+Reading ReadBuiltinLine(std::string_view utf8_line, std::size_t first_operand,
+                        bool delayed) {
   Reading r;
   std::vector<Ch> chars;
-  if (!Phases(utf8_line, &chars, &r.why)) return r;
+  if (!Phases(utf8_line, delayed, &chars, &r.why)) return r;
   bool in_word = false;
   for (const Ch& ch : chars) {
     if (IsCmdDelimiter(ch)) {
@@ -106,10 +113,10 @@ Reading ReadBuiltinLine(std::string_view utf8_line, std::size_t first_operand) {
   return r;
 }
 
-Reading ReadProgramLine(std::string_view utf8_line) {
+Reading ReadProgramLine(std::string_view utf8_line, bool delayed) {
   Reading r;
   std::vector<Ch> chars;
-  if (!Phases(utf8_line, &chars, &r.why)) return r;
+  if (!Phases(utf8_line, delayed, &chars, &r.why)) return r;
   // cmd.exe hands the program its line with the quotes and without the
   // carets it took.
   std::string s;
@@ -170,6 +177,66 @@ Reading ReadProgramLine(std::string_view utf8_line) {
   }
   r.ok = true;
   return r;
+}
+
+namespace {
+
+std::string UpperAscii(std::string s) {
+  for (char& c : s) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return s;
+}
+
+// The UTF-8 characters of `s`, each as its bytes; empty when `s` is not
+// well formed.
+std::vector<std::string_view> Characters(std::string_view s) {
+  std::vector<std::string_view> chars;
+  for (std::size_t i = 0; i < s.size();) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    const std::size_t len = b < 0x80   ? 1
+                            : b < 0xC0 ? 0
+                            : b < 0xE0 ? 2
+                            : b < 0xF0 ? 3
+                                       : 4;
+    if (len == 0 || i + len > s.size()) return {};
+    chars.push_back(s.substr(i, len));
+    i += len;
+  }
+  return chars;
+}
+
+}  // namespace
+
+bool TurnsDelayedExpansionOff(std::string_view utf8_line) {
+  const Reading r = ReadBuiltinLine(utf8_line, 1);
+  if (!r.ok || r.words.size() < 2 || UpperAscii(r.words[0]) != "SETLOCAL")
+    return false;
+  for (std::size_t i = 1; i < r.words.size(); ++i) {
+    if (UpperAscii(r.words[i]) == "DISABLEDELAYEDEXPANSION") return true;
+  }
+  return false;
+}
+
+bool CopyPatternTakes(std::string_view pattern, std::string_view utf8_name) {
+  const std::vector<std::string_view> want = Characters(pattern);
+  const std::vector<std::string_view> have = Characters(utf8_name);
+  if (have.empty() || want.size() != have.size()) return false;
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    const std::string_view c = have[i];
+    if (want[i] == "?") {
+      // A control character, or one that no file name holds.
+      const bool bad =
+          c.size() == 1 &&
+          (static_cast<unsigned char>(c[0]) < 0x20 || c[0] == 0x7F ||
+           std::string_view(".\\/:*?\"<>|").find(c[0]) !=
+               std::string_view::npos);
+      if (bad) return false;
+    } else if (UpperAscii(std::string(want[i])) != UpperAscii(std::string(c))) {
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace dovrin::fuzz

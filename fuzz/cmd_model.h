@@ -25,12 +25,27 @@ struct Reading {
 // A line of one of cmd.exe's own commands: words split at blanks, tabs,
 // "," ";" and "=" outside quotes, with the quotes removed. From word
 // `first_operand` on, an unquoted "+" (COPY joins files) or "/" (a switch)
-// is a misreading.
-Reading ReadBuiltinLine(std::string_view utf8_line, std::size_t first_operand);
+// is a misreading. `delayed`: delayed expansion is on, and a "!" anywhere
+// in the line, quoted or not, is misread (!x! is a variable, a lone "!" is
+// dropped); the model knows no escape for it.
+Reading ReadBuiltinLine(std::string_view utf8_line, std::size_t first_operand,
+                        bool delayed = false);
 
 // The argv of a program the line starts, as the C runtime splits the
 // command line cmd.exe hands it.
-Reading ReadProgramLine(std::string_view utf8_line);
+Reading ReadProgramLine(std::string_view utf8_line, bool delayed = false);
+
+// Whether the line turns delayed expansion off for the lines after it:
+// SETLOCAL with DISABLEDELAYEDEXPANSION, in any case.
+bool TurnsDelayedExpansionOff(std::string_view utf8_line);
+
+// Whether COPY, run in a folder, takes the file `utf8_name` there for
+// `pattern` (characters and "?") on every cmd.exe: a letter matches in
+// either case (only A to Z fold), and each "?" stands for exactly one
+// character that is no "." and that a file name can hold. Windows lets a
+// "?" before the dot stand for no character too and Wine does not: the
+// stricter reading is what both take.
+bool CopyPatternTakes(std::string_view pattern, std::string_view utf8_name);
 
 }  // namespace dovrin::fuzz
 

@@ -5,7 +5,8 @@
 // that names the option and the sign.
 //
 // The input: one byte of flags, then the texts of a job (code page 932)
-// separated by 0xFF, a byte no code page 932 text holds.
+// separated by 0xFF, a byte no code page 932 text holds. Flag 0x80 reads
+// the job's script where delayed expansion is on.
 
 #include <cstddef>
 #include <cstdint>
@@ -27,19 +28,13 @@
 
 namespace {
 
-// The script's lines, each without its CR LF, but for the first: the
-// preamble's line is the folder line and the blank line after it, joined
-// by their CR LF.
+// The lines of the file, each without its CR LF.
 std::vector<std::string> LinesOf(const dovrin::TBatchScript& script) {
   std::vector<std::string> lines;
   std::string_view text = script.Render();
   for (std::size_t end; (end = text.find("\r\n")) != text.npos;) {
     lines.emplace_back(text.substr(0, end));
     text.remove_prefix(end + 2);
-  }
-  if (lines.size() >= 2) {
-    lines[0] += "\r\n" + lines[1];
-    lines.erase(lines.begin() + 1);
   }
   return lines;
 }
@@ -81,17 +76,19 @@ void CheckReading(const Reading& r, const std::vector<std::string>& want,
 }
 
 void CheckBuiltin(std::string_view line, std::size_t first_operand,
-                  const std::vector<std::string>& want, const char* what) {
+                  const std::vector<std::string>& want, const char* what,
+                  bool delayed = false) {
   std::string utf8;
   Check(Utf8(line, &utf8), "a line of valid texts is not valid code page 932");
-  CheckReading(dovrin::fuzz::ReadBuiltinLine(utf8, first_operand), want, what);
+  CheckReading(dovrin::fuzz::ReadBuiltinLine(utf8, first_operand, delayed),
+               want, what);
 }
 
 void CheckProgram(std::string_view line, const std::vector<std::string>& want,
-                  const char* what) {
+                  const char* what, bool delayed = false) {
   std::string utf8;
   Check(Utf8(line, &utf8), "a line of valid texts is not valid code page 932");
-  CheckReading(dovrin::fuzz::ReadProgramLine(utf8), want, what);
+  CheckReading(dovrin::fuzz::ReadProgramLine(utf8, delayed), want, what);
 }
 
 // Every form of the word functions on one text, and the text in each kind
@@ -156,11 +153,11 @@ std::string Destination(const std::string& dest) {
 // A copy line of the script, when its source is a valid text (the .exa
 // name of a source may cut a double-byte character in two).
 void CheckCopy(std::string_view line, const std::string& from,
-               const std::string& dest) {
+               const std::string& dest, bool delayed) {
   std::string f, d;
   if (!Utf8(from, &f)) return;
   Check(Utf8(Destination(dest), &d), "a destination of valid texts");
-  CheckBuiltin(line, 1, {"copy", f, d}, "a copy line of a job");
+  CheckBuiltin(line, 1, {"copy", f, d}, "a copy line of a job", delayed);
 }
 
 struct Texts {
@@ -184,6 +181,37 @@ bool AnyUncarriable(const std::vector<const std::string*>& texts) {
     if (!dovrin::IsCarriable(*t)) return true;
   }
   return false;
+}
+
+// The head of a script: the line that turns delayed expansion off exactly
+// when a written text holds a "!", then the cd line and its empty line.
+// Returns the index of the first line after them; `*delayed` is whether
+// delayed expansion is still on there, as the model reads the lines.
+std::size_t CheckHead(const std::vector<std::string>& lines,
+                      const std::vector<const std::string*>& used,
+                      const std::string& folder, bool* delayed) {
+  bool exclamation = false;
+  for (const std::string* t : used)
+    exclamation = exclamation || t->find('!') != std::string::npos;
+  std::size_t at = 0;
+  std::string u;
+  if (exclamation) {
+    Check(!lines.empty() && Utf8(lines[0], &u) &&
+              dovrin::fuzz::TurnsDelayedExpansionOff(u),
+          "a script that writes a \"!\" does not begin by turning delayed "
+          "expansion off");
+    *delayed = false;
+    ++at;
+  } else {
+    Check(lines.empty() || !Utf8(lines[0], &u) ||
+              !dovrin::fuzz::TurnsDelayedExpansionOff(u),
+          "a script without a \"!\" turns delayed expansion off");
+  }
+  Check(Utf8(folder, &u), "valid");
+  Check(at + 1 < lines.size() && lines[at + 1].empty(), "the preamble");
+  CheckBuiltin(lines[at], 2, {"cd", "/d", u}, "the compiler's folder",
+               *delayed);
+  return at + 2;
 }
 
 // The lines of a job's script after the compiler's folder: compile lines
@@ -214,13 +242,9 @@ void CheckExaJob(const Texts& t, std::uint8_t flags) {
   if (refused || !AllValid(used)) return;
 
   const std::vector<std::string> lines = LinesOf(script);
-  std::size_t at = 0;
+  bool delayed = flags & 0x80;
+  std::size_t at = CheckHead(lines, used, job.CompilerDir, &delayed);
   std::string u;
-  Check(Utf8(job.CompilerDir, &u), "valid");
-  Check(lines.size() > 0 && lines[0].ends_with("\r\n"), "the preamble");
-  CheckBuiltin(std::string_view(lines[0]).substr(0, lines[0].size() - 2), 2,
-               {"cd", "/d", u}, "the compiler's folder");
-  ++at;
   std::string p;
   Check(!job.Encrypt || Utf8(job.Passphrase, &p), "valid");
   int k = 0;
@@ -228,9 +252,10 @@ void CheckExaJob(const Texts& t, std::uint8_t flags) {
     Check(at < lines.size(), "a compile line is missing");
     Check(Utf8(s, &u), "valid");
     if (job.Encrypt) {
-      CheckProgram(lines[at++], {"ayac", "-p" + p, u}, "an encrypted source");
+      CheckProgram(lines[at++], {"ayac", "-p" + p, u}, "an encrypted source",
+                   delayed);
     } else {
-      CheckProgram(lines[at++], {"ayac", u}, "a source");
+      CheckProgram(lines[at++], {"ayac", u}, "a source", delayed);
     }
     if (dovrin::PauseFollows(++k, job.StopEvery)) {
       Check(at < lines.size() && lines[at] == "pause", "a pause");
@@ -243,12 +268,12 @@ void CheckExaJob(const Texts& t, std::uint8_t flags) {
     if (job.Copy.AllFiles) {
       for (const std::string& folder : dovrin::UniqueDirectories(job.Sources)) {
         Check(at < lines.size(), "a copy line is missing");
-        CheckCopy(lines[at++], folder + "*.exa", job.Copy.Dest1);
+        CheckCopy(lines[at++], folder + "*.exa", job.Copy.Dest1, delayed);
       }
     } else {
       for (const std::string& s : job.Sources) {
         Check(at < lines.size(), "a copy line is missing");
-        CheckCopy(lines[at++], dovrin::ExaNameOf(s), job.Copy.Dest1);
+        CheckCopy(lines[at++], dovrin::ExaNameOf(s), job.Copy.Dest1, delayed);
       }
     }
   }
@@ -281,17 +306,14 @@ void CheckOutJob(const Texts& t, std::uint8_t flags) {
   if (refused || !AllValid(used)) return;
 
   const std::vector<std::string> lines = LinesOf(script);
+  bool delayed = flags & 0x80;
+  std::size_t at = CheckHead(lines, used, job.CompilerDir, &delayed);
   std::string u, o;
-  Check(Utf8(job.CompilerDir, &u), "valid");
-  Check(lines.size() > 0 && lines[0].ends_with("\r\n"), "the preamble");
-  CheckBuiltin(std::string_view(lines[0]).substr(0, lines[0].size() - 2), 2,
-               {"cd", "/d", u}, "the compiler's folder");
-  std::size_t at = 1;
   int k = 0;
   for (const dovrin::TOutEntry& e : job.Entries) {
     Check(at < lines.size(), "a compile line is missing");
     Check(Utf8(e.OutputName, &o) && Utf8(e.SourcePath, &u), "valid");
-    CheckProgram(lines[at++], {"ayac", "-o" + o, u}, "an entry");
+    CheckProgram(lines[at++], {"ayac", "-o" + o, u}, "an entry", delayed);
     if (dovrin::PauseFollows(++k, job.StopEvery)) {
       Check(at < lines.size() && lines[at] == "pause", "a pause");
       ++at;
@@ -301,12 +323,20 @@ void CheckOutJob(const Texts& t, std::uint8_t flags) {
     Check(at < lines.size() && lines[at].empty(), "the separator");
     ++at;
     if (job.Copy.AllFiles) {
+      // The pattern, then by name each output that COPY would not take
+      // for it.
       Check(at < lines.size(), "the copy line is missing");
-      CheckCopy(lines[at++], "aya??.out", job.Copy.Dest1);
+      CheckCopy(lines[at++], "aya??.out", job.Copy.Dest1, delayed);
+      for (const dovrin::TOutEntry& e : job.Entries) {
+        Check(Utf8(e.OutputName, &o), "valid");
+        if (dovrin::fuzz::CopyPatternTakes("aya??.out", o)) continue;
+        Check(at < lines.size(), "a name the pattern misses is not copied");
+        CheckCopy(lines[at++], e.OutputName, job.Copy.Dest1, delayed);
+      }
     } else {
       for (const dovrin::TOutEntry& e : job.Entries) {
         Check(at < lines.size(), "a copy line is missing");
-        CheckCopy(lines[at++], e.OutputName, job.Copy.Dest1);
+        CheckCopy(lines[at++], e.OutputName, job.Copy.Dest1, delayed);
       }
     }
   }
@@ -376,14 +406,53 @@ void CheckModel() {
       {true, "ayac C:\\a\\ x", true, {"ayac", "C:\\a\\", "x"}},
       {true, "ayac a.aya >nul", false, {}},
       {true, "ayac (a).aya", false, {}},
+      {true, "ayac a!b!.aya", true, {"ayac", "a!b!.aya"}},
+      {false, "copy \"a !b\" D:\\", true, {"copy", "a !b", "D:\\"}},
   };
   for (const Row& row : rows) {
     const std::string_view line = row.line;
-    const Reading r = row.program ? dovrin::fuzz::ReadProgramLine(line)
-                                  : dovrin::fuzz::ReadBuiltinLine(
-                                        line, line.starts_with("cd") ? 2 : 1);
-    if (r.ok != row.ok || (r.ok && r.words != row.words)) {
+    for (const bool delayed : {false, true}) {
+      const Reading r =
+          row.program ? dovrin::fuzz::ReadProgramLine(line, delayed)
+                      : dovrin::fuzz::ReadBuiltinLine(
+                            line, line.starts_with("cd") ? 2 : 1, delayed);
+      // Where delayed expansion is on, a "!" is misread, quoted or not.
+      const bool ok = row.ok && !(delayed && line.find('!') != line.npos);
+      if (r.ok != ok || (r.ok && r.words != row.words)) {
+        std::fprintf(stderr, "the model misreads%s: %s\n",
+                     delayed ? " (delayed expansion on)" : "", row.line);
+        std::abort();
+      }
+    }
+  }
+  const struct {
+    const char* line;
+    bool off;
+  } setlocals[] = {
+      {"setlocal DisableDelayedExpansion", true},
+      {"SETLOCAL disabledelayedexpansion", true},
+      {"setlocal EnableDelayedExpansion", false},
+      {"setlocal", false},
+      {"rem setlocal DisableDelayedExpansion", false},
+  };
+  for (const auto& row : setlocals) {
+    if (dovrin::fuzz::TurnsDelayedExpansionOff(row.line) != row.off) {
       std::fprintf(stderr, "the model misreads: %s\n", row.line);
+      std::abort();
+    }
+  }
+  // COPY's "?" is one character, never none (Wine) and never a dot.
+  const struct {
+    const char* name;
+    bool taken;
+  } names[] = {
+      {"aya00.out", true},  {"AYA0ソ.OUT", true}, {"aya 1.oUt", true},
+      {"aya.out", false},   {"aya1.out", false},  {"aya123.out", false},
+      {"aya0..out", false}, {"aya0*.out", false}, {"ａｙａ00.out", false},
+  };
+  for (const auto& row : names) {
+    if (dovrin::fuzz::CopyPatternTakes("aya??.out", row.name) != row.taken) {
+      std::fprintf(stderr, "the model misreads the pattern for %s\n", row.name);
       std::abort();
     }
   }

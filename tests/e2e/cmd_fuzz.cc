@@ -6,10 +6,14 @@
 // and its current folder. Each case is compared with the texts as given,
 // never with the tool's own output: every argument of every call, the folder
 // ayac ran in, and every file and folder under the case's own folder (what
-// the compiler made, what the copy lines copied, and nothing else). A case
-// with a text a batch line cannot carry must be refused: status 2, a
-// message, no file. A failing case is shrunk, one piece of text at a time,
-// to the shortest texts that still fail, and printed.
+// the compiler made, what the copy lines copied, and nothing else), by
+// either copy method: for out jobs, whose names are often near the pattern
+// aya??.out, every output must reach every destination also when copying
+// "all". Half the cases run where delayed expansion is on (cmd /v:on),
+// where a "!" must still arrive as given. A case with a text a batch line
+// cannot carry must be refused: status 2, a message, no file. A failing case is
+// shrunk, one piece of text at a time, to the shortest texts that still fail,
+// and printed.
 //
 // cmd_fuzz --tool DOVRIN-BATCH --wine WINE64 --work DIR --standin AYAC.EXE
 //          [--seed N] [--cases N | --seconds N] [--case I]
@@ -107,6 +111,10 @@ struct Case {
   Text passphrase;
   bool copy = false;
   bool all = false;
+  // Run where delayed expansion is on (cmd /v:on, or the registry's
+  // DelayedExpansion), so that !x! reads as a variable unless the batch
+  // file turns it off.
+  bool delayed = false;
   std::vector<Dest> dests;  // --dest1, --dest2
   // A byte no batch line can carry, put into one text: "" for none.
   std::string spoil;
@@ -151,30 +159,33 @@ bool GoodName(const std::string& name) {
 }
 
 // Whether every name of the case is good and none is used twice where that
-// would merge two things.
+// would merge two things; names differ in more than letter case, as they
+// do for Windows.
 bool Valid(const Case& c) {
   std::set<std::string> folders;  // under the case's folder
   std::set<std::string> files;    // .aya and .exa names, out names
   const auto folder = [&](const Text& t) {
     const std::string s = Join(t);
-    return GoodName(s) && folders.insert(s).second;
+    return GoodName(s) && folders.insert(Lower(s)).second;
   };
   if (!folder(c.compiler)) return false;
   std::set<std::string> source_folders;
   for (const Source& s : c.sources) {
     const std::string f = Join(s.folder);
     if (!GoodName(f)) return false;
-    if (source_folders.insert(f).second && !folders.insert(f).second)
+    if (source_folders.insert(Lower(f)).second &&
+        !folders.insert(Lower(f)).second)
       return false;
     const std::string name = Join(s.name);
-    if (name.empty() || !GoodName(name + ".aya") || !files.insert(name).second)
+    if (name.empty() || !GoodName(name + ".aya") ||
+        !files.insert(Lower(name)).second)
       return false;
   }
   for (const Text& o : c.outs) {
     const std::string name = Join(o);
     // An entry's name ends at its first "=".
     if (!GoodName(name) || name.find('=') != std::string::npos ||
-        Lower(name) == "ayac.exe" || !files.insert(name).second)
+        Lower(name) == "ayac.exe" || !files.insert(Lower(name)).second)
       return false;
   }
   if (c.encrypt && Cp932Size(Join(c.passphrase)) < 16) return false;
@@ -182,6 +193,10 @@ bool Valid(const Case& c) {
     if (!folder(d.name)) return false;
   }
   return true;
+}
+
+bool Chance(std::mt19937_64& rng, int percent) {
+  return static_cast<int>(rng() % 100) < percent;
 }
 
 Text RandomText(std::mt19937_64& rng, std::size_t max_pieces, bool passphrase) {
@@ -195,6 +210,36 @@ Text RandomText(std::mt19937_64& rng, std::size_t max_pieces, bool passphrase) {
     t.push_back(passphrase && rng() % 3 == 0 ? kPassphrasePieces[only(rng)]
                                              : kPieces[common(rng)]);
   }
+  return t;
+}
+
+// The pieces that are one character each, for the two "?" of aya??.out.
+const std::vector<std::string>& OneCharacterPieces() {
+  static const std::vector<std::string> pieces = [] {
+    std::vector<std::string> one;
+    for (const std::string& p : kPieces) {
+      // One UTF-8 character: a first byte and its continuation bytes.
+      const auto first = static_cast<unsigned char>(p[0]);
+      const std::size_t len = first < 0x80 ? 1 : first < 0xE0 ? 2 : 3;
+      if (p.size() == len) one.push_back(p);
+    }
+    return one;
+  }();
+  return pieces;
+}
+
+// An out name near the pattern aya??.out that "*.outファイルすべて" copies:
+// "aya" in some case, none to three characters where the pattern has two,
+// ".out" in some case.
+Text PatternLikeName(std::mt19937_64& rng) {
+  static const std::vector<std::string> heads = {"aya", "AYA", "Aya"};
+  static const std::vector<std::string> tails = {".out", ".OUT", ".oUt"};
+  const std::vector<std::string>& one = OneCharacterPieces();
+  Text t = {heads[rng() % heads.size()]};
+  // Two characters most often: the names the pattern takes.
+  const std::size_t n = Chance(rng, 60) ? 2 : rng() % 4;
+  for (std::size_t i = 0; i < n; ++i) t.push_back(one[rng() % one.size()]);
+  t.push_back(tails[rng() % tails.size()]);
   return t;
 }
 
@@ -219,10 +264,6 @@ bool Comparable(Case c) {
   return Valid(Unspoiled(c));
 }
 
-bool Chance(std::mt19937_64& rng, int percent) {
-  return static_cast<int>(rng() % 100) < percent;
-}
-
 // Case `index` of `seed`, the same every time.
 Case MakeCase(std::uint64_t seed, std::size_t index) {
   std::mt19937_64 rng(seed * 1000003u + index);
@@ -239,7 +280,9 @@ Case MakeCase(std::uint64_t seed, std::size_t index) {
       s.name = RandomText(rng, 5, false);
       s.slash = Chance(rng, 15);
       c.sources.push_back(s);
-      if (!c.exa) c.outs.push_back(RandomText(rng, 5, false));
+      if (!c.exa)
+        c.outs.push_back(Chance(rng, 40) ? PatternLikeName(rng)
+                                         : RandomText(rng, 5, false));
     }
     c.encrypt = c.exa && Chance(rng, 50);
     if (c.encrypt) {
@@ -250,9 +293,10 @@ Case MakeCase(std::uint64_t seed, std::size_t index) {
       }
     }
     c.copy = Chance(rng, 75);
-    // The fixed pattern aya??.out of an out job copies what it matches,
-    // which random names seldom do: out jobs copy the made files.
-    c.all = c.exa && Chance(rng, 50);
+    // An out job's aya??.out takes some names, and the lines after it the
+    // others: every output must reach every destination either way.
+    c.all = Chance(rng, 50);
+    c.delayed = Chance(rng, 50);
     if (c.copy) {
       const std::size_t dests = 1 + rng() % 2;
       for (std::size_t i = 0; i < dests; ++i) {
@@ -276,7 +320,8 @@ std::string Quote(const std::string& s) { return "\"" + s + "\""; }
 
 std::string Describe(Case c) {
   std::ostringstream o;
-  o << (c.exa ? "exa" : "out") << " case " << c.index << "\n";
+  o << (c.exa ? "exa" : "out") << " case " << c.index
+    << (c.delayed ? ", delayed expansion on" : "") << "\n";
   o << "  compiler folder " << Quote(Join(c.compiler)) << "\n";
   for (std::size_t i = 0; i < c.sources.size(); ++i) {
     const Source& s = c.sources[i];
@@ -532,14 +577,19 @@ std::vector<std::string> RunCases(const Options& o,
                           dir / ("c" + std::to_string(cases[i].index)));
     results[i] = prepared[i].Prepare();
     if (!results[i].empty() || prepared[i].refused()) continue;
-    // Each batch file starts where the previous one did.
+    // Each batch file starts where the previous one did. cmd.exe runs with
+    // delayed expansion on; a case without it is called with it off, as
+    // cmd.exe starts by default.
     wrapper += "cd /d " + home + "\r\n";
     wrapper += "set \"AYAC_LOG=" + WinPath(prepared[i].Log()) + "\"\r\n";
+    if (!cases[i].delayed) wrapper += "setlocal DisableDelayedExpansion\r\n";
     wrapper += "call " + WinPath(prepared[i].Bat()) + "\r\n";
+    if (!cases[i].delayed) wrapper += "endlocal\r\n";
   }
   if (wrapper.empty()) return results;
   WriteFile(dir / "run.bat", wrapper);
-  Run({o.wine, "cmd", "/c", WinPath(dir / "run.bat")}, dir / "cmd.txt");
+  Run({o.wine, "cmd", "/v:on", "/c", WinPath(dir / "run.bat")},
+      dir / "cmd.txt");
   std::string stray;
   for (const fs::directory_entry& e : fs::directory_iterator(home_dir))
     stray += "not expected, where the batch file started: " +

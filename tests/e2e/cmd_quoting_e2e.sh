@@ -8,9 +8,11 @@
 # makes the file the compiler would make; the test then checks that each
 # argument is exactly the text given, that the copy lines copied the files,
 # and that a copy into a missing folder fails instead of making a file of
-# that name. Last, Linux names that no Windows name can be: cmd.exe cannot
-# open them by the names a batch line would carry, and --wine-paths
-# refuses them.
+# that name. The copy method "*.outファイルすべて" must bring every output to
+# every destination, whatever its name; texts with "!" must arrive whole
+# also where delayed expansion is on (cmd /v:on). Last, Linux names that no
+# Windows name can be: cmd.exe cannot open them by the names a batch line
+# would carry, and --wine-paths refuses them.
 #
 # Usage: cmd_quoting_e2e.sh PATH-TO-DOVRIN-BATCH WORK-DIR
 # Exits 77 (skipped) when Wine or mingw-w64 is not installed. The Wine
@@ -40,16 +42,19 @@ for f in "R&D/x.aya" "100%/y.aya" "My Games/a.aya" "My Games/sub/c.aya" \
 done
 tools=$(winpath "$root/My Tools")
 
-# Runs case $1's batch file with cmd.exe; its arguments in $work/$1.args.
+# Runs case $1's batch file with cmd.exe, given the switches that follow
+# (/v:on: delayed expansion on, as the registry can set it for every
+# cmd.exe); its arguments in $work/$1.args.
 run_case() {
   local name=$1 bat
+  shift
   bat=$(winpath "$work/$name.bat")
   AYAC_LOG=$(winpath "$work/$name.log")
   rm -f "$work/$name.log"
   # cmd.exe's status is that of the batch file's last command; what counts
   # is what ayac received and what the copy lines copied.
   local status=0
-  (cd "$work" && in_wine "$loader" cmd /c "$bat" </dev/null >"$work/$name.cmd.txt" 2>&1) ||
+  (cd "$work" && in_wine "$loader" cmd "$@" /c "$bat" </dev/null >"$work/$name.cmd.txt" 2>&1) ||
     status=$?
   echo "$name: cmd.exe ended with status $status" >>"$work/$name.cmd.txt"
   [ -f "$work/$name.log" ] || fail "$name: ayac.exe never ran; cmd.exe said:
@@ -133,6 +138,7 @@ for e in "${entries[@]}"; do
   check_file "$root/My Tools/${e%%=*}" "${e#*=}"
   check_file "$root/out dir2/${e%%=*}" "${e#*=}"
 done
+case2_entries=("${entries[@]}")
 
 # --- exa, plain, the made .exa files copied one by one.
 sources=("$(winpath "$root/a=b;c,d^e/f.aya")" "$(winpath "$root/タポ/b.aya")")
@@ -220,6 +226,76 @@ check_args case8 "${want%$'\n'}"
 for e in "${entries[@]}"; do
   check_file "$root/My Tools/${e%%=*}" "${e#*=}"
   check_file "$root/dest+2/${e%%=*}" "${e#*=}"
+done
+
+# --- "*.outファイルすべて": the pattern aya??.out, then by name every
+# output it does not take, so that each reaches each destination: names
+# of another shape, a hundred-and-first name, one or three characters
+# where the pattern has two (Windows takes aya1.out, Wine does not), a
+# double-byte character, letters in another case.
+entries=()
+for name in aya07.out AYA08.OUT title.out aya100.out aya1.out "aya表.out" \
+            "aya 2.out" "出力.out"; do
+  entries+=("$name=${sources[0]}")
+done
+args=()
+for e in "${entries[@]}"; do args+=(--entry "$e"); done
+mkdir -p "$root/all 1" "$root/all 2"
+"$tool" out --compiler-dir "$tools" "${args[@]}" --copy \
+  --dest1 "$(winpath "$root/all 1")" --dest2 "$(winpath "$root/all 2")" \
+  --output "$work/case9.bat" || fail "dovrin-batch out (all files) failed"
+run_case case9
+want=""
+for e in "${entries[@]}"; do want+="-o${e%%=*}"$'\n'"${e#*=}"$'\n'; done
+check_args case9 "${want%$'\n'}"
+for e in "${entries[@]}"; do
+  for d in "all 1" "all 2"; do check_file "$root/$d/${e%%=*}" "${e#*=}"; done
+done
+# The names the pattern takes are left to it.
+[ "$(grep -c '^copy ' "$work/case9.bat")" -eq 12 ] ||
+  fail "case9: not one pattern line and five name lines a destination:
+$(cat "$work/case9.bat")"
+
+# --- "!" in every kind of text, run where delayed expansion is on: the
+# batch file turns it off first, so !x! is no variable and no "!" is
+# dropped. The same file where it is off, as cmd.exe starts by default.
+mkdir -p "$root/to!ls" "$root/s!x!" "$root/d!1" "$root/d!2"
+cp "$work/ayac.exe" "$root/to!ls/ayac.exe"
+: >"$root/s!x!/a!b.aya"
+src=$(winpath "$root/s!x!/a!b.aya")
+pass='pass!word!%PATH%!1234'
+printf '%s\n' "$pass" >"$work/pass10.txt"
+"$tool" exa --compiler-dir "$(winpath "$root/to!ls")" --source "$src" \
+  --encrypt --passphrase-file "$work/pass10.txt" --copy --copy-method made \
+  --dest1 "$(winpath "$root/d!1")" --output "$work/case10.bat" ||
+  fail "dovrin-batch exa (!) failed"
+[ "$(head -n 1 "$work/case10.bat")" = $'setlocal DisableDelayedExpansion\r' ] ||
+  fail "case10 does not begin by turning delayed expansion off"
+for switch in /v:on /v:off; do
+  rm -f "$root/s!x!/a!b.exa" "$root/d!1/a!b.exa"
+  run_case case10 "$switch"
+  check_args case10 "-p$pass"$'\n'"$src"
+  grep -Fqx "CWD $(winpath "$root/to!ls")" "$work/case10.log" ||
+    fail "case10 ($switch): ayac ran in another folder"
+  check_file "$root/s!x!/a!b.exa" "$src"
+  check_file "$root/d!1/a!b.exa" "$src"
+done
+entries=("aya!1.out=$src" "x!y!.out=$src")
+"$tool" out --compiler-dir "$tools" --entry "${entries[0]}" \
+  --entry "${entries[1]}" --copy --dest1 "$(winpath "$root/d!2")" \
+  --output "$work/case11.bat" || fail "dovrin-batch out (!) failed"
+run_case case11 /v:on
+check_args case11 "-oaya!1.out"$'\n'"$src"$'\n'"-ox!y!.out"$'\n'"$src"
+check_file "$root/d!2/aya!1.out" "$src"
+check_file "$root/d!2/x!y!.out" "$src"
+# A batch file without a "!" gets no such line, and needs none.
+[ "$(head -n 1 "$work/case2.bat")" != $'setlocal DisableDelayedExpansion\r' ] ||
+  fail "case2 has no \"!\" but turns delayed expansion off"
+rm -f "$root/out dir2"/*
+run_case case2 /v:on
+check_args case2 "$(cat "$work/case2.want")"
+for e in "${case2_entries[@]}"; do
+  check_file "$root/out dir2/${e%%=*}" "${e#*=}"
 done
 
 # --- Linux names that no Windows name can be. Wine lists such a file under
