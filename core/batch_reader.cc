@@ -1,7 +1,10 @@
 #include "core/batch_reader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <deque>
 #include <utility>
 #include <vector>
 
@@ -102,6 +105,11 @@ TDecoded DecodeWord(std::string_view raw, bool argument, std::string* out) {
     const std::size_t run = TrailingBackslashes(body);
     if (run % 2 == 0) body.remove_suffix(run / 2);
   }
+  d.ok = true;
+  if (body.find('%') == std::string_view::npos) {
+    out->assign(body);
+    return d;
+  }
   // Doubled only when every run of "%" is even: an odd run comes from a
   // version that wrote each "%" as typed.
   d.halved = true;
@@ -127,7 +135,6 @@ TDecoded DecodeWord(std::string_view raw, bool argument, std::string* out) {
       if (body[i] == '%') ++i;
     }
   }
-  d.ok = true;
   return d;
 }
 
@@ -188,13 +195,22 @@ class Reader {
     throw Refused{Refusal(column, expected, detail)};
   }
 
-  // `text`, read from the word at `column`, in UTF-8.
-  std::string Utf8(const std::string& text, const TDecoded& d,
-                   std::size_t column);
-  // The text of the word at `column` of the current line, or a refusal for
-  // `expected`; empty refused too.
-  std::string Text(std::string_view raw, std::size_t column, bool argument,
-                   TBatchExpected expected, TDecoded* decoded = nullptr);
+  // `text`, read from the word at `column`, in UTF-8 into `out`.
+  void Utf8(std::string_view text, const TDecoded& d, std::size_t column,
+            std::string* out);
+  std::string Utf8(std::string_view text, const TDecoded& d,
+                   std::size_t column) {
+    std::string out;
+    Utf8(text, d, column, &out);
+    return out;
+  }
+  // The text of the word `raw` at `column` of the current line, or a
+  // refusal for `expected`; empty refused too. A view of `raw` when that is
+  // the text, else of a text the reader keeps.
+  // With `keep`, the text is kept there instead.
+  std::string_view Text(std::string_view raw, std::size_t column, bool argument,
+                        TBatchExpected expected, TDecoded* d,
+                        std::string* keep = nullptr);
 
   void ReadFolder(TJob* job);
   void ReadCompileLines(TJob* job);
@@ -221,12 +237,39 @@ class Reader {
   TCursor at_;
 
   TJobKind kind_ = TJobKind::kOut;
-  std::vector<std::string> names_;  // code page 932, in order
-  std::string compile_prefix_;      // exa: "ayac " or "ayac -p"..." "
+  // Code page 932, in order: views of the file where a word is its text,
+  // else of `decoded_`.
+  std::vector<std::string_view> names_;
+  // The sources kept whole instead, when the file's last line suggests the
+  // wildcard method, whose folders are found from them (UniqueDirectories).
+  bool own_ = false;
+  std::vector<std::string> owned_;
+  std::deque<std::string> decoded_;
+  std::string compile_prefix_;  // exa: "ayac " or "ayac -p"..." "
   std::vector<std::string> folders_;
   bool folders_known_ = false;
-  std::string scratch_, word_;
+  std::string scratch_, word_, back_, utf8_;
 };
+
+// The index of the first control character of `s` (IsControl), or its
+// size: eight bytes at a time, since every line of the file is looked at.
+std::size_t FindControl(std::string_view s) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kHigh = 0x8080808080808080;
+  std::size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    std::uint64_t x;
+    std::memcpy(&x, s.data() + i, 8);
+    // Whether some byte is below 0x20, or is 0x7F: exact for the word,
+    // though not for which byte.
+    const std::uint64_t del = x ^ (kOnes * 0x7F);
+    if ((((x - kOnes * 0x20) & ~x) | ((del - kOnes) & ~del)) & kHigh) break;
+  }
+  for (; i < s.size(); ++i) {
+    if (IsControl(static_cast<unsigned char>(s[i]))) return i;
+  }
+  return s.size();
+}
 
 void Reader::Advance() {
   ++at_.number;
@@ -235,24 +278,31 @@ void Reader::Advance() {
     at_.line = {};
     return;
   }
-  const std::size_t end = at_.rest.find('\n');
-  at_.line = at_.rest.substr(0, end);
-  at_.rest.remove_prefix(end == std::string_view::npos ? at_.rest.size()
-                                                       : end + 1);
-  if (end != std::string_view::npos && at_.line.ends_with('\r'))
-    at_.line.remove_suffix(1);
+  std::string_view& rest = at_.rest;
+  // The first control character ends the line when it is its LF or CR LF.
+  const std::size_t c = FindControl(rest);
+  std::size_t end = c, next = c;
+  bool control = false;
+  if (c < rest.size()) {
+    if (rest[c] == '\n') {
+      next = c + 1;
+    } else if (rest[c] == '\r' && c + 1 < rest.size() && rest[c + 1] == '\n') {
+      next = c + 2;
+    } else {
+      // The line up to its end, for the refusal's piece.
+      control = true;
+      const std::size_t lf = rest.find('\n', c);
+      end = lf == std::string_view::npos ? rest.size() : lf;
+      next = lf == std::string_view::npos ? rest.size() : lf + 1;
+      if (lf != std::string_view::npos && end > c + 1 && rest[end - 1] == '\r')
+        --end;
+    }
+  }
+  at_.line = rest.substr(0, end);
+  rest.remove_prefix(next);
   if (at_.line.size() > limits_.MaxLineBytes)
     Refuse(limits_.MaxLineBytes + 1, TBatchExpected::kShorterLine);
-  // One branch-free pass for the usual line; the byte only when there is one.
-  bool control = false;
-  for (char c : at_.line) control |= IsControl(static_cast<unsigned char>(c));
-  if (control) {
-    const auto it = std::find_if(at_.line.begin(), at_.line.end(), [](char c) {
-      return IsControl(static_cast<unsigned char>(c));
-    });
-    Refuse(static_cast<std::size_t>(it - at_.line.begin()) + 1,
-           TBatchExpected::kNoControlCharacter);
-  }
+  if (control) Refuse(c + 1, TBatchExpected::kNoControlCharacter);
 }
 
 TBatchRefusal Reader::Refusal(std::size_t column, TBatchExpected expected,
@@ -272,28 +322,45 @@ TBatchRefusal Reader::Refusal(std::size_t column, TBatchExpected expected,
 // extensions (0xFA-0xFC) and NEC's selection of them (0xED, 0xEE) repeat
 // each other. Converting such a text back is the only way to be sure.
 bool MayHoldRepeatedCode(std::string_view text) {
-  return std::any_of(text.begin(), text.end(), [](char c) {
-    const auto b = static_cast<unsigned char>(c);
-    return b == 0x87 || b == 0xED || b == 0xEE || b >= 0xFA;
-  });
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kHigh = 0x8080808080808080;
+  // Whether some byte of `x` is 0: exact for the word, though not for
+  // which byte.
+  const auto zero = [](std::uint64_t x) { return (x - kOnes) & ~x & kHigh; };
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t x;
+    std::memcpy(&x, text.data() + i, 8);
+    // ~x has a byte below 6 where x has one of 0xFA or more.
+    if (zero(x ^ (kOnes * 0x87)) | zero(x ^ (kOnes * 0xED)) |
+        zero(x ^ (kOnes * 0xEE)) | ((~x - kOnes * 6) & x & kHigh))
+      return true;
+  }
+  for (; i < text.size(); ++i) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (b == 0x87 || b == 0xED || b == 0xEE || b >= 0xFA) return true;
+  }
+  return false;
 }
 
-std::string Reader::Utf8(const std::string& text, const TDecoded& d,
-                         std::size_t column) {
-  std::string utf8;
+void Reader::Utf8(std::string_view text, const TDecoded& d, std::size_t column,
+                  std::string* out) {
   ConversionError error;
-  bool ok = codec_.ToUtf8(text, &utf8, &error);
+  // Into a buffer that is kept, then copied at its own size: a job may
+  // hold many texts.
+  bool ok = codec_.ToUtf8(text, &utf8_, &error);
   if (ok && MayHoldRepeatedCode(text)) {
     // Making the batch again would write the other code: refused as a
     // character not of code page 932's own.
-    std::string back;
-    if (codec_.FromUtf8(utf8, &back) && back == text) return utf8;
+    if (codec_.FromUtf8(utf8_, &back_) && back_ == text) {
+      out->assign(utf8_);
+      return;
+    }
     ok = false;
     std::string one, again;
-    const std::string_view all = text;
     error.offset = 0;
-    for (std::size_t i = 0; i < all.size();) {
-      const std::string_view c = all.substr(i, CharacterBytes(all.substr(i)));
+    for (std::size_t i = 0; i < text.size();) {
+      const std::string_view c = text.substr(i, CharacterBytes(text.substr(i)));
       if (!codec_.ToUtf8(c, &one) || !codec_.FromUtf8(one, &again) ||
           again != c)
         break;
@@ -302,7 +369,10 @@ std::string Reader::Utf8(const std::string& text, const TDecoded& d,
     }
     if (error.offset == text.size()) error.offset = 0;
   }
-  if (ok) return utf8;
+  if (ok) {
+    out->assign(utf8_);
+    return;
+  }
   std::size_t at = error.offset;
   if (d.halved)
     at += static_cast<std::size_t>(
@@ -310,13 +380,19 @@ std::string Reader::Utf8(const std::string& text, const TDecoded& d,
   Refuse(column + (d.quoted ? 1 : 0) + at, TBatchExpected::kCodePage932);
 }
 
-std::string Reader::Text(std::string_view raw, std::size_t column,
-                         bool argument, TBatchExpected expected,
-                         TDecoded* decoded) {
-  std::string text;
-  const TDecoded d = DecodeWord(raw, argument, &text);
-  if (!d.ok || text.empty()) Refuse(column, expected);
-  if (decoded) *decoded = d;
+std::string_view Reader::Text(std::string_view raw, std::size_t column,
+                              bool argument, TBatchExpected expected,
+                              TDecoded* d, std::string* keep) {
+  if (!raw.empty() && raw.find('"') == std::string_view::npos &&
+      raw.find('%') == std::string_view::npos) {
+    *d = TDecoded{true, false, false};  // most words: as typed
+    if (keep == nullptr) return raw;
+    keep->assign(raw);
+    return *keep;
+  }
+  std::string& text = keep ? *keep : decoded_.emplace_back();
+  *d = DecodeWord(raw, argument, &text);
+  if (!d->ok || text.empty()) Refuse(column, expected);
   return text;
 }
 
@@ -327,9 +403,9 @@ void Reader::ReadFolder(TJob* job) {
   const std::size_t at =
       at_.line.starts_with(kCdDrive) ? kCdDrive.size() : kCd.size();
   TDecoded d;
-  const std::string folder =
+  const std::string_view folder =
       Text(at_.line.substr(at), at + 1, false, TBatchExpected::kFolder, &d);
-  job->CompilerDir = Utf8(folder, d, at + 1);
+  Utf8(folder, d, at + 1, &job->CompilerDir);
   Advance();
   if (at_.at_end || !at_.line.empty()) Refuse(1, TBatchExpected::kEmptyLine);
   Advance();
@@ -383,16 +459,15 @@ void Reader::ReadOutLine(TJob* job) {
   const TOutSplit split = SplitOut(line.substr(kName));
   if (!split.ok) Refuse(kName + 1 + split.at, split.why);
   TDecoded dn, ds;
-  std::string name =
+  const std::string_view name =
       Text(split.name, kName + 1, true, TBatchExpected::kOutputName, &dn);
   const std::size_t source_at = kName + split.name.size() + 2;
-  const std::string source =
+  const std::string_view source =
       Text(split.source, source_at, true, TBatchExpected::kSource, &ds);
-  TJobEntry entry;
-  entry.OutputName = Utf8(name, dn, kName + 1);
-  entry.SourcePath = Utf8(source, ds, source_at);
-  job->Entries.push_back(std::move(entry));
-  names_.push_back(std::move(name));
+  TJobEntry& entry = job->Entries.emplace_back();
+  Utf8(name, dn, kName + 1, &entry.OutputName);
+  Utf8(source, ds, source_at, &entry.SourcePath);
+  names_.push_back(name);
 }
 
 void Reader::ReadExaLine(TJob* job, bool first) {
@@ -424,10 +499,11 @@ void Reader::ReadExaLine(TJob* job, bool first) {
   }
   const std::size_t at = compile_prefix_.size() + 1;
   TDecoded d;
-  std::string source = Text(line.substr(compile_prefix_.size()), at, true,
-                            TBatchExpected::kSource, &d);
-  job->Sources.push_back(Utf8(source, d, at));
-  names_.push_back(std::move(source));
+  const std::string_view source = Text(line.substr(compile_prefix_.size()), at,
+                                       true, TBatchExpected::kSource, &d,
+                                       own_ ? &owned_.emplace_back() : nullptr);
+  Utf8(source, d, at, &job->Sources.emplace_back());
+  if (!own_) names_.push_back(source);
 }
 
 void Reader::ReadCompileLines(TJob* job) {
@@ -441,6 +517,14 @@ void Reader::ReadCompileLines(TJob* job) {
                 : TJobKind::kExa;
   }
   job->Kind = kind_;
+  {
+    // Only a hint for how the sources are kept: every line is read anyway.
+    std::string_view last =
+        at_.rest.substr(0, at_.rest.find_last_not_of("\r\n") + 1);
+    last.remove_prefix(std::min(last.size(), last.rfind('\n') + 1));
+    own_ = kind_ == TJobKind::kExa && last.starts_with(kCopy) &&
+           last.find(kExaWildcard) != std::string_view::npos;
+  }
   int k = 0;         // compile lines so far
   int interval = 0;  // known from the first pause
   bool paused = false;
@@ -473,6 +557,7 @@ void Reader::ReadCompileLines(TJob* job) {
   }
   if (pause_due()) Refuse(1, TBatchExpected::kPause, std::to_string(interval));
   job->StopEvery = interval;
+  if (own_) names_.assign(owned_.begin(), owned_.end());
 }
 
 std::size_t Reader::MethodCount(TMethod m) const {
@@ -484,7 +569,7 @@ std::size_t Reader::MethodCount(TMethod m) const {
 std::string_view Reader::NameOf(TMethod m, std::size_t i,
                                 std::string* scratch) {
   if (kind_ == TJobKind::kOut)
-    return m == TMethod::kMade ? std::string_view(names_[i]) : kOutPattern;
+    return m == TMethod::kMade ? names_[i] : kOutPattern;
   if (m == TMethod::kMade) {
     *scratch = ExaNameOf(names_[i]);
   } else {
@@ -503,6 +588,10 @@ std::size_t Reader::MatchName(std::string_view rest, std::string_view name) {
     const TDecoded d = DecodeWord(rest.substr(0, close + 1), false, &word_);
     return d.ok && word_ == name ? close + 1 : std::string_view::npos;
   }
+  // A name without "%" is its own word when it needs no quotes.
+  if (name.find('%') == std::string_view::npos && rest.starts_with(name) &&
+      rest.size() > name.size() && rest[name.size()] == ' ')
+    return name.size();
   // Unquoted, an older version wrote a name with its blanks; a name
   // without one ends at the first blank.
   const bool blanks = name.find(' ') != std::string_view::npos;
@@ -519,7 +608,7 @@ std::string Reader::Destination(std::string_view raw, std::size_t column) {
   std::string folder;
   const TDecoded d = DecodeWord(raw, false, &folder);
   if (!d.ok || folder.empty()) Refuse(column, TBatchExpected::kDestination);
-  return Utf8(std::string(DestinationOf(folder)), d, column);
+  return Utf8(DestinationOf(folder), d, column);
 }
 
 TBlock Reader::MatchBlock(TMethod m) {
@@ -530,7 +619,9 @@ TBlock Reader::MatchBlock(TMethod m) {
     return block;
   };
   if (m == TMethod::kAll && kind_ == TJobKind::kExa && !folders_known_) {
-    folders_ = UniqueDirectories(names_);
+    folders_ = own_ ? UniqueDirectories(owned_)
+                    : UniqueDirectories(std::vector<std::string>(names_.begin(),
+                                                                 names_.end()));
     folders_known_ = true;
   }
   const std::size_t count = MethodCount(m);

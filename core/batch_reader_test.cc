@@ -449,10 +449,14 @@ TEST(BatchReaderTest, EveryRepeatedCodeIsAmongTheBytesThatAreCheckedAgain) {
         continue;
       EXPECT_TRUE(lead == 0x87 || lead == 0xED || lead == 0xEE || lead >= 0xFA)
           << std::hex << lead << trail;
-      const std::string file =
-          "cd /d C:\\ayac\r\n\r\nayac a" + std::string(code, 2) + ".aya\r\n";
-      EXPECT_EQ(ReadJob(file).refusal().Expected, TBatchExpected::kCodePage932)
-          << std::hex << lead << trail;
+      // Within the first eight bytes of the source, and after them.
+      for (const std::string before : {"a", "abcdefghij"}) {
+        const std::string file = "cd /d C:\\ayac\r\n\r\nayac " + before +
+                                 std::string(code, 2) + ".aya\r\n";
+        EXPECT_EQ(ReadJob(file).refusal().Expected,
+                  TBatchExpected::kCodePage932)
+            << std::hex << lead << trail;
+      }
     }
   }
 }
