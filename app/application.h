@@ -15,7 +15,6 @@ class TApplication : public QApplication {
   bool notify(QObject* receiver, QEvent* event) override;
 };
 
-
 }  // namespace dovrin
 
 #endif  // DOVRIN_APP_APPLICATION_H_

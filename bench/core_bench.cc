@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,8 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "core/batch_reader.h"
 #include "core/batch_script.h"
 #include "core/exa_job.h"
+#include "core/job.h"
 #include "core/path_helpers.h"
 
 namespace {
@@ -158,6 +161,94 @@ BENCHMARK(BM_BuildExaScript)
     ->ArgNames({"all", "quoted"})
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
+
+// Reading a batch file back into its job against making it: 200,000 sources
+// in 2,000 folders, with Japanese names (so every text is converted),
+// encrypted, copied to two folders. range(0): 0 copies the made files, 1
+// every .exa file of each folder (the reader sorts the sources, as the
+// maker does); range(1): 1 puts a blank in every folder, so that every
+// path is quoted.
+dovrin::TJob BigExaJob(const benchmark::State& state) {
+  dovrin::TJob job;
+  job.Kind = dovrin::TJobKind::kExa;
+  job.CompilerDir = "C:\\ayac";
+  job.Encrypt = true;
+  job.Passphrase = "0123456789abcdef";
+  job.Copy = {true, "D:\\dist", "E:\\backup", state.range(0) == 1};
+  const std::string folder =
+      state.range(1) == 1 ? "C:\\作業 中\\フォルダ" : "C:\\作業\\フォルダ";
+  job.Sources.reserve(200000);
+  for (int i = 0; i < 200000; ++i)
+    job.Sources.push_back(folder + std::to_string((i * 37) % 2000) +
+                          "\\ソース" + std::to_string(i) + ".aya");
+  return job;
+}
+
+void BM_MakeBatch200k(benchmark::State& state) {
+  const dovrin::TJob job = BigExaJob(state);
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    dovrin::TJob copy = job;
+    state.ResumeTiming();
+    bytes = dovrin::MakeBatch(std::move(copy)).batch().size();
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.SetBytesProcessed(state.iterations() * bytes);
+}
+BENCHMARK(BM_MakeBatch200k)
+    ->ArgNames({"all", "quoted"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_ReadJob200k(benchmark::State& state) {
+  const std::string batch = dovrin::MakeBatch(BigExaJob(state)).batch();
+  for (auto _ : state) {
+    const dovrin::TBatchReading read = dovrin::ReadJob(batch);
+    if (!read.ok()) std::abort();
+    benchmark::DoNotOptimize(read.job().Sources.size());
+  }
+  state.SetBytesProcessed(state.iterations() * batch.size());
+}
+BENCHMARK(BM_ReadJob200k)
+    ->ArgNames({"all", "quoted"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
+// The time this thread has run, which other work on the machine does not
+// lengthen.
+double ThreadSeconds() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Reading and making in turns, each timed up to its result (the job read,
+// the batch made), neither the job's copy before nor the result's release
+// after, in the thread's own time: "ratio" is the median of the pairs'
+// ratios, read / make (goal <= 1).
+void BM_ReadJobAgainstMakeBatch200k(benchmark::State& state) {
+  const dovrin::TJob job = BigExaJob(state);
+  const std::string batch = dovrin::MakeBatch(job).batch();
+  std::vector<double> ratios;
+  for (auto _ : state) {
+    dovrin::TJob copy = job;
+    const double t0 = ThreadSeconds();
+    dovrin::TJobOutcome made = dovrin::MakeBatch(std::move(copy));
+    const double t1 = ThreadSeconds();
+    dovrin::TBatchReading read = dovrin::ReadJob(batch);
+    const double t2 = ThreadSeconds();
+    if (!made.ok() || !read.ok() || made.batch() != batch) std::abort();
+    ratios.push_back((t2 - t1) / (t1 - t0));
+  }
+  std::sort(ratios.begin(), ratios.end());
+  state.counters["ratio"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
+}
+BENCHMARK(BM_ReadJobAgainstMakeBatch200k)
+    ->ArgNames({"all", "quoted"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(9);
 
 }  // namespace
 

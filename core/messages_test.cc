@@ -20,8 +20,7 @@ TEST(MessagesTest, EveryTextHasItsCodePage932Form) {
     EXPECT_NO_THROW(Cp932Of(text));
   }
   // The one single-byte blank of the passphrase rule's message.
-  EXPECT_EQ(Cp932Of(msg::kShortPassphrase).find("\x81\x40"),
-            std::string::npos);
+  EXPECT_EQ(Cp932Of(msg::kShortPassphrase).find("\x81\x40"), std::string::npos);
   EXPECT_NE(Cp932Of(msg::kShortPassphrase).find("\xf1 \x8d\xc5"),
             std::string::npos);
 }

@@ -17,7 +17,7 @@ shift 2
 here=$(cd "$(dirname "$0")" && pwd)
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(fuzz_cp932 fuzz_batch_text fuzz_lists fuzz_args)
+  targets=(fuzz_cp932 fuzz_batch_text fuzz_lists fuzz_args fuzz_batch_reader)
 fi
 
 mkdir -p "$build/corpus" "$build/crashes" "$build/logs"

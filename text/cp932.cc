@@ -163,14 +163,18 @@ bool Cp932Codec::ToUtf8(std::string_view cp932, std::string* out,
                         ConversionError* error) {
   Rep& rep = *rep_;
   const bool ascii_same = !cp932.empty() && rep.AsciiSame();
-  out->clear();
-  out->reserve(cp932.size());
+  // A code of one or two bytes is one character, of at most four bytes in
+  // UTF-8: the characters are written in place, and the text cut to their
+  // size.
+  out->resize(4 * cp932.size());
+  char* const begin = out->data();
+  char* w = begin;
   const auto b = [cp932](std::size_t i) {
     return static_cast<unsigned char>(cp932[i]);
   };
   for (std::size_t i = 0; i < cp932.size();) {
     if (b(i) < 0x80 && ascii_same) {
-      out->push_back(cp932[i]);
+      *w++ = cp932[i];
       ++i;
       continue;
     }
@@ -188,9 +192,10 @@ bool Cp932Codec::ToUtf8(std::string_view cp932, std::string* out,
       }
       return false;
     }
-    AppendUtf8(c, out);
+    w = PutUtf8(c, w);
     i += pair ? 2 : 1;
   }
+  out->resize(static_cast<std::size_t>(w - begin));
   return true;
 }
 

@@ -52,9 +52,10 @@ inline std::size_t Utf8CharLength(std::string_view s) {
   return Utf8Decode(s.data(), s.size(), &unused);
 }
 
-// Appends the UTF-8 form of the code point `c` (at most U+10FFFF).
-inline void AppendUtf8(char32_t c, std::string* out) {
-  const auto put = [out](char32_t b) { out->push_back(static_cast<char>(b)); };
+// Writes the UTF-8 form of `c` (at most U+10FFFF) at `w`, which has room
+// for four bytes; returns the end of what it wrote.
+inline char* PutUtf8(char32_t c, char* w) {
+  const auto put = [&w](char32_t b) { *w++ = static_cast<char>(b); };
   if (c < 0x80) {
     put(c);
   } else if (c < 0x800) {
@@ -70,6 +71,13 @@ inline void AppendUtf8(char32_t c, std::string* out) {
     put(0x80 | (c >> 6 & 0x3F));
     put(0x80 | (c & 0x3F));
   }
+  return w;
+}
+
+// Appends the UTF-8 form of the code point `c` (at most U+10FFFF).
+inline void AppendUtf8(char32_t c, std::string* out) {
+  char bytes[4];
+  out->append(bytes, static_cast<std::size_t>(PutUtf8(c, bytes) - bytes));
 }
 
 inline std::string Utf8Of(char32_t c) {

@@ -44,7 +44,6 @@ QString UnconvertibleSecretMessage(const QString& field);
 QString UncarriableMessage(const QString& field, unsigned char byte);
 QString UncarriableSecretMessage(const QString& field);
 
-
 }  // namespace dovrin
 
 #endif  // DOVRIN_UI_TEXT_BOUNDARY_H_

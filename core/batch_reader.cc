@@ -1,0 +1,757 @@
+#include "core/batch_reader.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <utility>
+#include <vector>
+
+#include "core/batch_text.h"
+#include "core/exa_job.h"
+#include "core/path_helpers.h"
+#include "text/cp932.h"
+#include "text/lead_byte.h"
+
+namespace dovrin {
+namespace {
+
+constexpr std::string_view kDelayedExpansionOff =
+    "setlocal DisableDelayedExpansion";
+constexpr std::string_view kCdDrive = "cd /d ";
+constexpr std::string_view kCd = "cd ";
+constexpr std::string_view kCompile = "ayac ";
+constexpr std::string_view kPauseLine = "pause";
+constexpr std::string_view kCopy = "copy ";
+constexpr std::string_view kOutPattern = "aya??.out";
+constexpr std::string_view kExaWildcard = "*.exa";
+constexpr std::size_t kPieceCharacters = 16;
+
+bool IsControl(unsigned char b) { return b < 0x20 || b == 0x7F; }
+
+// The bytes of the code page 932 character at the start of `s`: 2 for a
+// lead byte and a byte that can end a double-byte character, else 1.
+std::size_t CharacterBytes(std::string_view s) {
+  if (s.size() < 2 || !IsLeadByte(static_cast<unsigned char>(s[0]))) return 1;
+  const auto t = static_cast<unsigned char>(s[1]);
+  return (t >= 0x40 && t <= 0x7E) || (t >= 0x80 && t <= 0xFC) ? 2 : 1;
+}
+
+void AppendHex(std::string_view bytes, std::string* out) {
+  for (unsigned char b : bytes) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "\\x%02X", b);
+    out->append(hex);
+  }
+}
+
+// Up to `max_chars` characters of `bytes` in UTF-8, "…" when more follow;
+// what is no code page 932 character, or a control character, as \xNN.
+std::string Escaped(std::string_view bytes, std::size_t max_chars,
+                    Cp932Codec& codec) {
+  std::string out, utf8;
+  std::size_t chars = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++chars) {
+    if (chars == max_chars) {
+      out.append("…");
+      break;
+    }
+    const std::string_view c = bytes.substr(i, CharacterBytes(bytes.substr(i)));
+    const auto b = static_cast<unsigned char>(c[0]);
+    if (c.size() == 1 && b < 0x80) {
+      if (IsControl(b)) {
+        AppendHex(c, &out);
+      } else {
+        out.push_back(c[0]);
+      }
+    } else if (codec.ToUtf8(c, &utf8) && !utf8.empty() &&
+               static_cast<unsigned char>(utf8[0]) != 0xC2) {
+      // (U+0080 to U+00BF are no character a batch file should show.)
+      out.append(utf8);
+    } else {
+      AppendHex(c, &out);
+    }
+    i += c.size();
+  }
+  return out;
+}
+
+// Thrown inside the reader only; ReadJob turns it into its result.
+struct Refused {
+  TBatchRefusal refusal;
+};
+
+// A word of a line as cmd.exe's reader has it: quoted ("...") or not.
+struct TDecoded {
+  bool ok = false;
+  bool quoted = false;
+  bool halved = false;  // every "%%" became "%"
+};
+
+// The text a word was written from, into `out`. `argument`: an argument of
+// the compiler, whose backslashes before a closing quote were doubled.
+// false for a double quote inside the word or a quote left open.
+TDecoded DecodeWord(std::string_view raw, bool argument, std::string* out) {
+  TDecoded d;
+  d.quoted = !raw.empty() && raw.front() == '"';
+  std::string_view body = raw;
+  if (d.quoted) {
+    if (raw.size() < 2 || raw.back() != '"') return d;
+    body = raw.substr(1, raw.size() - 2);
+  }
+  if (body.find('"') != std::string_view::npos) return d;
+  if (d.quoted && argument) {
+    const std::size_t run = TrailingBackslashes(body);
+    if (run % 2 == 0) body.remove_suffix(run / 2);
+  }
+  d.ok = true;
+  if (body.find('%') == std::string_view::npos) {
+    out->assign(body);
+    return d;
+  }
+  // Doubled only when every run of "%" is even: an odd run comes from a
+  // version that wrote each "%" as typed.
+  d.halved = true;
+  bool any = false;
+  for (std::size_t i = 0; i < body.size();) {
+    if (body[i] != '%') {
+      ++i;
+      continue;
+    }
+    std::size_t run = 0;
+    while (i < body.size() && body[i] == '%') ++run, ++i;
+    any = true;
+    if (run % 2 != 0) d.halved = false;
+  }
+  d.halved = d.halved && any;
+  out->clear();
+  if (!d.halved) {
+    out->append(body);
+  } else {
+    out->reserve(body.size());
+    for (std::size_t i = 0; i < body.size(); ++i) {
+      out->push_back(body[i]);
+      if (body[i] == '%') ++i;
+    }
+  }
+  return d;
+}
+
+bool IsBareDrive(std::string_view t) {
+  return t.size() == 2 && t[1] == ':' &&
+         ((t[0] >= 'A' && t[0] <= 'Z') || (t[0] >= 'a' && t[0] <= 'z'));
+}
+
+// The destination a copy line's folder was written from: without the "\"
+// that CopyDestinationWord adds, wherever it would add it again.
+std::string_view DestinationOf(std::string_view folder) {
+  if (folder.empty() || DirectoryLength(folder) != folder.size()) return folder;
+  const std::string_view typed = folder.substr(0, folder.size() - 1);
+  if (typed.empty() || IsBareDrive(typed) ||
+      DirectoryLength(typed) == typed.size())
+    return folder;
+  return typed;
+}
+
+// Where the line cursor stands.
+struct TCursor {
+  std::string_view rest;  // after the current line
+  std::string_view line;  // without its line end
+  std::size_t number = 0;
+  bool at_end = false;
+};
+
+enum class TMethod { kMade, kAll };
+
+// A copy block as matched against the names a method expects.
+struct TBlock {
+  bool ok = false;
+  std::size_t lines = 0;  // the lines that matched
+  TBatchRefusal refusal;
+  std::vector<std::string_view> names;  // each line's name word
+  std::string_view dest_words;          // as the first line writes it
+  std::string dest;                     // UTF-8
+};
+
+class Reader {
+ public:
+  Reader(std::string_view data, const TBatchLimits& limits, Cp932Codec& codec)
+      : limits_(limits), codec_(codec) {
+    at_.rest = data;
+    Advance();
+  }
+
+  TJob Read();
+
+ private:
+  // The next line; refuses one over the limit or with a control character.
+  void Advance();
+
+  TBatchRefusal Refusal(std::size_t column, TBatchExpected expected,
+                        std::string_view detail = {}) const;
+  [[noreturn]] void Refuse(std::size_t column, TBatchExpected expected,
+                           std::string_view detail = {}) const {
+    throw Refused{Refusal(column, expected, detail)};
+  }
+
+  // `text`, read from the word at `column`, in UTF-8 into `out`.
+  void Utf8(std::string_view text, const TDecoded& d, std::size_t column,
+            std::string* out);
+  std::string Utf8(std::string_view text, const TDecoded& d,
+                   std::size_t column) {
+    std::string out;
+    Utf8(text, d, column, &out);
+    return out;
+  }
+  // The text of the word `raw` at `column` of the current line, or a
+  // refusal for `expected`; empty refused too. A view of `raw` when that is
+  // the text, else of a text the reader keeps.
+  // With `keep`, the text is kept there instead.
+  std::string_view Text(std::string_view raw, std::size_t column, bool argument,
+                        TBatchExpected expected, TDecoded* d,
+                        std::string* keep = nullptr);
+
+  void ReadFolder(TJob* job);
+  void ReadCompileLines(TJob* job);
+  void ReadOutLine(TJob* job);
+  void ReadExaLine(TJob* job, bool first);
+  void ReadCopyBlocks(TJob* job);
+
+  std::size_t MethodCount(TMethod m) const;
+  // The name that line `i` of a block copies by method `m`, in `scratch`.
+  std::string_view NameOf(TMethod m, std::size_t i, std::string* scratch);
+  // The length of the word at the start of `rest` that was written from
+  // `name`, followed by a blank; npos when there is none.
+  std::size_t MatchName(std::string_view rest, std::string_view name);
+  // Matches the lines from the cursor against method `m`: the first block.
+  TBlock MatchBlock(TMethod m);
+  // The second block, which has the first one's names in the same words;
+  // its destination in UTF-8.
+  std::string ReadSecondBlock(const TBlock& first);
+  // The destination written as `raw` at `column`, in UTF-8.
+  std::string Destination(std::string_view raw, std::size_t column);
+
+  const TBatchLimits& limits_;
+  Cp932Codec& codec_;
+  TCursor at_;
+
+  TJobKind kind_ = TJobKind::kOut;
+  // Code page 932, in order: views of the file where a word is its text,
+  // else of `decoded_`.
+  std::vector<std::string_view> names_;
+  // The sources kept whole instead, when the file's last line suggests the
+  // wildcard method, whose folders are found from them (UniqueDirectories).
+  bool own_ = false;
+  std::vector<std::string> owned_;
+  std::deque<std::string> decoded_;
+  std::string compile_prefix_;  // exa: "ayac " or "ayac -p"..." "
+  std::vector<std::string> folders_;
+  bool folders_known_ = false;
+  std::string scratch_, word_, back_, utf8_;
+};
+
+// The index of the first control character of `s` (IsControl), or its
+// size: eight bytes at a time, since every line of the file is looked at.
+std::size_t FindControl(std::string_view s) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kHigh = 0x8080808080808080;
+  std::size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    std::uint64_t x;
+    std::memcpy(&x, s.data() + i, 8);
+    // Whether some byte is below 0x20, or is 0x7F: exact for the word,
+    // though not for which byte.
+    const std::uint64_t del = x ^ (kOnes * 0x7F);
+    if ((((x - kOnes * 0x20) & ~x) | ((del - kOnes) & ~del)) & kHigh) break;
+  }
+  for (; i < s.size(); ++i) {
+    if (IsControl(static_cast<unsigned char>(s[i]))) return i;
+  }
+  return s.size();
+}
+
+void Reader::Advance() {
+  ++at_.number;
+  if (at_.rest.empty()) {
+    at_.at_end = true;
+    at_.line = {};
+    return;
+  }
+  std::string_view& rest = at_.rest;
+  // The first control character ends the line when it is its LF or CR LF.
+  const std::size_t c = FindControl(rest);
+  std::size_t end = c, next = c;
+  bool control = false;
+  if (c < rest.size()) {
+    if (rest[c] == '\n') {
+      next = c + 1;
+    } else if (rest[c] == '\r' && c + 1 < rest.size() && rest[c + 1] == '\n') {
+      next = c + 2;
+    } else {
+      // The line up to its end, for the refusal's piece.
+      control = true;
+      const std::size_t lf = rest.find('\n', c);
+      end = lf == std::string_view::npos ? rest.size() : lf;
+      next = lf == std::string_view::npos ? rest.size() : lf + 1;
+      if (lf != std::string_view::npos && end > c + 1 && rest[end - 1] == '\r')
+        --end;
+    }
+  }
+  at_.line = rest.substr(0, end);
+  rest.remove_prefix(next);
+  if (at_.line.size() > limits_.MaxLineBytes)
+    Refuse(limits_.MaxLineBytes + 1, TBatchExpected::kShorterLine);
+  if (control) Refuse(c + 1, TBatchExpected::kNoControlCharacter);
+}
+
+TBatchRefusal Reader::Refusal(std::size_t column, TBatchExpected expected,
+                              std::string_view detail) const {
+  TBatchRefusal r;
+  r.Line = at_.number;
+  r.Column = column;
+  r.Expected = expected;
+  if (column - 1 < at_.line.size())
+    r.Piece = Escaped(at_.line.substr(column - 1), kPieceCharacters, codec_);
+  r.Detail = Escaped(detail, detail.size(), codec_);
+  return r;
+}
+
+// Whether `text` may hold a code that another code of the same character
+// precedes: NEC's row 13 (0x87) repeats signs of row 2, and the IBM
+// extensions (0xFA-0xFC) and NEC's selection of them (0xED, 0xEE) repeat
+// each other. Converting such a text back is the only way to be sure.
+bool MayHoldRepeatedCode(std::string_view text) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kHigh = 0x8080808080808080;
+  // Whether some byte of `x` is 0: exact for the word, though not for
+  // which byte.
+  const auto zero = [](std::uint64_t x) { return (x - kOnes) & ~x & kHigh; };
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t x;
+    std::memcpy(&x, text.data() + i, 8);
+    // ~x has a byte below 6 where x has one of 0xFA or more.
+    if (zero(x ^ (kOnes * 0x87)) | zero(x ^ (kOnes * 0xED)) |
+        zero(x ^ (kOnes * 0xEE)) | ((~x - kOnes * 6) & x & kHigh))
+      return true;
+  }
+  for (; i < text.size(); ++i) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (b == 0x87 || b == 0xED || b == 0xEE || b >= 0xFA) return true;
+  }
+  return false;
+}
+
+void Reader::Utf8(std::string_view text, const TDecoded& d, std::size_t column,
+                  std::string* out) {
+  ConversionError error;
+  // Into a buffer that is kept, then copied at its own size: a job may
+  // hold many texts.
+  bool ok = codec_.ToUtf8(text, &utf8_, &error);
+  if (ok && MayHoldRepeatedCode(text)) {
+    // Making the batch again would write the other code: refused as a
+    // character not of code page 932's own.
+    if (codec_.FromUtf8(utf8_, &back_) && back_ == text) {
+      out->assign(utf8_);
+      return;
+    }
+    ok = false;
+    std::string one, again;
+    error.offset = 0;
+    for (std::size_t i = 0; i < text.size();) {
+      const std::string_view c = text.substr(i, CharacterBytes(text.substr(i)));
+      if (!codec_.ToUtf8(c, &one) || !codec_.FromUtf8(one, &again) ||
+          again != c)
+        break;
+      i += c.size();
+      error.offset = i;
+    }
+    if (error.offset == text.size()) error.offset = 0;
+  }
+  if (ok) {
+    out->assign(utf8_);
+    return;
+  }
+  std::size_t at = error.offset;
+  if (d.halved)
+    at += static_cast<std::size_t>(
+        std::count(text.begin(), text.begin() + error.offset, '%'));
+  Refuse(column + (d.quoted ? 1 : 0) + at, TBatchExpected::kCodePage932);
+}
+
+std::string_view Reader::Text(std::string_view raw, std::size_t column,
+                              bool argument, TBatchExpected expected,
+                              TDecoded* d, std::string* keep) {
+  if (!raw.empty() && raw.find('"') == std::string_view::npos &&
+      raw.find('%') == std::string_view::npos) {
+    *d = TDecoded{true, false, false};  // most words: as typed
+    if (keep == nullptr) return raw;
+    keep->assign(raw);
+    return *keep;
+  }
+  std::string& text = keep ? *keep : decoded_.emplace_back();
+  *d = DecodeWord(raw, argument, &text);
+  if (!d->ok || text.empty()) Refuse(column, expected);
+  return text;
+}
+
+void Reader::ReadFolder(TJob* job) {
+  if (at_.at_end || !at_.line.starts_with(kCd))
+    Refuse(1, TBatchExpected::kCdLine);
+  // cd /d X is the folder X; the older cd wrote the folder alone.
+  const std::size_t at =
+      at_.line.starts_with(kCdDrive) ? kCdDrive.size() : kCd.size();
+  TDecoded d;
+  const std::string_view folder =
+      Text(at_.line.substr(at), at + 1, false, TBatchExpected::kFolder, &d);
+  Utf8(folder, d, at + 1, &job->CompilerDir);
+  Advance();
+  if (at_.at_end || !at_.line.empty()) Refuse(1, TBatchExpected::kEmptyLine);
+  Advance();
+}
+
+// The name and the source of ayac -oNAME SOURCE, after "-o"; the name up to
+// its closing quote, or unquoted to the first blank.
+struct TOutSplit {
+  bool ok = false;
+  TBatchExpected why = TBatchExpected::kOutputName;
+  std::size_t at = 0;  // where it failed, in the text split
+  std::string_view name, source;
+};
+
+TOutSplit SplitOut(std::string_view s) {
+  TOutSplit split;
+  std::size_t end;
+  if (!s.empty() && s[0] == '"') {
+    end = s.find('"', 1);
+    if (end == std::string_view::npos) return split;
+    ++end;
+    if (end >= s.size() || s[end] != ' ') {
+      split.at = end;
+      return split;
+    }
+  } else {
+    end = s.find(' ');
+    if (end == 0) return split;
+    if (end == std::string_view::npos) {
+      split.why = TBatchExpected::kSource;
+      split.at = s.size();
+      return split;
+    }
+  }
+  split.name = s.substr(0, end);
+  split.source = s.substr(end + 1);
+  if (split.source.empty()) {
+    split.why = TBatchExpected::kSource;
+    split.at = end + 1;
+    return split;
+  }
+  split.ok = true;
+  return split;
+}
+
+void Reader::ReadOutLine(TJob* job) {
+  constexpr std::size_t kName = kCompile.size() + 2;  // after "ayac -o"
+  const std::string_view line = at_.line;
+  if (!line.substr(kCompile.size()).starts_with("-o"))
+    Refuse(kCompile.size() + 1, TBatchExpected::kOutCompileLine);
+  const TOutSplit split = SplitOut(line.substr(kName));
+  if (!split.ok) Refuse(kName + 1 + split.at, split.why);
+  TDecoded dn, ds;
+  const std::string_view name =
+      Text(split.name, kName + 1, true, TBatchExpected::kOutputName, &dn);
+  const std::size_t source_at = kName + split.name.size() + 2;
+  const std::string_view source =
+      Text(split.source, source_at, true, TBatchExpected::kSource, &ds);
+  TJobEntry& entry = job->Entries.emplace_back();
+  Utf8(name, dn, kName + 1, &entry.OutputName);
+  Utf8(source, ds, source_at, &entry.SourcePath);
+  names_.push_back(name);
+}
+
+void Reader::ReadExaLine(TJob* job, bool first) {
+  const std::string_view line = at_.line;
+  const std::string_view rest = line.substr(kCompile.size());
+  if (first) {
+    compile_prefix_ = kCompile;
+    if (rest.starts_with("-p\"")) {
+      const std::size_t close = rest.find('"', 3);
+      if (close == std::string_view::npos || close + 1 >= rest.size() ||
+          rest[close + 1] != ' ')
+        Refuse(kCompile.size() + 3, TBatchExpected::kPassphrase);
+      const std::size_t at = kCompile.size() + 3;
+      std::string passphrase;
+      const TDecoded d =
+          DecodeWord(rest.substr(2, close - 1), true, &passphrase);
+      if (!d.ok) Refuse(at, TBatchExpected::kPassphrase);
+      if (passphrase.size() < kMinPassphraseBytes)
+        Refuse(at, TBatchExpected::kLongerPassphrase);
+      job->Encrypt = true;
+      job->Passphrase = Utf8(passphrase, d, at);
+      compile_prefix_ = line.substr(0, kCompile.size() + close + 2);
+    }
+  } else if (!line.starts_with(compile_prefix_)) {
+    Refuse(kCompile.size() + 1, job->Encrypt ? TBatchExpected::kSamePassphrase
+                                             : TBatchExpected::kExaCompileLine);
+  } else if (!job->Encrypt && rest.starts_with("-p\"")) {
+    Refuse(kCompile.size() + 1, TBatchExpected::kExaCompileLine);
+  }
+  const std::size_t at = compile_prefix_.size() + 1;
+  TDecoded d;
+  const std::string_view source = Text(line.substr(compile_prefix_.size()), at,
+                                       true, TBatchExpected::kSource, &d,
+                                       own_ ? &owned_.emplace_back() : nullptr);
+  Utf8(source, d, at, &job->Sources.emplace_back());
+  if (!own_) names_.push_back(source);
+}
+
+void Reader::ReadCompileLines(TJob* job) {
+  if (at_.at_end || !at_.line.starts_with(kCompile))
+    Refuse(1, TBatchExpected::kCompileLine);
+  // The first line decides the kind: an entry whenever it splits as one.
+  {
+    const std::string_view rest = at_.line.substr(kCompile.size());
+    kind_ = rest.starts_with("-o") && SplitOut(rest.substr(2)).ok
+                ? TJobKind::kOut
+                : TJobKind::kExa;
+  }
+  job->Kind = kind_;
+  {
+    // Only a hint for how the sources are kept: every line is read anyway.
+    std::string_view last =
+        at_.rest.substr(0, at_.rest.find_last_not_of("\r\n") + 1);
+    last.remove_prefix(std::min(last.size(), last.rfind('\n') + 1));
+    own_ = kind_ == TJobKind::kExa && last.starts_with(kCopy) &&
+           last.find(kExaWildcard) != std::string_view::npos;
+  }
+  int k = 0;         // compile lines so far
+  int interval = 0;  // known from the first pause
+  bool paused = false;
+  const auto pause_due = [&] {
+    return interval > 0 && k % interval == 0 && !paused;
+  };
+  while (!at_.at_end && !at_.line.empty()) {
+    const auto digits = [&] { return std::to_string(interval); };
+    if (at_.line == kPauseLine) {
+      if (paused || (interval > 0 && k % interval != 0))
+        Refuse(1, TBatchExpected::kNoPause, digits());
+      if (interval == 0) {
+        if (k > 10) Refuse(1, TBatchExpected::kShorterInterval);
+        interval = k;
+      }
+      paused = true;
+    } else if (at_.line.starts_with(kCompile)) {
+      if (pause_due()) Refuse(1, TBatchExpected::kPause, digits());
+      if (kind_ == TJobKind::kOut) {
+        ReadOutLine(job);
+      } else {
+        ReadExaLine(job, k == 0);
+      }
+      ++k;
+      paused = false;
+    } else {
+      Refuse(1, TBatchExpected::kNextLine);
+    }
+    Advance();
+  }
+  if (pause_due()) Refuse(1, TBatchExpected::kPause, std::to_string(interval));
+  job->StopEvery = interval;
+  if (own_) names_.assign(owned_.begin(), owned_.end());
+}
+
+std::size_t Reader::MethodCount(TMethod m) const {
+  if (m == TMethod::kMade || kind_ == TJobKind::kOut)
+    return m == TMethod::kMade ? names_.size() : 1;
+  return folders_.size();
+}
+
+std::string_view Reader::NameOf(TMethod m, std::size_t i,
+                                std::string* scratch) {
+  if (kind_ == TJobKind::kOut)
+    return m == TMethod::kMade ? names_[i] : kOutPattern;
+  if (m == TMethod::kMade) {
+    *scratch = ExaNameOf(names_[i]);
+  } else {
+    scratch->assign(folders_[i]);
+    scratch->append(kExaWildcard);
+  }
+  return *scratch;
+}
+
+std::size_t Reader::MatchName(std::string_view rest, std::string_view name) {
+  if (!rest.empty() && rest[0] == '"') {
+    const std::size_t close = rest.find('"', 1);
+    if (close == std::string_view::npos || close + 1 >= rest.size() ||
+        rest[close + 1] != ' ')
+      return std::string_view::npos;
+    const TDecoded d = DecodeWord(rest.substr(0, close + 1), false, &word_);
+    return d.ok && word_ == name ? close + 1 : std::string_view::npos;
+  }
+  // A name without "%" is its own word when it needs no quotes.
+  if (name.find('%') == std::string_view::npos && rest.starts_with(name) &&
+      rest.size() > name.size() && rest[name.size()] == ' ')
+    return name.size();
+  // Unquoted, an older version wrote a name with its blanks; a name
+  // without one ends at the first blank.
+  const bool blanks = name.find(' ') != std::string_view::npos;
+  for (std::size_t end = rest.find(' '); end != std::string_view::npos;
+       end = rest.find(' ', end + 1)) {
+    const TDecoded d = DecodeWord(rest.substr(0, end), false, &word_);
+    if (d.ok && word_ == name) return end;
+    if (!blanks) break;
+  }
+  return std::string_view::npos;
+}
+
+std::string Reader::Destination(std::string_view raw, std::size_t column) {
+  std::string folder;
+  const TDecoded d = DecodeWord(raw, false, &folder);
+  if (!d.ok || folder.empty()) Refuse(column, TBatchExpected::kDestination);
+  return Utf8(DestinationOf(folder), d, column);
+}
+
+TBlock Reader::MatchBlock(TMethod m) {
+  TBlock block;
+  const auto fail = [&](std::size_t column, TBatchExpected e,
+                        std::string_view detail = {}) {
+    block.refusal = Refusal(column, e, detail);
+    return block;
+  };
+  if (m == TMethod::kAll && kind_ == TJobKind::kExa && !folders_known_) {
+    folders_ = own_ ? UniqueDirectories(owned_)
+                    : UniqueDirectories(std::vector<std::string>(names_.begin(),
+                                                                 names_.end()));
+    folders_known_ = true;
+  }
+  const std::size_t count = MethodCount(m);
+  for (std::size_t i = 0; i < count; ++i, ++block.lines) {
+    const std::string_view name = NameOf(m, i, &scratch_);
+    const std::string_view line = at_.line;
+    if (at_.at_end || !line.starts_with(kCopy))
+      return fail(1, TBatchExpected::kCopyLine, name);
+    const std::size_t len = MatchName(line.substr(kCopy.size()), name);
+    if (len == std::string_view::npos)
+      return fail(kCopy.size() + 1, TBatchExpected::kCopyLine, name);
+    block.names.push_back(line.substr(kCopy.size(), len));
+    const std::size_t dest_at = kCopy.size() + len + 1;
+    const std::string_view dest = line.substr(dest_at);
+    if (i == 0) {
+      block.dest = Destination(dest, dest_at + 1);
+      block.dest_words = dest;
+    } else if (dest != block.dest_words) {
+      return fail(dest_at + 1, TBatchExpected::kSameDestination);
+    }
+    Advance();
+  }
+  if (!at_.at_end && !at_.line.empty())
+    return fail(1, TBatchExpected::kEndOfBlock);
+  block.ok = true;
+  return block;
+}
+
+std::string Reader::ReadSecondBlock(const TBlock& first) {
+  std::string dest;
+  std::string_view dest_words;
+  for (std::size_t i = 0; i < first.names.size(); ++i) {
+    const std::string_view word = first.names[i];
+    const std::string_view line = at_.line;
+    const std::size_t dest_at = kCopy.size() + word.size() + 1;
+    if (at_.at_end || !line.starts_with(kCopy) || line.size() <= dest_at ||
+        line.substr(kCopy.size(), word.size()) != word ||
+        line[dest_at - 1] != ' ') {
+      std::string name;
+      DecodeWord(word, false, &name);
+      Refuse(at_.at_end || !line.starts_with(kCopy) ? 1 : kCopy.size() + 1,
+             TBatchExpected::kCopyLine, name);
+    }
+    if (i == 0) {
+      dest_words = line.substr(dest_at);
+      dest = Destination(dest_words, dest_at + 1);
+    } else if (line.substr(dest_at) != dest_words) {
+      Refuse(dest_at + 1, TBatchExpected::kSameDestination);
+    }
+    Advance();
+  }
+  if (!at_.at_end) Refuse(1, TBatchExpected::kEndOfFile);
+  return dest;
+}
+
+void Reader::ReadCopyBlocks(TJob* job) {
+  job->Copy = TJobCopy();
+  if (at_.at_end) return;
+  // The compile lines ended at an empty line: the first block follows.
+  Advance();
+  const TCursor start = at_;
+  // The method whose first name the first line holds is tried first; when
+  // both give the very same lines, the made files are taken.
+  TMethod first = TMethod::kAll;
+  if (!at_.at_end && at_.line.starts_with(kCopy) &&
+      MatchName(at_.line.substr(kCopy.size()),
+                NameOf(TMethod::kMade, 0, &scratch_)) != std::string_view::npos)
+    first = TMethod::kMade;
+  const TMethod second =
+      first == TMethod::kAll ? TMethod::kMade : TMethod::kAll;
+  TMethod method = first;
+  TBlock block = MatchBlock(first);
+  if (!block.ok) {
+    at_ = start;
+    TBlock other = MatchBlock(second);
+    // The method that explains more lines says what was expected.
+    if (!other.ok)
+      throw Refused{(other.lines > block.lines ? other : block).refusal};
+    block = std::move(other);
+    method = second;
+  }
+  job->Copy.Enabled = true;
+  job->Copy.AllFiles = method == TMethod::kAll;
+  job->Copy.Dest1 = std::move(block.dest);
+  if (at_.at_end) return;
+  Advance();  // the empty line before the second destination's lines
+  job->Copy.Dest2 = ReadSecondBlock(block);
+}
+
+TJob Reader::Read() {
+  TJob job;
+  if (!at_.at_end && at_.line == kDelayedExpansionOff) {
+    // Written only when some text holds a "!": 0x21 is no trail byte, and
+    // no fixed word of a batch holds one, so a plain search is exact.
+    if (at_.rest.find('!') == std::string_view::npos)
+      Refuse(1, TBatchExpected::kDelayedExpansionLine);
+    Advance();
+  }
+  ReadFolder(&job);
+  ReadCompileLines(&job);
+  ReadCopyBlocks(&job);
+  return job;
+}
+
+}  // namespace
+
+TBatchReading ReadJob(std::string_view bytes, const TBatchLimits& limits) {
+  // A codec learns each code once; kept, it serves every later reading.
+  thread_local Cp932Codec codec;
+  try {
+    if (bytes.empty()) {
+      TBatchRefusal r;
+      r.Line = 1;
+      r.Expected = TBatchExpected::kBatchFile;
+      return TBatchReading(std::move(r));
+    }
+    if (bytes.size() > limits.MaxFileBytes) {
+      const std::string_view kept = bytes.substr(0, limits.MaxFileBytes);
+      TBatchRefusal r;
+      r.Line = 1 + static_cast<std::size_t>(
+                       std::count(kept.begin(), kept.end(), '\n'));
+      r.Column = kept.size() - (kept.rfind('\n') + 1) + 1;
+      r.Expected = TBatchExpected::kSmallerFile;
+      return TBatchReading(std::move(r));
+    }
+    Reader reader(bytes, limits, codec);
+    return TBatchReading(reader.Read());
+  } catch (const Refused& refused) {
+    return TBatchReading(refused.refusal);
+  }
+}
+
+}  // namespace dovrin

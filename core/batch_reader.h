@@ -1,0 +1,166 @@
+// Reading a batch file back into the job that made it: the inverse of
+// MakeBatch (core/job.h). From the bytes of a batch file (code page 932)
+// comes either the TJob, kind included, whose batch is that file, or a
+// refusal that names the line, a piece of it and what was expected there.
+// Nothing is dropped silently: a file with any line Dovrin never writes is
+// refused whole, never read in part.
+//
+// The lines read, in order (LF or CR LF ends each; the last may lack one):
+// 1. Only when some text of the job holds a "!": setlocal
+//    DisableDelayedExpansion.
+// 2. cd /d FOLDER, or the older cd FOLDER; then one empty line.
+// 3. The compile lines, one or more, all of one kind: ayac -oNAME SOURCE
+//    (the page "綾織"), or ayac SOURCE or ayac -p"PASSPHRASE" SOURCE with
+//    one passphrase throughout (the page "綾織 0.97"). A pause line after
+//    every N-th of them (N from 1 to 10), the last one included, or none.
+// 4. Up to two copy blocks, each an empty line and then the copy lines of
+//    one destination, copy NAME DEST, one method for both:
+//    - "綾織", made files: one line per entry, with its output name;
+//    - "綾織", every .out file: copy aya??.out DEST, then one line for
+//      each entry the pattern would miss when the builder writes those;
+//    - "綾織 0.97", made files: one line per source with its .exa name
+//      (ExaNameOf);
+//    - "綾織 0.97", every .exa file: one line per folder of
+//      UniqueDirectories(sources), in its order, with FOLDER*.exa.
+//    The second block has the same names as the first, in the same words.
+//
+// A text is read from its word as written today or by any earlier version:
+// - quoted ("...") or not; unquoted, the older forms wrote blanks and signs
+//   as they were, so a source, a destination or the cd folder that ends
+//   its line takes the rest of the line, blanks included;
+// - every "%" doubled, or (older) each as typed;
+// - in the compiler's arguments, the backslashes before a closing quote
+//   doubled, or (older) not;
+// - a destination with the "\" Dovrin adds, or (older) as typed.
+// Every text must be valid code page 932 and carriable (no control
+// character, no stray double quote), and the job must keep the rules
+// (a folder, at least one entry or source, no empty name or source, a
+// passphrase of at least 16 bytes): what is read makes a batch again.
+//
+// Where the bytes allow two readings, the one that makes the same file
+// again is taken; where both do, the plainer job:
+// - "%%" is one "%" when every run of "%" in the word has even length;
+//   otherwise the word is as typed (an older file). So an older file's
+//   "100%%" reads as "100%".
+// - In a quoted argument, an even run of "\" before the closing quote is
+//   halved; an odd run is as typed (older).
+// - A destination that ends in a delimiter loses that "\" when what
+//   remains is neither empty, nor a bare drive ("D:"), nor ends in a
+//   delimiter itself: Dovrin adds it again. "D:\dist\" reads as "D:\dist",
+//   "D:\" stays "D:\".
+// - cd /d X reads as the folder X, never as the older cd with the folder
+//   "/d X".
+// - ayac -oA B is an entry A from B whenever it splits so, with A up to
+//   the first blank when unquoted; an older "綾織 0.97" source "-oA B"
+//   would read the same. The first compile line decides the kind.
+// - No pause line: interval 0 (an interval longer than the job makes the
+//   same file).
+// - One copy block: the first destination (the second alone makes the
+//   same file). No copy block: copying off, both destinations empty and
+//   the method every file (the window's default).
+// - When both methods give the very same copy lines (a source named
+//   "*.aya", an entry named "aya??.out"): the made files.
+// - Without encryption the passphrase is empty.
+//
+// The folders of the wildcard method come in the path order of this
+// platform (ComparePaths): a file made where the order differs for some
+// name is refused at the first folder out of place.
+
+#ifndef DOVRIN_CORE_BATCH_READER_H_
+#define DOVRIN_CORE_BATCH_READER_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "core/job.h"
+
+namespace dovrin {
+
+// The largest batch file read: far beyond any real project (200,000
+// sources copied to two folders make about 40 MB), and a bound on what an
+// endless input can make a reader hold.
+inline constexpr std::size_t kMaxBatchFileBytes = std::size_t{256} << 20;
+// The longest line read, without its line end: two texts of the longest a
+// window field or a list line holds, every byte a doubled "%", still fit.
+inline constexpr std::size_t kMaxBatchLineBytes = std::size_t{256} << 10;
+
+struct TBatchLimits {
+  std::size_t MaxFileBytes = kMaxBatchFileBytes;
+  std::size_t MaxLineBytes = kMaxBatchLineBytes;
+};
+
+// What was expected where a batch file was refused. Detail (below) names
+// the text where one is said.
+enum class TBatchExpected {
+  kBatchFile,           // the file is empty
+  kSmallerFile,         // over MaxFileBytes; the line where it is passed
+  kShorterLine,         // over MaxLineBytes
+  kNoControlCharacter,  // a control character other than a line end
+  kCodePage932,         // a text whose bytes are not code page 932
+  kCdLine,              // cd /d FOLDER
+  kFolder,              // the compiler's folder: not empty, quotes closed
+  kEmptyLine,           // the empty line after the cd line
+  kCompileLine,         // ayac ..., the first compile line or after a pause
+  // After a compile line: another one, pause, an empty line opening the
+  // copy lines, or the end of the file.
+  kNextLine,
+  kOutCompileLine,    // ayac -oNAME SOURCE, as the first compile line
+  kExaCompileLine,    // ayac SOURCE, as the first compile line
+  kSamePassphrase,    // ayac -p"..." SOURCE with the first line's passphrase
+  kOutputName,        // a name after -o, then one blank
+  kSource,            // a source: not empty, quotes closed
+  kPassphrase,        // the passphrase in quotes, then one blank
+  kLongerPassphrase,  // a passphrase of at least 16 bytes
+  kPause,             // a pause line here; Detail: the interval
+  kNoPause,           // no pause here; Detail: the interval
+  kShorterInterval,   // the first pause after at most 10 compile lines
+  kCopyLine,          // copy NAME DEST; Detail: NAME
+  kDestination,       // a destination after the name: not empty, quotes closed
+  kSameDestination,   // the destination of the block's first copy line
+  // After a block's last copy line: an empty line opening the second
+  // destination's, or the end of the file.
+  kEndOfBlock,
+  kEndOfFile,  // nothing after the second copy block
+  // setlocal DisableDelayedExpansion only as the first line, and only
+  // when some text holds a "!".
+  kDelayedExpansionLine,
+};
+
+struct TBatchRefusal {
+  std::size_t Line = 0;    // from 1; one past the last line at its end
+  std::size_t Column = 1;  // the byte of the line where reading stopped, from 1
+  TBatchExpected Expected = TBatchExpected::kBatchFile;
+  // UTF-8: at most 16 characters of the line from Column, "…" when more
+  // follow; a byte that is no code page 932 character or a control
+  // character as \xNN. Empty at the end of the file.
+  std::string Piece;
+  // UTF-8, escaped as Piece: the name a copy line must hold, the interval.
+  std::string Detail;
+};
+
+// Exactly one of the job read, or why it cannot be.
+class TBatchReading {
+ public:
+  explicit TBatchReading(TJob job) : value_(std::move(job)) {}
+  explicit TBatchReading(TBatchRefusal refusal) : value_(std::move(refusal)) {}
+
+  bool ok() const { return std::holds_alternative<TJob>(value_); }
+  const TJob& job() const { return std::get<TJob>(value_); }
+  TJob& job() { return std::get<TJob>(value_); }
+  const TBatchRefusal& refusal() const {
+    return std::get<TBatchRefusal>(value_);
+  }
+
+ private:
+  std::variant<TJob, TBatchRefusal> value_;
+};
+
+// The job the batch file `bytes` holds. The work grows with the size of the
+// file as making it does (the wildcard method sorts the sources once).
+TBatchReading ReadJob(std::string_view bytes, const TBatchLimits& limits = {});
+
+}  // namespace dovrin
+
+#endif  // DOVRIN_CORE_BATCH_READER_H_

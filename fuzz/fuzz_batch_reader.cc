@@ -1,0 +1,110 @@
+// Reading a batch file: any bytes are either refused at a line of theirs,
+// with a piece and a detail fit to show, or read into a job that makes a
+// batch again; that batch reads back into the same job, and has as many
+// lines as the bytes read, so that no line was dropped.
+//
+// The input is the batch file itself. Small limits let the fuzzer reach
+// the refusals of a long line and a large file.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "core/batch_reader.h"
+#include "core/job.h"
+#include "fuzz/fuzz_util.h"
+
+namespace {
+
+using dovrin::fuzz::Check;
+
+bool SameJob(const dovrin::TJob& a, const dovrin::TJob& b) {
+  if (a.Entries.size() != b.Entries.size()) return false;
+  for (std::size_t i = 0; i < a.Entries.size(); ++i) {
+    if (a.Entries[i].OutputName != b.Entries[i].OutputName ||
+        a.Entries[i].SourcePath != b.Entries[i].SourcePath)
+      return false;
+  }
+  return a.Kind == b.Kind && a.CompilerDir == b.CompilerDir &&
+         a.Sources == b.Sources && a.Encrypt == b.Encrypt &&
+         a.Passphrase == b.Passphrase && a.StopEvery == b.StopEvery &&
+         a.Copy.Enabled == b.Copy.Enabled && a.Copy.Dest1 == b.Copy.Dest1 &&
+         a.Copy.Dest2 == b.Copy.Dest2 && a.Copy.AllFiles == b.Copy.AllFiles;
+}
+
+// The lines of `bytes` as a reader of LF or CR LF line ends has them: each
+// line end closes a line, and bytes after the last one make one more.
+std::size_t LineCount(std::string_view bytes) {
+  std::size_t lines = 0;
+  for (char c : bytes) lines += c == '\n';
+  return lines + (!bytes.empty() && bytes.back() != '\n');
+}
+
+// 1 when `bytes` begin with the line that turns delayed expansion off
+// (a batch without a "!" need not, and older ones never did).
+std::size_t Setlocal(std::string_view bytes) {
+  const std::string_view line = "setlocal DisableDelayedExpansion";
+  return bytes.starts_with(line) && bytes.size() > line.size() &&
+                 (bytes[line.size()] == '\n' || bytes[line.size()] == '\r')
+             ? 1
+             : 0;
+}
+
+// Line `number` (from 1) without its line end, or empty past the last.
+std::string_view LineAt(std::string_view bytes, std::size_t number) {
+  for (std::size_t n = 1; !bytes.empty(); ++n) {
+    const std::size_t end = bytes.find('\n');
+    std::string_view line = bytes.substr(0, end);
+    if (n == number) {
+      if (end != std::string_view::npos && line.ends_with('\r'))
+        line.remove_suffix(1);
+      return line;
+    }
+    if (end == std::string_view::npos) break;
+    bytes.remove_prefix(end + 1);
+  }
+  return {};
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  dovrin::TBatchLimits limits;
+  limits.MaxLineBytes = 300;
+  limits.MaxFileBytes = 3000;
+  const dovrin::TBatchReading read = dovrin::ReadJob(bytes, limits);
+  if (!read.ok()) {
+    const dovrin::TBatchRefusal& r = read.refusal();
+    const std::size_t lines = LineCount(bytes);
+    Check(r.Line >= 1 && r.Line <= lines + 1, "a refusal past the lines");
+    const std::string_view line = LineAt(bytes, r.Line);
+    Check(r.Column >= 1 && (r.Column <= line.size() + 1 ||
+                            r.Expected == dovrin::TBatchExpected::kSmallerFile),
+          "a refusal past its line");
+    Check(r.Expected == dovrin::TBatchExpected::kSmallerFile ||
+              r.Piece.empty() == (r.Column > line.size()),
+          "a refusal without its piece, or a piece of nothing");
+    dovrin::fuzz::CheckMessage(r.Piece);
+    dovrin::fuzz::CheckMessage(r.Detail);
+    return 0;
+  }
+  const dovrin::TJobOutcome made = dovrin::MakeBatch(read.job());
+  Check(made.ok(), "a job read does not make a batch");
+  Check(LineCount(made.batch()) - Setlocal(made.batch()) ==
+            LineCount(bytes) - Setlocal(bytes),
+        "the batch made from a job read has other lines than the bytes read");
+  const dovrin::TBatchReading again = dovrin::ReadJob(made.batch());
+  if (!again.ok()) {
+    std::fprintf(stderr, "refused at line %zu, column %zu: %s\n",
+                 again.refusal().Line, again.refusal().Column,
+                 again.refusal().Piece.c_str());
+  }
+  Check(again.ok(), "the batch made from a job read cannot be read");
+  Check(SameJob(again.job(), read.job()),
+        "the batch made from a job read reads as another job");
+  return 0;
+}
