@@ -10,6 +10,7 @@
 
 #include "core/batch_text.h"
 #include "core/exa_job.h"
+#include "core/out_job.h"
 #include "core/path_helpers.h"
 #include "text/cp932.h"
 #include "text/lead_byte.h"
@@ -219,6 +220,7 @@ class Reader {
   void ReadCopyBlocks(TJob* job);
 
   std::size_t MethodCount(TMethod m) const;
+  const std::vector<std::size_t>& MissedNames() const;
   // The name that line `i` of a block copies by method `m`, in `scratch`.
   std::string_view NameOf(TMethod m, std::size_t i, std::string* scratch);
   // The length of the word at the start of `rest` that was written from
@@ -248,6 +250,8 @@ class Reader {
   std::string compile_prefix_;  // exa: "ayac " or "ayac -p"..." "
   std::vector<std::string> folders_;
   bool folders_known_ = false;
+  mutable std::vector<std::size_t> missed_;  // see MissedNames
+  mutable bool missed_known_ = false;
   std::string scratch_, word_, back_, utf8_;
 };
 
@@ -561,15 +565,29 @@ void Reader::ReadCompileLines(TJob* job) {
 }
 
 std::size_t Reader::MethodCount(TMethod m) const {
-  if (m == TMethod::kMade || kind_ == TJobKind::kOut)
-    return m == TMethod::kMade ? names_.size() : 1;
+  if (m == TMethod::kMade) return names_.size();
+  if (kind_ == TJobKind::kOut) return 1 + MissedNames().size();
   return folders_.size();
+}
+
+// The all-files copy block of an out job: the pattern, then the made-files
+// line of each entry the pattern does not take, in table order.
+const std::vector<std::size_t>& Reader::MissedNames() const {
+  if (!missed_known_) {
+    for (std::size_t i = 0; i < names_.size(); ++i) {
+      if (!OutPatternTakes(names_[i])) missed_.push_back(i);
+    }
+    missed_known_ = true;
+  }
+  return missed_;
 }
 
 std::string_view Reader::NameOf(TMethod m, std::size_t i,
                                 std::string* scratch) {
-  if (kind_ == TJobKind::kOut)
-    return m == TMethod::kMade ? names_[i] : kOutPattern;
+  if (kind_ == TJobKind::kOut) {
+    if (m == TMethod::kMade) return names_[i];
+    return i == 0 ? kOutPattern : names_[MissedNames()[i - 1]];
+  }
   if (m == TMethod::kMade) {
     *scratch = ExaNameOf(names_[i]);
   } else {
@@ -626,6 +644,11 @@ TBlock Reader::MatchBlock(TMethod m) {
   }
   const std::size_t count = MethodCount(m);
   for (std::size_t i = 0; i < count; ++i, ++block.lines) {
+    // Before the lines of the names the pattern misses were written, an
+    // all-files block of an out job was its pattern line alone.
+    if (i == 1 && m == TMethod::kAll && kind_ == TJobKind::kOut &&
+        (at_.at_end || at_.line.empty()))
+      break;
     const std::string_view name = NameOf(m, i, &scratch_);
     const std::string_view line = at_.line;
     if (at_.at_end || !line.starts_with(kCopy))

@@ -48,6 +48,16 @@ std::size_t NameCharacterAt(std::string_view s) {
              : 0;
 }
 
+// "copy " + BatchWord(name) + " " + dest: a file this script makes, by
+// its name.
+template <class Script>
+void AppendMadeCopyLine(std::string_view name, std::string_view dest,
+                        Script* script) {
+  script->AppendLine("copy ", TWordPiece::Word(name), " ", dest);
+}
+
+}  // namespace
+
 // Whether COPY takes the file `name`, in the compiler's folder, for
 // kOutPattern on every cmd.exe: "aya", exactly two characters that are no
 // "." (a double-byte character is one), ".out", the letters in any case.
@@ -75,16 +85,6 @@ bool OutPatternTakes(std::string_view name) {
   }
   return middle.empty();
 }
-
-// "copy " + BatchWord(name) + " " + dest: a file this script makes, by
-// its name.
-template <class Script>
-void AppendMadeCopyLine(std::string_view name, std::string_view dest,
-                        Script* script) {
-  script->AppendLine("copy ", TWordPiece::Word(name), " ", dest);
-}
-
-}  // namespace
 
 TBatchScript BuildOutScript(const TOutJob& job) {
   const bool dest1 = job.Copy.Enabled && !job.Copy.Dest1.empty();

@@ -44,6 +44,10 @@ std::vector<std::string> ValidateOutJob(const TOutJob& job);
 // "!" begins with DelayedExpansionOffLine().
 TBatchScript BuildOutScript(const TOutJob& job);
 
+// Whether the all-files copy line's pattern takes the output `name` (code
+// page 932) on every cmd.exe, so that it needs no line of its own.
+bool OutPatternTakes(std::string_view name);
+
 }  // namespace dovrin
 
 #endif  // DOVRIN_CORE_OUT_JOB_H_
