@@ -87,7 +87,10 @@ std::string MeaningOf(const ExitInfo& e) {
 }
 
 constexpr std::string_view kNothingWritten =
-    "Nothing is written unless the status is 0.";
+    "With --output FILE, nothing is written unless the status is 0: a "
+    "file already there stays as it was. With --output -, a write that "
+    "fails part-way (a full disk, a file size limit) leaves in the stream "
+    "what was already written, since a stream cannot be unwritten.";
 
 constexpr std::string_view kExampleIntro =
     "Three sources, encrypted, a pause after every second compilation, and "
