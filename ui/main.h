@@ -3,8 +3,8 @@
 // every piece of editable state; a "作成" action turns that state into a job
 // for the script generator.
 //
-// Every control is a public member whose objectName is its member name, so
-// tests can find them both ways; the controls of the two option panels are
+// Every control is a public member whose objectName is its member name (the
+// tests find them by that name); the controls of the two option panels are
 // members of their panel, named with the page's suffix. Handlers are public
 // slots named after the control and the event.
 
