@@ -85,9 +85,12 @@ std::vector<std::string> Sanitized(const std::vector<std::string>& args) {
 // Every line of a written script as the model reads it: none may run,
 // redirect or expand what the user did not give.
 void CheckScript(const std::string& bytes) {
-  Check(bytes.starts_with("cd /d ") && bytes.ends_with("\r\n"),
-        "a script that is no script");
+  // A script that writes a "!" first turns delayed expansion off.
+  constexpr std::string_view kSetlocal = "setlocal DisableDelayedExpansion\r\n";
   std::string_view rest = bytes;
+  if (rest.starts_with(kSetlocal)) rest.remove_prefix(kSetlocal.size());
+  Check(rest.starts_with("cd /d ") && bytes.ends_with("\r\n"),
+        "a script that is no script");
   while (!rest.empty()) {
     const std::size_t end = rest.find("\r\n");
     Check(end != std::string_view::npos, "a line without CR LF");

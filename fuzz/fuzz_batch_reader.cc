@@ -94,9 +94,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   }
   const dovrin::TJobOutcome made = dovrin::MakeBatch(read.job());
   Check(made.ok(), "a job read does not make a batch");
-  Check(LineCount(made.batch()) - Setlocal(made.batch()) ==
-            LineCount(bytes) - Setlocal(bytes),
-        "the batch made from a job read has other lines than the bytes read");
+  // An all-files block of an out job from before the names its pattern
+  // misses got lines of their own is read as it was meant, and made anew
+  // with those lines.
+  const bool older_all_files = read.job().Kind == dovrin::TJobKind::kOut &&
+                               read.job().Copy.Enabled &&
+                               read.job().Copy.AllFiles;
+  Check(
+      LineCount(made.batch()) - Setlocal(made.batch()) ==
+              LineCount(bytes) - Setlocal(bytes) ||
+          (older_all_files && LineCount(made.batch()) - Setlocal(made.batch()) >
+                                  LineCount(bytes) - Setlocal(bytes)),
+      "the batch made from a job read has other lines than the bytes read");
   const dovrin::TBatchReading again = dovrin::ReadJob(made.batch());
   if (!again.ok()) {
     std::fprintf(stderr, "refused at line %zu, column %zu: %s\n",
