@@ -92,6 +92,10 @@ std::vector<std::string> ScriptLines(const std::string& bytes) {
     lines.push_back(utf8);
     rest.remove_prefix(end + 2);
   }
+  // A script that writes a "!" first turns delayed expansion off.
+  if (!lines.empty() && lines[0] == "setlocal DisableDelayedExpansion") {
+    lines.erase(lines.begin());
+  }
   Check(lines.size() >= 2 && lines[0] == "cd /d C:\\ayac" && lines[1].empty(),
         "the preamble");
   lines.erase(lines.begin(), lines.begin() + 2);
