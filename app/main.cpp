@@ -1,12 +1,11 @@
 // Start-up: the application object, the one window, the event loop.
 
-#include "ui/main.h"
-
 #include <QIcon>
 #include <cstdio>
 #include <exception>
 
 #include "app/application.h"
+#include "ui/form1.h"
 #include "ui/message_boxes.h"
 #include "ui/platform.h"
 #include "ui/text_boundary.h"

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "core/exa_job.h"
-#include "ui/main.h"
+#include "ui/form1.h"
 
 extern char** environ;
 

@@ -12,7 +12,7 @@
 #include <QPushButton>
 
 #include "ui/dialog_paths.h"
-#include "ui/main.h"
+#include "ui/form1.h"
 #include "ui/message_boxes.h"
 #include "ui/text_boundary.h"
 

@@ -20,7 +20,7 @@
 #include <memory>
 
 #include "ui/dialog_paths.h"
-#include "ui/main.h"
+#include "ui/form1.h"
 #include "ui/test_helpers.h"
 
 namespace dovrin::habits_test {

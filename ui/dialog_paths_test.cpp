@@ -15,7 +15,7 @@
 #include <optional>
 
 #include "core/test_util.h"
-#include "ui/main.h"
+#include "ui/form1.h"
 #include "ui/test_helpers.h"
 
 namespace dovrin {

@@ -4,7 +4,7 @@
 #include <QSignalBlocker>
 
 #include "core/exa_job.h"
-#include "ui/main.h"
+#include "ui/form1.h"
 #include "ui/message_boxes.h"
 #include "ui/text_boundary.h"
 

@@ -14,7 +14,7 @@
 
 #include "text/cp932.h"
 #include "ui/dialog_paths.h"
-#include "ui/main.h"
+#include "ui/form1.h"
 #include "ui/test_helpers.h"
 #include "ui/text_boundary.h"
 

@@ -28,7 +28,7 @@
 #include "core/batch_script.h"
 #include "text/cp932.h"
 #include "ui/dialog_paths.h"
-#include "ui/main.h"
+#include "ui/form1.h"
 #include "ui/message_boxes.h"
 #include "ui/test_helpers.h"
 #include "ui/text_boundary.h"

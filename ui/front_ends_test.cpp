@@ -16,7 +16,7 @@
 #include "cli/cli.h"
 #include "core/job.h"
 #include "core/messages.h"
-#include "ui/main.h"
+#include "ui/form1.h"
 #include "ui/test_helpers.h"
 #include "ui/text_boundary.h"
 

@@ -28,7 +28,7 @@
 #include <memory>
 
 #include "ui/browse_folder.h"
-#include "ui/main.h"
+#include "ui/form1.h"
 #include "ui/message_boxes.h"
 #include "ui/platform.h"
 #include "ui/test_helpers.h"

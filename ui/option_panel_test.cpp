@@ -19,7 +19,7 @@
 
 #include "ui/browse_folder.h"
 #include "ui/dialog_paths.h"
-#include "ui/main.h"
+#include "ui/form1.h"
 #include "ui/test_helpers.h"
 
 namespace dovrin::panel_test {

@@ -8,7 +8,7 @@
 #include <climits>
 
 #include "core/out_job.h"
-#include "ui/main.h"
+#include "ui/form1.h"
 #include "ui/message_boxes.h"
 #include "ui/text_boundary.h"
 

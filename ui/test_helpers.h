@@ -48,7 +48,7 @@
 
 #include "tests/case_name.h"
 #include "text/cp932.h"
-#include "ui/main.h"
+#include "ui/form1.h"
 #include "ui/widgets.h"
 
 // Readable failure output for QString and QStringList.

@@ -7,7 +7,7 @@
 #include <QIcon>
 #include <cstdio>
 
-#include "ui/main.h"
+#include "ui/form1.h"
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");

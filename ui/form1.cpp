@@ -1,4 +1,4 @@
-#include "ui/main.h"
+#include "ui/form1.h"
 
 #include <QAbstractItemView>
 #include <QCloseEvent>

@@ -8,8 +8,8 @@
 // members of their panel, named with the page's suffix. Handlers are public
 // slots named after the control and the event.
 
-#ifndef DOVRIN_UI_MAIN_H_
-#define DOVRIN_UI_MAIN_H_
+#ifndef DOVRIN_UI_FORM1_H_
+#define DOVRIN_UI_FORM1_H_
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -163,7 +163,7 @@ class TForm1 : public QWidget {
   void sakusei97Click();
 
  protected:
-  // Runs FormClose and lets the window close (main.cpp).
+  // Runs FormClose and lets the window close (form1.cpp).
   void closeEvent(QCloseEvent* event) override;
   // Watches the pages' table controls (out_page.cpp).
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -219,4 +219,4 @@ class TForm1 : public QWidget {
 
 }  // namespace dovrin
 
-#endif  // DOVRIN_UI_MAIN_H_
+#endif  // DOVRIN_UI_FORM1_H_

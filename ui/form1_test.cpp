@@ -2,7 +2,7 @@
 // focus order, and the kinds of control Qt has no widget for; on the
 // offscreen platform with the real TForm1.
 
-#include "ui/main.h"
+#include "ui/form1.h"
 
 #include <gtest/gtest.h>
 
