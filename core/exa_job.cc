@@ -6,6 +6,7 @@
 #include "core/messages.h"
 #include "core/out_job.h"
 #include "core/path_helpers.h"
+#include "core/script_frame.h"
 
 namespace dovrin {
 
@@ -41,9 +42,8 @@ TWordShape StemShapeOf(std::string_view s, const TWordShape& whole) {
 }  // namespace
 
 TBatchScript BuildExaScript(const TExaJob& job) {
-  const bool dest1 = job.Copy.Enabled && !job.Copy.Dest1.empty();
-  const bool dest2 = job.Copy.Enabled && !job.Copy.Dest2.empty();
-  const bool made = (dest1 || dest2) && !job.Copy.AllFiles;
+  const bool copies = CopiesAnywhere(job.Copy);
+  const bool made = copies && !job.Copy.AllFiles;
 
   // Each source is looked at once: its shape serves the compile line and
   // its copy lines, and refuses an uncarriable source before anything is
@@ -51,10 +51,7 @@ TBatchScript BuildExaScript(const TExaJob& job) {
   const std::size_t n = job.Sources.size();
   std::vector<TWordShape> shapes(n);
   std::vector<TWordShape> stem_shapes(made ? n : 0);
-  bool exclamation = HoldsExclamationMark(job.CompilerDir) ||
-                     (job.Encrypt && HoldsExclamationMark(job.Passphrase)) ||
-                     (dest1 && HoldsExclamationMark(job.Copy.Dest1)) ||
-                     (dest2 && HoldsExclamationMark(job.Copy.Dest2));
+  bool exclamation = job.Encrypt && HoldsExclamationMark(job.Passphrase);
   for (std::size_t i = 0; i < n; ++i) {
     shapes[i] = WordShapeOf(job.Sources[i]);
     if (!shapes[i].carriable) throw EUncarriableText();
@@ -65,7 +62,7 @@ TBatchScript BuildExaScript(const TExaJob& job) {
   // part of a carriable source.
   std::vector<std::string> folders;
   std::vector<TWordShape> folder_shapes;
-  if ((dest1 || dest2) && job.Copy.AllFiles) {
+  if (copies && job.Copy.AllFiles) {
     folders = UniqueDirectories(job.Sources);
     folder_shapes.reserve(folders.size());
     for (const std::string& x : folders)
@@ -78,38 +75,34 @@ TBatchScript BuildExaScript(const TExaJob& job) {
   const std::string prefix =
       job.Encrypt ? "ayac -p" + QuotedArgument(job.Passphrase) + " "
                   : std::string("ayac ");
-  const std::string folder_line = PreambleLine(job.CompilerDir);
-  std::vector<std::string> dests;
-  if (dest1) dests.push_back(CopyDestinationWord(job.Copy.Dest1));
-  if (dest2) dests.push_back(CopyDestinationWord(job.Copy.Dest2));
 
-  return BuildSized([&](auto* script) {
-    if (exclamation) script->AppendLine(DelayedExpansionOffLine());
-    script->AppendLine(folder_line);
-    int k = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-      script->AppendLine(prefix,
-                         TWordPiece::Argument(job.Sources[i], shapes[i]));
-      if (PauseFollows(++k, job.StopEvery)) script->AppendLine(PauseLine());
-    }
-    for (const std::string& dest : dests) {
-      script->AppendLine(SeparatorLine());
-      if (job.Copy.AllFiles) {
-        // A folder ends in its delimiter, and "*.exa" holds no "%" and no
-        // sign: the pattern adds nothing to the folder's shape.
-        for (std::size_t i = 0; i < folders.size(); ++i)
-          script->AppendLine(
-              "copy ", TWordPiece::Word(folders[i], folder_shapes[i], "*.exa"),
-              " ", dest);
-      } else {
-        for (std::size_t i = 0; i < n; ++i)
-          script->AppendLine("copy ",
-                             TWordPiece::Word(ExaStemOf(job.Sources[i]),
-                                              stem_shapes[i], kExaExtension),
-                             " ", dest);
-      }
-    }
-  });
+  return BuildFramedScript(
+      job.CompilerDir, job.Copy, exclamation,
+      [&](auto* script) {
+        int k = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+          script->AppendLine(prefix,
+                             TWordPiece::Argument(job.Sources[i], shapes[i]));
+          if (PauseFollows(++k, job.StopEvery)) script->AppendLine(PauseLine());
+        }
+      },
+      [&](auto* script, std::string_view dest) {
+        if (job.Copy.AllFiles) {
+          // A folder ends in its delimiter, and "*.exa" holds no "%" and no
+          // sign: the pattern adds nothing to the folder's shape.
+          for (std::size_t i = 0; i < folders.size(); ++i)
+            script->AppendLine(
+                "copy ",
+                TWordPiece::Word(folders[i], folder_shapes[i], "*.exa"), " ",
+                dest);
+        } else {
+          for (std::size_t i = 0; i < n; ++i)
+            script->AppendLine("copy ",
+                               TWordPiece::Word(ExaStemOf(job.Sources[i]),
+                                                stem_shapes[i], kExaExtension),
+                               " ", dest);
+        }
+      });
 }
 
 }  // namespace dovrin

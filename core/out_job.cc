@@ -4,6 +4,7 @@
 
 #include "core/batch_text.h"
 #include "core/messages.h"
+#include "core/script_frame.h"
 #include "text/lead_byte.h"
 
 namespace dovrin {
@@ -87,46 +88,32 @@ bool OutPatternTakes(std::string_view name) {
 }
 
 TBatchScript BuildOutScript(const TOutJob& job) {
-  const bool dest1 = job.Copy.Enabled && !job.Copy.Dest1.empty();
-  const bool dest2 = job.Copy.Enabled && !job.Copy.Dest2.empty();
-  bool exclamation = HoldsExclamationMark(job.CompilerDir) ||
-                     (dest1 && HoldsExclamationMark(job.Copy.Dest1)) ||
-                     (dest2 && HoldsExclamationMark(job.Copy.Dest2));
+  bool exclamation = false;
   for (const TOutEntry& e : job.Entries) {
     exclamation = exclamation || HoldsExclamationMark(e.OutputName) ||
                   HoldsExclamationMark(e.SourcePath);
   }
-  const std::string folder_line = PreambleLine(job.CompilerDir);
-  std::vector<std::string> dests;
-  if (dest1) dests.push_back(CopyDestinationWord(job.Copy.Dest1));
-  if (dest2) dests.push_back(CopyDestinationWord(job.Copy.Dest2));
-
   // Every text goes in as a word, which refuses an uncarriable one; the
   // script then goes nowhere.
-  return BuildSized([&](auto* script) {
-    if (exclamation) script->AppendLine(DelayedExpansionOffLine());
-    script->AppendLine(folder_line);
-    int k = 0;
-    for (const TOutEntry& e : job.Entries) {
-      script->AppendLine("ayac -o", TWordPiece::Argument(e.OutputName), " ",
-                         TWordPiece::Argument(e.SourcePath));
-      if (PauseFollows(++k, job.StopEvery)) script->AppendLine(PauseLine());
-    }
-    for (const std::string& dest : dests) {
-      script->AppendLine(SeparatorLine());
-      if (job.Copy.AllFiles) {
-        // The pattern as ever, then by name what it would miss.
-        script->AppendLine("copy ", kOutPattern, " ", dest);
+  return BuildFramedScript(
+      job.CompilerDir, job.Copy, exclamation,
+      [&](auto* script) {
+        int k = 0;
         for (const TOutEntry& e : job.Entries) {
-          if (!OutPatternTakes(e.OutputName))
+          script->AppendLine("ayac -o", TWordPiece::Argument(e.OutputName), " ",
+                             TWordPiece::Argument(e.SourcePath));
+          if (PauseFollows(++k, job.StopEvery)) script->AppendLine(PauseLine());
+        }
+      },
+      [&](auto* script, std::string_view dest) {
+        // The pattern as ever, then by name what it would miss.
+        if (job.Copy.AllFiles)
+          script->AppendLine("copy ", kOutPattern, " ", dest);
+        for (const TOutEntry& e : job.Entries) {
+          if (!job.Copy.AllFiles || !OutPatternTakes(e.OutputName))
             AppendMadeCopyLine(e.OutputName, dest, script);
         }
-      } else {
-        for (const TOutEntry& e : job.Entries)
-          AppendMadeCopyLine(e.OutputName, dest, script);
-      }
-    }
-  });
+      });
 }
 
 }  // namespace dovrin
