@@ -59,8 +59,8 @@ class TFileDrops : public QObject {
         auto* drag = static_cast<QDragMoveEvent*>(event);
         if (!HasLocalFile(drag->mimeData())) return false;
         // Runs on every move: the Wine names, which read the prefix, and
-        // the folders' contents wait for the drop. A drop in the middle
-        // of a folder search waits for the search.
+        // the folders' contents wait for the drop. Nothing is taken in
+        // the middle of a folder search.
         const QList<QUrl> urls = drag->mimeData()->urls();
         if (!searching_ &&
             Takes(onList, !LocalFiles(urls).isEmpty() ||

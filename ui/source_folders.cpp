@@ -81,7 +81,7 @@ class TFolderSearch {
         if (info.isDir()) {
           // A link to a folder is not followed: one that points back up
           // would never end.
-          if (!info.isSymLink() && !info.isJunction()) {
+          if (!info.isSymLink() && !info.isJunction() && !info.isShortcut()) {
             pending.push_back(info.filePath());
           }
         } else if (IsSource(info.fileName())) {

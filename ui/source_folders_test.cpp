@@ -146,15 +146,19 @@ struct MaskCase {
 };
 
 // What the dialog lists and what a folder gives are one rule: the masks
-// "*.aya" and "*.綾織", letter case ignored, hidden files left out.
+// "*.aya" and "*.綾織", letter case ignored, hidden files left out (on
+// Linux a name that begins with a dot; on Windows that is an attribute).
 TEST_F(FolderDropTest, AFolderGivesTheFilesOD97ListsAsSources) {
-  const std::vector<MaskCase> cases = {
-      {"a.aya", true},      {"B.AYA", true},   {"c.Aya", true},
-      {"d.綾織", true},     {"e.txt", false},  {"f.aya.txt", false},
-      {"g.ayax", false},    {"h綾織", false},  {"i.aya.綾織", true},
-      {"j.bat", false},     {".k.aya", false}, {"l", false},
-      {"ｍ.ａｙａ", false}, {"n.exa", false},
+  std::vector<MaskCase> cases = {
+      {"a.aya", true},   {"B.AYA", true},  {"c.Aya", true},
+      {"d.綾織", true},  {"e.txt", false}, {"f.aya.txt", false},
+      {"g.ayax", false}, {"h綾織", false}, {"i.aya.綾織", true},
+      {"j.bat", false},  {"l", false},     {"ｍ.ａｙａ", false},
+      {"n.exa", false},
   };
+#ifndef _WIN32
+  cases.push_back({".k.aya", false});
+#endif
   QStringList names;
   QSet<QString> sources;
   for (const MaskCase& c : cases) {
@@ -229,35 +233,46 @@ TEST_P(FolderDropCaseTest, AddsInDropOrderEachFolderInPathOrder) {
 
 const QString kGame = QStringLiteral(u"私の ゲーム 一式");
 
-INSTANTIATE_TEST_SUITE_P(
-    Drops, FolderDropCaseTest,
-    ::testing::Values(
-        DropCase{"NestedFoldersBothMasksAndCase",
-                 {kGame + "/b.aya", kGame + "/A.AYA", kGame + "/d.綾織",
-                  kGame + "/c.Aya", kGame + "/note.txt",
-                  kGame + "/シナリオ 第一部/e.aya",
-                  kGame + "/シナリオ 第一部/深い 所/F.綾織",
-                  kGame + "/シナリオ 第一部/深い 所/x.exa"},
-                 {},
-                 {kGame},
-                 {kGame + "/A.AYA", kGame + "/b.aya", kGame + "/c.Aya",
-                  kGame + "/d.綾織", kGame + "/シナリオ 第一部/e.aya",
-                  kGame + "/シナリオ 第一部/深い 所/F.綾織"}},
-        DropCase{"FilesAndFoldersMixed",
-                 {"z.txt", "one/b.aya", "one/a.aya", "y.aya", "two/c.綾織"},
-                 {"empty"},
-                 {"z.txt", "one", "missing.aya", "https://example.com/a.aya",
-                  "y.aya", "empty", "two", "one"},
-                 {"z.txt", "one/a.aya", "one/b.aya", "y.aya", "two/c.綾織",
-                  "one/a.aya", "one/b.aya"}},
-        DropCase{"EmptyFolder", {}, {"empty"}, {"empty"}, {}},
-        DropCase{"FolderWithoutSources",
-                 {"docs/a.txt", "docs/b.aya.txt", "docs/.c.aya",
-                  "docs/.hidden/d.aya"},
-                 {"docs/sub"},
-                 {"docs"},
-                 {}}),
-    ui_test::CaseName<DropCase>);
+std::vector<DropCase> DropCases() {
+  std::vector<DropCase> cases = {
+      DropCase{"NestedFoldersBothMasksAndCase",
+               {kGame + "/b.aya", kGame + "/A.AYA", kGame + "/d.綾織",
+                kGame + "/c.Aya", kGame + "/note.txt",
+                kGame + "/シナリオ 第一部/e.aya",
+                kGame + "/シナリオ 第一部/深い 所/F.綾織",
+                kGame + "/シナリオ 第一部/深い 所/x.exa"},
+               {},
+               {kGame},
+               {kGame + "/A.AYA", kGame + "/b.aya", kGame + "/c.Aya",
+                kGame + "/d.綾織", kGame + "/シナリオ 第一部/e.aya",
+                kGame + "/シナリオ 第一部/深い 所/F.綾織"}},
+      DropCase{"FilesAndFoldersMixed",
+               {"z.txt", "one/b.aya", "one/a.aya", "y.aya", "two/c.綾織"},
+               {"empty"},
+               {"z.txt", "one", "missing.aya", "https://example.com/a.aya",
+                "y.aya", "empty", "two", "one"},
+               {"z.txt", "one/a.aya", "one/b.aya", "y.aya", "two/c.綾織",
+                "one/a.aya", "one/b.aya"}},
+      DropCase{"EmptyFolder", {}, {"empty"}, {"empty"}, {}},
+      DropCase{"FolderWithoutSources",
+               {"docs/a.txt", "docs/b.aya.txt", "docs/sub/c.exa"},
+               {"docs/sub/empty"},
+               {"docs"},
+               {}}};
+#ifndef _WIN32
+  // Hidden as on Linux: a name that begins with a dot.
+  cases.push_back({"HiddenFilesAndFolders",
+                   {"src/.a.aya", "src/.hidden/b.aya", "src/c.aya"},
+                   {},
+                   {"src"},
+                   {"src/c.aya"}});
+#endif
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Drops, FolderDropCaseTest,
+                         ::testing::ValuesIn(DropCases()),
+                         ui_test::CaseName<DropCase>);
 
 #ifndef _WIN32
 // The order is that of the names the batch file gets: there a folder ends
