@@ -20,7 +20,7 @@ awk '
   }' "$DOVRIN_BENCH_DIR/core.json"
 
 if [ -x "$build/bench/ui_bench" ]; then
-  echo "== window: appending sources, 作成 on 10,000 sources"
+  echo "== window: appending sources, a dropped folder, 作成 on 10,000 sources"
   QT_QPA_PLATFORM=offscreen "$build/bench/ui_bench"
 fi
 if [ -f bench/cli_bench.sh ]; then

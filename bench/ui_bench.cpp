@@ -1,6 +1,9 @@
 // The window's large-list paths on the offscreen platform:
 //  - appending one OD97 pick of 1,000 and of 10,000 files (what add97Click
 //    does once the dialog has returned), the list laid out and painted;
+//  - dropping a folder of 10,000 sources in 50 sub-folders (and as many other
+//    files) on the list: the search, the order and the append, against the
+//    append of one pick of as many;
 //  - "作成" on the page "綾織 0.97" with 10,000 sources, from gathering the
 //    job to the written file (everything after GD returns but the dialog
 //    itself), against dovrin-batch writing the same job as a whole process.
@@ -20,6 +23,7 @@
 
 #include "core/exa_job.h"
 #include "ui/form1.h"
+#include "ui/source_folders.h"
 
 extern char** environ;
 
@@ -77,6 +81,52 @@ BENCHMARK(BM_AppendOnePick)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
+
+// A tree of `n` sources in 50 sub-folders, each beside a file that is no
+// source; made once.
+QString SourceTree(int n) {
+  const QString root = BenchDir() + QStringLiteral("/tree%1").arg(n);
+  if (QDir(root).exists()) return root;
+  const QString building = root + QStringLiteral(".part");
+  QDir(building).removeRecursively();
+  for (int i = 0; i < n; ++i) {
+    const QString folder = building + QStringLiteral("/part%1").arg(i % 50);
+    QDir().mkpath(folder);
+    for (const QString& name : {QStringLiteral("/scene%1.aya").arg(i),
+                                QStringLiteral("/scene%1.txt").arg(i)}) {
+      QFile file(folder + name);
+      if (!file.open(QIODevice::WriteOnly)) return {};
+    }
+  }
+  QDir().rename(building, root);
+  return root;
+}
+
+void BM_DropFolder(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const QString tree = SourceTree(n);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto form = std::make_unique<dovrin::TForm1>();
+    form->show();
+    form->PC->setCurrentIndex(1);
+    QApplication::processEvents();
+    state.ResumeTiming();
+
+    const std::optional<QStringList> sources =
+        dovrin::DroppedSources({QUrl::fromLocalFile(tree)}, form.get());
+    if (sources) form->AppendExaSources(*sources);
+    QApplication::processEvents();
+
+    state.PauseTiming();
+    if (form->CL97->count() != n) state.SkipWithError("rows missing");
+    form.reset();
+    QApplication::processEvents();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_DropFolder)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // The job both sides write: 10,000 sources, encrypted, a pause after every
 // fifth, each .exa copied to one folder by name.

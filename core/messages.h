@@ -33,6 +33,16 @@ inline constexpr std::string_view kUncarriableText =
 // Anything else that ends an action.
 inline constexpr std::string_view kUnknownError = "不明なエラーが発生しました";
 
+// A folder dropped on the exa source list: its search's progress dialog.
+// kFolderSearchLabel holds one "%s", for the count found so far.
+inline constexpr std::string_view kFolderSearchTitle = "フォルダから追加";
+inline constexpr std::string_view kFolderSearchLabel =
+    "コンパイルするファイルを探しています（%s 個）";
+inline constexpr std::string_view kCancelButton = "キャンセル";
+// A folder dropped where one source file goes. One "%s", for the folder.
+inline constexpr std::string_view kFolderNotOneSource =
+    "フォルダ %s はコンパイルするファイルにできません";
+
 // The labels of a job's fields, as the window names them.
 inline constexpr std::string_view kCompilerDirLabel = "ayacがあるディレクトリ";
 inline constexpr std::string_view kOutputNameLabel = "出力するファイル";

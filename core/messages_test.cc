@@ -15,7 +15,9 @@ TEST(MessagesTest, EveryTextHasItsCodePage932Form) {
         msg::kNoSources, msg::kShortPassphrase, msg::kCreateError,
         msg::kWriteError, msg::kUncarriableText, msg::kUnknownError,
         msg::kCompilerDirLabel, msg::kOutputNameLabel, msg::kSourceLabel,
-        msg::kPassphraseLabel, msg::kDest1Label, msg::kDest2Label}) {
+        msg::kPassphraseLabel, msg::kDest1Label, msg::kDest2Label,
+        msg::kFolderSearchTitle, msg::kFolderSearchLabel, msg::kCancelButton,
+        msg::kFolderNotOneSource}) {
     SCOPED_TRACE(text);
     EXPECT_NO_THROW(Cp932Of(text));
   }

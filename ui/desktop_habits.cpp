@@ -14,6 +14,7 @@
 #include "ui/dialog_paths.h"
 #include "ui/form1.h"
 #include "ui/message_boxes.h"
+#include "ui/source_folders.h"
 #include "ui/text_boundary.h"
 
 namespace dovrin {
@@ -28,9 +29,10 @@ bool HasLocalFile(const QMimeData* data) {
   return false;
 }
 
-// Takes the files dropped on CL97 (appended as a pick in OD97 appends them)
-// and on CL (the selected entry's source, as a pick in OD sets it). A drag
-// with no local file in it, plain text for one, is left to the control.
+// Takes the files dropped on CL97 (appended as a pick in OD97 appends them,
+// a folder as the source files beneath it) and on CL (the selected entry's
+// source, as a pick in OD sets it; a folder cannot be one). A drag with no
+// local file in it, plain text for one, is left to the control.
 class TFileDrops : public QObject {
  public:
   explicit TFileDrops(TForm1* form)
@@ -56,9 +58,13 @@ class TFileDrops : public QObject {
       case QEvent::DragMove: {
         auto* drag = static_cast<QDragMoveEvent*>(event);
         if (!HasLocalFile(drag->mimeData())) return false;
-        // Runs on every move: the Wine names, which read the prefix, wait
-        // for the drop.
-        if (Takes(onList, LocalFiles(drag->mimeData()->urls()))) {
+        // Runs on every move: the Wine names, which read the prefix, and
+        // the folders' contents wait for the drop. Nothing is taken in
+        // the middle of a folder search.
+        const QList<QUrl> urls = drag->mimeData()->urls();
+        if (!searching_ &&
+            Takes(onList, !LocalFiles(urls).isEmpty() ||
+                              !FirstLocalFolder(urls).isEmpty())) {
           drag->acceptProposedAction();
         } else {
           drag->ignore();
@@ -68,9 +74,30 @@ class TFileDrops : public QObject {
       case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
         if (!HasLocalFile(drop->mimeData())) return false;
-        const std::optional<QStringList> files =
-            DroppedFiles(drop->mimeData()->urls());
-        if (!files || !Takes(onList, *files)) {
+        if (searching_) {
+          drop->ignore();
+          return true;
+        }
+        const QList<QUrl> urls = drop->mimeData()->urls();
+        std::optional<QStringList> files;
+        if (onList) {
+          searching_ = true;
+          RunGuarded([&] { files = DroppedSources(urls, form_); });
+          searching_ = false;
+        } else {
+          files = DroppedFiles(urls);
+          if (files && files->isEmpty() && Takes(onList, true)) {
+            // Only folders: say why nothing happens, as for a file that
+            // cannot be named.
+            const QString folder = FirstLocalFolder(urls);
+            if (!folder.isEmpty()) {
+              ShowWarning(Utf8(
+                  msg::Format(msg::kFolderNotOneSource,
+                              QDir::toNativeSeparators(folder).toStdString())));
+            }
+          }
+        }
+        if (!files || !Takes(onList, !files->isEmpty())) {
           drop->ignore();
           return true;
         }
@@ -90,15 +117,15 @@ class TFileDrops : public QObject {
   }
 
  private:
-  // Whether a drop of `files` (of LocalFiles or DroppedFiles, which hold
-  // the same number) would change anything.
-  bool Takes(bool onList, const QStringList& files) const {
-    return !files.isEmpty() && (onList || SelectedRow(form_->OL) >= 0);
+  // Whether a drop that holds something to take would change anything.
+  bool Takes(bool onList, bool holdsSomething) const {
+    return holdsSomething && (onList || SelectedRow(form_->OL) >= 0);
   }
 
   TForm1* form_;
   const QObject* list_;
   const QObject* field_;
+  bool searching_ = false;
 };
 
 // The name a screen reader gives `field`, from the label or caption that

@@ -11,6 +11,7 @@
 #include "ui/dialog_paths.h"
 #include "ui/japanese_ui.h"
 #include "ui/message_boxes.h"
+#include "ui/source_folders.h"
 #include "ui/text_boundary.h"
 
 namespace dovrin {
@@ -22,8 +23,6 @@ namespace {
 // text and the masks go to the dialog's file list directly
 // (ApplySourceMasks).
 const QString kSourceFilter = QStringLiteral("綾織(*.aya;綾織)");
-const QStringList kSourceMasks = {QStringLiteral("*.aya"),
-                                  QStringLiteral("*.綾織")};
 
 // The save dialog's file types as "description (mask)"; the dialog shows
 // the descriptions only.
@@ -35,7 +34,7 @@ const QStringList kBatchFilters = {
 
 void ApplySourceMasks(QFileDialog* dialog) {
   if (auto* model = dialog->findChild<QFileSystemModel*>()) {
-    model->setNameFilters(kSourceMasks);
+    model->setNameFilters(SourceMasks());
   }
 }
 
@@ -75,7 +74,7 @@ QFileDialog* MakeSourceDialog(QWidget* parent, const char* name,
     // shows only the description.
     dialog->setOptions(DialogOptions(QFileDialog::HideNameFilterDetails));
     dialog->setNameFilter(kSourceFilter + QStringLiteral(" (") +
-                          kSourceMasks.join(u';') + QStringLiteral(")"));
+                          SourceMasks().join(u';') + QStringLiteral(")"));
   } else {
     dialog->setOptions(DialogOptions());
     dialog->setNameFilter(kSourceFilter);
