@@ -23,10 +23,11 @@
 
 namespace dovrin {
 
-// How an operation of the file layer ended: ok, or how and why it failed.
-// The one way the file layer fails, on every platform; a value, never
-// thrown. Modelled on LevelDB's Status, but plain data: copying one is
-// cheap, and an ok one holds no text.
+// How an operation of the file layer ended: ok, or what failed, why, and
+// the system's own text. The one way the file layer fails, on every
+// platform: a value, never thrown. Modelled on LevelDB's Status, with a
+// reason beside the code, so that a front end can word the usual ones in
+// its own language.
 class Status {
  public:
   // What failed.
@@ -65,13 +66,18 @@ class Status {
   static Status CannotRead(Reason reason, std::string message) {
     return Status(Code::kCannotRead, reason, std::move(message));
   }
+  // Any of the three above, by `code`, which is not kOk.
+  static Status Failure(Code code, Reason reason, std::string message) {
+    return Status(code, reason, std::move(message));
+  }
 
   bool ok() const { return code_ == Code::kOk; }
   Code code() const { return code_; }
   Reason reason() const { return reason_; }
-  // The system's own text of the failure, empty when ok: on POSIX as the C
-  // library words it ("Permission denied"); on Windows the C runtime's
-  // wording where an error has a C equivalent, else the system's message.
+  // The system's own text of the failure, empty when ok. On POSIX as the C
+  // library words it ("Permission denied"). On Windows a read's as the C
+  // runtime words it, as through fopen; a write's as the system words it,
+  // in the user's language.
   const std::string& message() const { return message_; }
 
  private:

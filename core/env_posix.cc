@@ -58,11 +58,7 @@ Status Failure(Code code, int err) {
     default:
       break;
   }
-  return code == Code::kCannotCreate
-             ? Status::CannotCreate(reason, std::strerror(err))
-         : code == Code::kWriteFailed
-             ? Status::WriteFailed(reason, std::strerror(err))
-             : Status::CannotRead(reason, std::strerror(err));
+  return Status::Failure(code, reason, std::strerror(err));
 }
 
 Status CannotCreate(int err) { return Failure(Code::kCannotCreate, err); }

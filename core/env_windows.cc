@@ -105,10 +105,10 @@ std::string SystemMessage(DWORD err) {
   return utf8;
 }
 
-// A failure `code` from the system's error `err`. Reads are worded as the C
-// runtime words them, so that messages read as they did through fopen (an
-// error without a C equivalent as "Invalid argument"); a write's reason
-// without words of ours gets the system's own message.
+// A failure `code` from the system's error `err`. A read is worded as the C
+// runtime words it, so that messages read as they did through fopen (an
+// error without a C equivalent as "Invalid argument"); a write as the
+// system words it.
 Status Failure(Code code, DWORD err) {
   const int e = ErrnoOf(err);
   Reason reason = Reason::kOther;
@@ -135,10 +135,7 @@ Status Failure(Code code, DWORD err) {
   if (code == Code::kCannotRead) {
     return Status::CannotRead(reason, std::strerror(e == 0 ? EINVAL : e));
   }
-  std::string message = SystemMessage(err);
-  return code == Code::kCannotCreate
-             ? Status::CannotCreate(reason, std::move(message))
-             : Status::WriteFailed(reason, std::move(message));
+  return Status::Failure(code, reason, SystemMessage(err));
 }
 
 Status CannotCreate(DWORD err) { return Failure(Code::kCannotCreate, err); }
