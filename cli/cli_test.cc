@@ -1,6 +1,6 @@
 // Drives the built dovrin-batch from the outside (arguments, standard
 // input, files, exit status), and RunDovrinBatch in process where a stream
-// has to fail.
+// has to fail or the tool must not run as root.
 
 #include "cli/cli.h"
 
@@ -11,6 +11,7 @@
 #include "cli/test_process_windows.h"
 #else
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -54,6 +56,8 @@ constexpr char kNoSources[] = "コンパイルするファイルが追加され�
 constexpr char kShortPassphrase[] =
     "暗号化のパスフレーズがたりません 最低16バイト以上にしてください\n";
 constexpr char kWriteError[] = "ストリームへの書き込みエラー\n";
+// The line under a write error that says why.
+constexpr char kDiskFull[] = "ディスクに十分な空き領域がありません\n";
 
 // The worked examples' scripts, byte for byte.
 constexpr const char* kOutExample = dovrin::test::kOutWorkedExample;
@@ -1009,11 +1013,13 @@ TEST_F(DovrinBatch, FirstComplaintFollowsTheCheckOrder) {
 
 // --- Write failures -----------------------------------------------------
 
+// The message names the file as given, and its second line says why.
 TEST_F(DovrinBatch, MissingFolderCannotBeCreated) {
   const std::string path = Path("no-such-folder").string() + "/job.bat";
   const RunResult r = Run(Concat(kOutExampleArgs, {"--output", path}));
   EXPECT_EQ(r.status, 3);
-  EXPECT_EQ(r.err, "ファイル " + path + " を作成できません\n");
+  EXPECT_EQ(r.err,
+            "ファイル " + path + " を作成できません\nフォルダがありません\n");
   EXPECT_FALSE(fs::exists(Path("no-such-folder")));
 }
 
@@ -1021,7 +1027,8 @@ TEST_F(DovrinBatch, FolderAsOutputCannotBeCreated) {
   fs::create_directory(Path("sub"));
   const RunResult r = Run(Concat(kOutExampleArgs, {"--output", "@sub"}));
   EXPECT_EQ(r.status, 3);
-  EXPECT_EQ(r.err, "ファイル " + Path("sub").string() + " を作成できません\n");
+  EXPECT_EQ(r.err, "ファイル " + Path("sub").string() +
+                       " を作成できません\n同じ名前のフォルダがあります\n");
   EXPECT_TRUE(fs::is_directory(Path("sub")));
   EXPECT_TRUE(fs::is_empty(Path("sub")));
 }
@@ -1039,7 +1046,7 @@ TEST_F(DovrinBatch, ShortWriteKeepsOldFile) {
                            "--sources-from", "@list", "--output", "@job.bat"},
                           "", "", /*fsize_limit=*/8192);
   EXPECT_EQ(r.status, 3);
-  EXPECT_EQ(r.err, kWriteError);
+  EXPECT_EQ(r.err, std::string(kWriteError) + kDiskFull);
   EXPECT_EQ(ReadFile(Path("job.bat")), "old script\r\n");
   EXPECT_EQ(Listing(), before);
 }
@@ -1057,7 +1064,7 @@ TEST_F(DovrinBatch, FileSizeLimitIsAWriteErrorWithSignalAtDefault) {
                            "--sources-from", "@list", "--output", "@job.bat"},
                           "", "", /*fsize_limit=*/8192, /*ignore_xfsz=*/false);
   EXPECT_EQ(r.status, 3);
-  EXPECT_EQ(r.err, kWriteError);
+  EXPECT_EQ(r.err, std::string(kWriteError) + kDiskFull);
   EXPECT_EQ(ReadFile(Path("job.bat")), "old script\r\n");
   EXPECT_EQ(Listing(), before);
 }
@@ -1078,7 +1085,7 @@ TEST_F(DovrinBatch, WritesLongNamesDevicesAndFifos) {
   if (fs::exists("/dev/full")) {
     r = Run(Concat(kOutExampleArgs, {"--output", "/dev/full"}));
     EXPECT_EQ(r.status, 3);
-    EXPECT_EQ(r.err, kWriteError);
+    EXPECT_EQ(r.err, std::string(kWriteError) + kDiskFull);
   }
 
   ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0600), 0);
@@ -1099,6 +1106,53 @@ TEST_F(DovrinBatch, WritesLongNamesDevicesAndFifos) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(ReadFile(Path("got")), kOutExample);
   EXPECT_TRUE(fs::is_fifo(Path("fifo")));
+}
+
+// A file the user may not write, and a folder they may not write in: the
+// tool runs as an unprivileged user (in process, in a child), since
+// permission bits do not bind root.
+TEST_F(DovrinBatch, NoPermissionSaysSo) {
+  constexpr uid_t kNobody = 65534;
+  WriteFile(Path("ro.bat"), "old\r\n");
+  fs::permissions(Path("ro.bat"), fs::perms::owner_read);
+  fs::create_directory(Path("locked"));
+  fs::permissions(Path("locked"),
+                  fs::perms::owner_read | fs::perms::owner_exec);
+  const bool root = geteuid() == 0;
+  if (root) {
+    for (const char* name : {"", "ro.bat", "locked"}) {
+      ASSERT_EQ(chown(Path(name).c_str(), kNobody, kNobody), 0);
+    }
+  }
+  std::fflush(stdout);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (root && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 ||
+                 setuid(kNobody) != 0)) {
+      _exit(2);
+    }
+    if (geteuid() == 0) _exit(3);
+    for (const std::string& path :
+         {Path("ro.bat").string(), Path("locked").string() + "/new.bat"}) {
+      std::istringstream in;
+      std::ostringstream out, err;
+      EXPECT_EQ(RunDovrinBatch(Concat(kOutExampleArgs, {"--output", path}), in,
+                               out, err),
+                kExitWriteFailed);
+      EXPECT_EQ(err.str(), "ファイル " + path +
+                               " を作成できません\n書き込む権限がありません\n");
+    }
+    std::fflush(stdout);
+    _exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0)
+      << (WEXITSTATUS(status) == 1 ? "as printed above" : "still root");
+  EXPECT_EQ(ReadFile(Path("ro.bat")), "old\r\n");
+  EXPECT_TRUE(fs::is_empty(Path("locked")));
 }
 
 TEST_F(DovrinBatch, HelpToFullStandardOutputIsAWriteError) {

@@ -81,7 +81,7 @@ std::string MeaningOf(const ExitInfo& e) {
   std::string meaning(e.meaning);
   if (e.status == kExitWriteFailed) {
     meaning += "\"" + msg::Format(msg::kCreateError, "FILE") + "\" or \"" +
-               std::string(msg::kWriteError) + "\"";
+               std::string(msg::kWriteError) + "\", then the reason below";
   }
   return meaning;
 }

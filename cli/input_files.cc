@@ -33,17 +33,18 @@ bool ReadFirstLine(Next next, std::string* line) {
   return true;
 }
 
+[[noreturn]] void ThrowReadError(const std::string& where, const Status& s) {
+  throw UsageError(where + ": cannot read the file: " + s.message());
+}
+
 // The file at `path`, opened through the platform layer, which takes the
 // UTF-8 name as it is on every platform (the C runtime would read it in the
 // ANSI code page on Windows).
 std::unique_ptr<SequentialFile> OpenOrThrow(const std::string& path,
                                             const std::string& where) {
-  std::string error;
-  std::unique_ptr<SequentialFile> file =
-      Env::Default()->OpenForReading(path, &error);
-  if (file == nullptr) {
-    throw UsageError(where + ": cannot read the file: " + error);
-  }
+  std::unique_ptr<SequentialFile> file;
+  const Status s = Env::Default()->OpenForReading(path, &file);
+  if (!s.ok()) ThrowReadError(where, s);
   return file;
 }
 
@@ -81,7 +82,6 @@ void ReadListFile(const std::string& path, const std::string& where,
   }
   data->clear();
   std::size_t line_start = 0;  // where the line being read began
-  std::string error;
   for (;;) {
     char piece[64 << 10];
     std::size_t n = 0;
@@ -89,8 +89,8 @@ void ReadListFile(const std::string& path, const std::string& where,
       n = buf == nullptr
               ? 0
               : static_cast<std::size_t>(buf->sgetn(piece, sizeof piece));
-    } else if (!file->Read(piece, sizeof piece, &n, &error)) {
-      throw UsageError(where + ": cannot read the file: " + error);
+    } else if (const Status s = file->Read(piece, sizeof piece, &n); !s.ok()) {
+      ThrowReadError(where, s);
     }
     if (n == 0) break;
     // Checked before the bytes are kept, so that no more than the bound is
@@ -124,14 +124,13 @@ std::string ReadPassphraseLine(const std::string& path,
     char buffer[4096];
     std::size_t have = 0;
     std::size_t at = 0;
-    bool failed = false;
-    std::string error;
+    Status failed;
     fits = ReadFirstLine(
         [&]() -> int {
           if (at == have) {
             at = 0;
-            if (failed || !file->Read(buffer, sizeof buffer, &have, &error)) {
-              failed = true;
+            if (!failed.ok() ||
+                !(failed = file->Read(buffer, sizeof buffer, &have)).ok()) {
               have = 0;
             }
             if (have == 0) return EOF;
@@ -139,9 +138,7 @@ std::string ReadPassphraseLine(const std::string& path,
           return static_cast<unsigned char>(buffer[at++]);
         },
         &line);
-    if (failed) {
-      throw UsageError(where + ": cannot read the file: " + error);
-    }
+    if (!failed.ok()) ThrowReadError(where, failed);
   }
   if (!fits) {
     throw UsageError(where + ": the first line is longer than " +

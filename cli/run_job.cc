@@ -281,6 +281,10 @@ int WriteOutput(const std::string& batch, const std::string& output,
                 ? msg::Format(msg::kCreateError, Shown(e.path(), 1024))
                 : std::string(msg::kWriteError))
         << "\n";
+    // Why, on a line of its own; the system's text is shown as any text.
+    if (const std::string why = WriteFailureReason(e.status()); !why.empty()) {
+      err << Shown(why, 1024) << "\n";
+    }
     return kExitWriteFailed;
   }
   return kExitWritten;

@@ -16,11 +16,46 @@ std::string CreateErrorText(const std::string& path) {
 
 }  // namespace
 
-EFCreateError::EFCreateError(const std::string& path)
-    : EFileWriteError(Kind::kCreate, path, CreateErrorText(path)) {}
+EFCreateError::EFCreateError(const std::string& path, Status status)
+    : EFileWriteError(Kind::kCreate, path, CreateErrorText(path),
+                      std::move(status)) {}
 
-EWriteError::EWriteError(const std::string& path)
-    : EFileWriteError(Kind::kWrite, path, Cp932Of(msg::kWriteError)) {}
+EWriteError::EWriteError(const std::string& path, Status status)
+    : EFileWriteError(Kind::kWrite, path, Cp932Of(msg::kWriteError),
+                      std::move(status)) {}
+
+void ThrowIfWriteFailed(const std::string& path, Status status) {
+  switch (status.code()) {
+    case Status::Code::kOk:
+      return;
+    case Status::Code::kWriteFailed:
+      throw EWriteError(path, std::move(status));
+    case Status::Code::kCannotCreate:
+    case Status::Code::kCannotRead:
+      break;
+  }
+  throw EFCreateError(path, std::move(status));
+}
+
+std::string WriteFailureReason(const Status& status) {
+  switch (status.reason()) {
+    case Status::Reason::kNone:
+      return {};
+    case Status::Reason::kIsFolder:
+      return std::string(msg::kIsFolderReason);
+    case Status::Reason::kNotFound:
+      return std::string(msg::kNotFoundReason);
+    case Status::Reason::kNoPermission:
+      return std::string(msg::kNoPermissionReason);
+    case Status::Reason::kReadOnlyDisk:
+      return std::string(msg::kReadOnlyDiskReason);
+    case Status::Reason::kDiskFull:
+      return std::string(msg::kDiskFullReason);
+    case Status::Reason::kOther:
+      break;
+  }
+  return msg::Format(msg::kOtherReason, status.message());
+}
 
 void TBatchScript::Reserve(std::size_t lines, std::size_t bytes) {
   text_.reserve(bytes + 2 * lines);
@@ -28,14 +63,7 @@ void TBatchScript::Reserve(std::size_t lines, std::size_t bytes) {
 
 void TBatchScript::WriteToFile(const std::string& path, Env* env) const {
   if (env == nullptr) env = Env::Default();
-  switch (env->ReplaceFile(path, Render())) {
-    case WriteStatus::kOk:
-      return;
-    case WriteStatus::kCannotCreate:
-      throw EFCreateError(path);
-    case WriteStatus::kWriteFailed:
-      throw EWriteError(path);
-  }
+  ThrowIfWriteFailed(path, env->ReplaceFile(path, Render()));
 }
 
 std::string PreambleLine(std::string_view folder) {

@@ -11,38 +11,55 @@
 #include <utility>
 
 #include "core/batch_text.h"
+#include "core/env.h"
 
 namespace dovrin {
 
-class Env;
-
 // A write of a script failed. what() is the message in code page 932 with
 // the path bytes inserted as passed; front ends that show text in another
-// encoding build their own message from kind() and path().
+// encoding build their own message from kind() and path(), and add
+// WriteFailureReason(status()) as its second line.
 class EFileWriteError : public std::runtime_error {
  public:
   enum class Kind { kCreate, kWrite };
-  EFileWriteError(Kind kind, std::string path, const std::string& message)
-      : std::runtime_error(message), kind_(kind), path_(std::move(path)) {}
+  EFileWriteError(Kind kind, std::string path, const std::string& message,
+                  Status status)
+      : std::runtime_error(message),
+        kind_(kind),
+        path_(std::move(path)),
+        status_(std::move(status)) {}
   Kind kind() const { return kind_; }
   const std::string& path() const { return path_; }
+  // How the file layer failed, and why.
+  const Status& status() const { return status_; }
 
  private:
   Kind kind_;
   std::string path_;
+  Status status_;
 };
 
 // The file could not be created: "ファイル %s を作成できません".
 class EFCreateError : public EFileWriteError {
  public:
-  explicit EFCreateError(const std::string& path);
+  explicit EFCreateError(const std::string& path, Status status = {});
 };
 
 // The bytes could not all be written: "ストリームへの書き込みエラー".
 class EWriteError : public EFileWriteError {
  public:
-  explicit EWriteError(const std::string& path);
+  explicit EWriteError(const std::string& path, Status status = {});
 };
+
+// Throws EFCreateError or EWriteError for a failed `status` of writing
+// `path`; returns when it is ok.
+void ThrowIfWriteFailed(const std::string& path, Status status);
+
+// Why a write failed, in UTF-8, as the second line of its message: the
+// catalog's words for a reason it knows ("同じ名前のフォルダがあります"), else
+// the system's own text in kOtherReason. Empty when `status` gives no
+// reason.
+std::string WriteFailureReason(const Status& status);
 
 class TBatchScript {
  public:

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "core/env.h"
@@ -150,13 +151,14 @@ TEST_F(WriteToFileTest, ReplacesALongerFileWhole) {
 
 TEST_F(WriteToFileTest, CannotCreateReportsThePathAsPassed) {
   fs::create_directory(dir_ / "folder");
-  const std::vector<std::string> paths = {
-      (dir_ / "missing" / "make.bat").string(),  // no such folder
-      (dir_ / "folder").string(),                // a folder
-      (dir_ / "folder" / "").string(),           // a folder, trailing slash
-      "",
+  const std::vector<std::pair<std::string, Status::Reason>> cases = {
+      {(dir_ / "missing" / "make.bat").string(), Status::Reason::kNotFound},
+      {(dir_ / "folder").string(), Status::Reason::kIsFolder},
+      // a folder, trailing slash
+      {(dir_ / "folder" / "").string(), Status::Reason::kIsFolder},
+      {"", Status::Reason::kNotFound},
   };
-  for (const std::string& path : paths) {
+  for (const auto& [path, reason] : cases) {
     TBatchScript script;
     script.AppendLine("a");
     try {
@@ -167,6 +169,7 @@ TEST_F(WriteToFileTest, CannotCreateReportsThePathAsPassed) {
       EXPECT_EQ(e.path(), path);
       EXPECT_EQ(std::string(e.what()),
                 Sjis("ファイル ") + path + Sjis(" を作成できません"));
+      EXPECT_EQ(e.status().reason(), reason) << path;
     }
   }
   EXPECT_EQ(Entries(), std::vector<std::string>{"folder"});
@@ -176,13 +179,13 @@ TEST_F(WriteToFileTest, CannotCreateReportsThePathAsPassed) {
 // An environment whose writes all fail, as a full disk would.
 class FullDiskEnv : public Env {
  public:
-  WriteStatus ReplaceFile(const std::string&, std::string_view) override {
-    return WriteStatus::kWriteFailed;
+  Status ReplaceFile(const std::string&, std::string_view) override {
+    return Status::WriteFailed(Status::Reason::kDiskFull,
+                               "No space left on device");
   }
-  std::unique_ptr<SequentialFile> OpenForReading(const std::string&,
-                                                 std::string* error) override {
-    *error = "No space left on device";
-    return nullptr;
+  Status OpenForReading(const std::string&,
+                        std::unique_ptr<SequentialFile>*) override {
+    return Status::CannotRead(Status::Reason::kOther, "Input/output error");
   }
 };
 
@@ -196,7 +199,33 @@ TEST_F(WriteToFileTest, ShortWriteRaisesWriteError) {
   } catch (const EWriteError& e) {
     EXPECT_EQ(e.kind(), EFileWriteError::Kind::kWrite);
     EXPECT_EQ(std::string(e.what()), Sjis("ストリームへの書き込みエラー"));
+    EXPECT_EQ(e.status().reason(), Status::Reason::kDiskFull);
+    EXPECT_EQ(WriteFailureReason(e.status()),
+              "ディスクに十分な空き領域がありません");
   }
+}
+
+// Each reason the front ends word has its own line, which does not repeat
+// the system's text; any other reason shows that text; a status without a
+// reason adds no line.
+TEST(WriteFailureReasonTest, WordsEachReasonOrShowsTheSystemsText) {
+  const std::pair<Status::Reason, const char*> kWorded[] = {
+      {Status::Reason::kIsFolder, "同じ名前のフォルダがあります"},
+      {Status::Reason::kNotFound, "フォルダがありません"},
+      {Status::Reason::kNoPermission, "書き込む権限がありません"},
+      {Status::Reason::kReadOnlyDisk, "ディスクが書き込み禁止になっています"},
+      {Status::Reason::kDiskFull, "ディスクに十分な空き領域がありません"},
+  };
+  for (const auto& [reason, line] : kWorded) {
+    EXPECT_EQ(WriteFailureReason(Status::CannotCreate(reason, "sys text")),
+              line);
+  }
+  EXPECT_EQ(WriteFailureReason(Status::CannotCreate(
+                Status::Reason::kOther, "Too many levels of symbolic links")),
+            "システムのエラー: Too many levels of symbolic links");
+  EXPECT_EQ(WriteFailureReason(Status()), "");
+  EXPECT_EQ(WriteFailureReason(Status::WriteFailed(Status::Reason::kNone, "")),
+            "");
 }
 
 }  // namespace

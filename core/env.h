@@ -19,18 +19,74 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace dovrin {
 
-// Outcome of Env::ReplaceFile.
-enum class WriteStatus {
-  kOk,
-  // The file could not be created or put in place: missing folder, the path
-  // names a folder, the existing file is not writable, the rename failed.
-  kCannotCreate,
-  // Fewer bytes than asked could be written or flushed (for example a full
-  // disk or a file size limit).
-  kWriteFailed,
+// How an operation of the file layer ended: ok, or what failed, why, and
+// the system's own text. The one way the file layer fails, on every
+// platform: a value, never thrown. Modelled on LevelDB's Status, with a
+// reason beside the code, so that a front end can word the usual ones in
+// its own language.
+class Status {
+ public:
+  // What failed.
+  enum class Code {
+    kOk,
+    // The file could not be created or put in place: a missing folder, the
+    // path names a folder, the existing file is not writable, the rename
+    // failed.
+    kCannotCreate,
+    // Fewer bytes than asked could be written or flushed (for example a
+    // full disk or a file size limit).
+    kWriteFailed,
+    // The file could not be opened or read.
+    kCannotRead,
+  };
+  // Why, as far as the front ends word it themselves; kOther leaves it to
+  // message().
+  enum class Reason {
+    kNone,          // ok
+    kIsFolder,      // the path names a folder
+    kNotFound,      // the file, or a folder on its path, does not exist
+    kNoPermission,  // the user may not write (or read) there
+    kReadOnlyDisk,  // the disk is read-only or write-protected
+    kDiskFull,      // no room left (a quota and a file size limit too)
+    kOther,
+  };
+
+  Status() = default;
+  static Status OK() { return Status(); }
+  static Status CannotCreate(Reason reason, std::string message) {
+    return Status(Code::kCannotCreate, reason, std::move(message));
+  }
+  static Status WriteFailed(Reason reason, std::string message) {
+    return Status(Code::kWriteFailed, reason, std::move(message));
+  }
+  static Status CannotRead(Reason reason, std::string message) {
+    return Status(Code::kCannotRead, reason, std::move(message));
+  }
+  // Any of the three above, by `code`, which is not kOk.
+  static Status Failure(Code code, Reason reason, std::string message) {
+    return Status(code, reason, std::move(message));
+  }
+
+  bool ok() const { return code_ == Code::kOk; }
+  Code code() const { return code_; }
+  Reason reason() const { return reason_; }
+  // The system's own text of the failure, empty when ok. On POSIX as the C
+  // library words it ("Permission denied"). On Windows a read's as the C
+  // runtime words it, as through fopen; a write's as the system words it,
+  // in the user's language.
+  const std::string& message() const { return message_; }
+
+ private:
+  Status(Code code, Reason reason, std::string message)
+      : code_(code), reason_(reason), message_(std::move(message)) {}
+
+  Code code_ = Code::kOk;
+  Reason reason_ = Reason::kNone;
+  std::string message_;
 };
 
 // A file open for reading, front to back. Not thread-safe.
@@ -42,10 +98,9 @@ class SequentialFile {
   virtual ~SequentialFile() = default;
 
   // Reads up to `n` bytes into `buffer` and sets `*got` to their number, 0
-  // at the end of the file. On failure returns false with the reason in
-  // `*error`, worded as the C library words it ("Is a directory").
-  virtual bool Read(char* buffer, std::size_t n, std::size_t* got,
-                    std::string* error) = 0;
+  // at the end of the file. A failure is kCannotRead, worded as the C
+  // library words it ("Is a directory").
+  virtual Status Read(char* buffer, std::size_t n, std::size_t* got) = 0;
 
   // The size of a regular file when it was opened; none for a device, a
   // pipe or a FIFO, whose end is known only once it is read.
@@ -66,8 +121,9 @@ class Env {
   // new temporary file in the same folder, flushed to disk and only then
   // put in place of `path`, so no half-written file is ever visible at
   // `path`. On any failure the temporary file is removed and a file already
-  // at `path` is left exactly as it was. A file size limit is a write
-  // failure, never a signal that ends the process.
+  // at `path` is left exactly as it was. Fails with kCannotCreate or
+  // kWriteFailed; a file size limit is a write failure, never a signal that
+  // ends the process.
   //
   // What else `path` may name differs with the platform:
   // - POSIX: a symbolic link is written through (a dangling one creates the
@@ -75,16 +131,16 @@ class Env {
   //   replaced, is written directly.
   // - Windows: a symbolic link is itself replaced by the new file, as
   //   MoveFileEx does; a device (NUL, CON, a \\.\ name) cannot be created.
-  virtual WriteStatus ReplaceFile(const std::string& path,
-                                  std::string_view data) = 0;
+  virtual Status ReplaceFile(const std::string& path,
+                             std::string_view data) = 0;
 
-  // Opens the file at `path` for reading; on failure returns null with the
-  // reason in `*error`, worded as the C library words it ("No such file or
-  // directory"). Devices, pipes and FIFOs open as files do on both
-  // platforms (/dev/stdin; NUL, CON). A long path needs no prefix on
-  // Windows.
-  virtual std::unique_ptr<SequentialFile> OpenForReading(
-      const std::string& path, std::string* error) = 0;
+  // Opens the file at `path` for reading into `*file`. A failure is
+  // kCannotRead, worded as the C library words it ("No such file or
+  // directory"), and leaves `*file` null. Devices, pipes and FIFOs open as
+  // files do on both platforms (/dev/stdin; NUL, CON). A long path needs no
+  // prefix on Windows.
+  virtual Status OpenForReading(const std::string& path,
+                                std::unique_ptr<SequentialFile>* file) = 0;
 };
 
 }  // namespace dovrin

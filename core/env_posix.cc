@@ -28,6 +28,42 @@ namespace dovrin {
 
 namespace {
 
+using Code = Status::Code;
+using Reason = Status::Reason;
+
+// A failure `code` from the C library's error number `err`, worded as
+// strerror words it.
+Status Failure(Code code, int err) {
+  Reason reason = Reason::kOther;
+  switch (err) {
+    case EISDIR:
+      reason = Reason::kIsFolder;
+      break;
+    case ENOENT:
+    case ENOTDIR:
+      reason = Reason::kNotFound;
+      break;
+    case EACCES:
+    case EPERM:
+      reason = Reason::kNoPermission;
+      break;
+    case EROFS:
+      reason = Reason::kReadOnlyDisk;
+      break;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      reason = Reason::kDiskFull;
+      break;
+    default:
+      break;
+  }
+  return Status::Failure(code, reason, std::strerror(err));
+}
+
+Status CannotCreate(int err) { return Failure(Code::kCannotCreate, err); }
+Status WriteFailed(int err) { return Failure(Code::kWriteFailed, err); }
+
 std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
@@ -74,17 +110,27 @@ class FileSizeSignalHold {
   bool was_pending_ = false;
 };
 
-bool WriteAll(int fd, std::string_view data) {
+// Writes every byte of `data`, then flushes them to the disk when `sync`;
+// 0, or the error number of the call that failed.
+int WriteAll(int fd, std::string_view data, bool sync) {
   const char* p = data.data();
   std::size_t left = data.size();
   while (left > 0) {
     const ssize_t n = write(fd, p, left);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;  // the disk or a size limit is full
+    if (n < 0) return errno;
+    if (n == 0) return ENOSPC;  // nothing more fits
     p += n;
     left -= static_cast<std::size_t>(n);
   }
-  return true;
+  if (sync && fsync(fd) != 0) return errno;
+  return 0;
+}
+
+// Closes `fd`; `err` if it is already an error, else close's own.
+int CloseKeeping(int fd, int err) {
+  if (close(fd) != 0 && err == 0) err = errno;
+  return err;
 }
 
 // What the replaced file keeps of the old one; a new file gets the usual
@@ -141,35 +187,34 @@ std::string ThroughLinks(std::string path) {
 }
 
 // Writes a character device or a FIFO as it is: it cannot be replaced.
-WriteStatus WriteInPlace(const std::string& path, std::string_view data) {
+Status WriteInPlace(const std::string& path, std::string_view data) {
   const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return WriteStatus::kCannotCreate;
-  bool ok = WriteAll(fd, data);
-  if (close(fd) != 0) ok = false;
-  return ok ? WriteStatus::kOk : WriteStatus::kWriteFailed;
+  if (fd < 0) return CannotCreate(errno);
+  const int err = CloseKeeping(fd, WriteAll(fd, data, false));
+  return err == 0 ? Status::OK() : WriteFailed(err);
 }
 
 // The named-file route, for file systems without unnamed files: a temporary
 // file, renamed over the target when complete.
-WriteStatus ReplaceThroughNamedFile(const std::string& path,
-                                    const std::string& folder,
-                                    std::string_view data, const Keep& keep) {
+Status ReplaceThroughNamedFile(const std::string& path,
+                               const std::string& folder, std::string_view data,
+                               const Keep& keep) {
   std::string tmpl = folder + "/.dovrin-XXXXXX";
   const int fd = mkostemp(tmpl.data(), O_CLOEXEC);
-  if (fd < 0) return WriteStatus::kCannotCreate;
+  if (fd < 0) return CannotCreate(errno);
   GiveAttributes(fd, keep);
-  bool ok = WriteAll(fd, data) && fsync(fd) == 0;
-  if (close(fd) != 0) ok = false;
-  if (!ok) {
+  const int err = CloseKeeping(fd, WriteAll(fd, data, true));
+  if (err != 0) {
     unlink(tmpl.c_str());
-    return WriteStatus::kWriteFailed;
+    return WriteFailed(err);
   }
   if (rename(tmpl.c_str(), path.c_str()) != 0) {
+    const int rename_err = errno;
     unlink(tmpl.c_str());
-    return WriteStatus::kCannotCreate;
+    return CannotCreate(rename_err);
   }
   SyncFolder(folder);
-  return WriteStatus::kOk;
+  return Status::OK();
 }
 
 #ifdef O_TMPFILE
@@ -195,13 +240,13 @@ enum class Unnamed { kDone, kNotHere };
 Unnamed ReplaceThroughUnnamedFile(const std::string& path,
                                   const std::string& folder,
                                   std::string_view data, const Keep& keep,
-                                  WriteStatus* status) {
+                                  Status* status) {
   const int fd = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
   if (fd < 0) return Unnamed::kNotHere;
   GiveAttributes(fd, keep);
-  if (!WriteAll(fd, data) || fsync(fd) != 0) {
+  if (const int err = WriteAll(fd, data, true); err != 0) {
     close(fd);  // the file has no name: closing removes it
-    *status = WriteStatus::kWriteFailed;
+    *status = WriteFailed(err);
     return Unnamed::kDone;
   }
   // A new target takes the file's name at once. Otherwise (or when the
@@ -214,16 +259,16 @@ Unnamed ReplaceThroughUnnamedFile(const std::string& path,
     tmp = TemporaryName(folder);
     err = LinkIn(fd, tmp);
     if (err == 0 && rename(tmp.c_str(), path.c_str()) != 0) {
+      *status = CannotCreate(errno);
       unlink(tmp.c_str());
       close(fd);
-      *status = WriteStatus::kCannotCreate;
       return Unnamed::kDone;
     }
   }
   close(fd);
   if (err != 0) return Unnamed::kNotHere;
   SyncFolder(folder);
-  *status = WriteStatus::kOk;
+  *status = Status::OK();
   return Unnamed::kDone;
 }
 #endif
@@ -233,18 +278,14 @@ class PosixFile : public SequentialFile {
   PosixFile(int fd, std::optional<std::uint64_t> size) : fd_(fd), size_(size) {}
   ~PosixFile() override { close(fd_); }
 
-  bool Read(char* buffer, std::size_t n, std::size_t* got,
-            std::string* error) override {
+  Status Read(char* buffer, std::size_t n, std::size_t* got) override {
     for (;;) {
       const ssize_t r = read(fd_, buffer, n);
       if (r >= 0) {
         *got = static_cast<std::size_t>(r);
-        return true;
+        return Status::OK();
       }
-      if (errno != EINTR) {
-        *error = std::strerror(errno);
-        return false;
-      }
+      if (errno != EINTR) return Failure(Code::kCannotRead, errno);
     }
   }
 
@@ -259,9 +300,9 @@ class PosixEnv : public Env {
  public:
   explicit PosixEnv(bool unnamed_files) : unnamed_files_(unnamed_files) {}
 
-  WriteStatus ReplaceFile(const std::string& given_path,
-                          std::string_view data) override {
-    if (given_path.empty()) return WriteStatus::kCannotCreate;
+  Status ReplaceFile(const std::string& given_path,
+                     std::string_view data) override {
+    if (given_path.empty()) return CannotCreate(ENOENT);
 
     // Writing through a symbolic link updates the file it points to, as an
     // in-place write would, instead of replacing the link.
@@ -277,7 +318,7 @@ class PosixEnv : public Env {
         // kernel can follow but no path names, such as /dev/stdout on a
         // pipe, is used as it is.)
         path = ThroughLinks(path);
-        if (path.empty()) return WriteStatus::kCannotCreate;
+        if (path.empty()) return CannotCreate(ELOOP);
       }
     }
 
@@ -289,15 +330,16 @@ class PosixEnv : public Env {
         return WriteInPlace(path, data);
       }
       // A folder, a socket or a whole disk is not a batch file's place.
-      if (!S_ISREG(keep.old.st_mode)) return WriteStatus::kCannotCreate;
+      if (S_ISDIR(keep.old.st_mode)) return CannotCreate(EISDIR);
+      if (!S_ISREG(keep.old.st_mode)) return CannotCreate(EINVAL);
       // rename(2) would replace a file the user may not write; refuse it as
-      // opening it for writing would.
-      if (access(path.c_str(), W_OK) != 0) return WriteStatus::kCannotCreate;
+      // opening it for writing would (EACCES, or EROFS on a read-only disk).
+      if (access(path.c_str(), W_OK) != 0) return CannotCreate(errno);
     }
 
     const std::string folder = FolderOf(path);
 #ifdef O_TMPFILE
-    WriteStatus status = WriteStatus::kOk;
+    Status status;
     if (unnamed_files_ &&
         ReplaceThroughUnnamedFile(path, folder, data, keep, &status) ==
             Unnamed::kDone) {
@@ -307,22 +349,21 @@ class PosixEnv : public Env {
     return ReplaceThroughNamedFile(path, folder, data, keep);
   }
 
-  std::unique_ptr<SequentialFile> OpenForReading(const std::string& path,
-                                                 std::string* error) override {
+  Status OpenForReading(const std::string& path,
+                        std::unique_ptr<SequentialFile>* file) override {
+    file->reset();
     int fd;
     do {
       fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-      *error = std::strerror(errno);
-      return nullptr;
-    }
+    if (fd < 0) return Failure(Code::kCannotRead, errno);
     std::optional<std::uint64_t> size;
     struct stat st;
     if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
       size = static_cast<std::uint64_t>(st.st_size);
     }
-    return std::make_unique<PosixFile>(fd, size);
+    *file = std::make_unique<PosixFile>(fd, size);
+    return Status::OK();
   }
 
  private:

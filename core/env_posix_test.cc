@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -44,9 +46,12 @@ TEST_F(PosixEnvTest, ShortWriteKeepsTheOldFile) {
     signal(SIGXFSZ, SIG_IGN);
     struct rlimit limit = {4096, 4096};
     setrlimit(RLIMIT_FSIZE, &limit);
-    const WriteStatus s =
+    const Status s =
         Env::Default()->ReplaceFile(p.string(), std::string(1 << 20, 'x'));
-    _exit(s == WriteStatus::kWriteFailed ? 0 : 1);
+    _exit(s.code() == Status::Code::kWriteFailed &&
+                  s.reason() == Status::Reason::kDiskFull
+              ? 0
+              : 1);
   }
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
@@ -65,8 +70,7 @@ TEST_F(PosixEnvTest, ReplaceKeepsPermissionsAndWritesThroughLinks) {
   const fs::path link = dir_ / "link.bat";
   fs::create_symlink(target, link);
 
-  ASSERT_EQ(Env::Default()->ReplaceFile(link.string(), "new"),
-            WriteStatus::kOk);
+  ASSERT_TRUE(Env::Default()->ReplaceFile(link.string(), "new").ok());
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(Read(target), "new");
   EXPECT_EQ(
@@ -82,7 +86,7 @@ TEST_F(PosixEnvTest, ReplaceKeepsOwnerWhereAllowed) {
     const fs::path p = dir_ / "owned.bat";
     Write(p, "old");
     ASSERT_EQ(chown(p.c_str(), 4321, 4322), 0);
-    ASSERT_EQ(env->ReplaceFile(p.string(), "new"), WriteStatus::kOk);
+    ASSERT_TRUE(env->ReplaceFile(p.string(), "new").ok());
     struct stat st;
     ASSERT_EQ(stat(p.c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, 4321u);
@@ -133,15 +137,75 @@ TEST_F(PosixEnvTest, ReadOnlyFileOrFolderCannotBeCreated) {
     const fs::path p = dir_ / "ro.bat";
     Write(p, "old");
     fs::permissions(p, fs::perms::owner_read);
-    EXPECT_EQ(Env::Default()->ReplaceFile(p.string(), "new"),
-              WriteStatus::kCannotCreate);
+    Status s = Env::Default()->ReplaceFile(p.string(), "new");
+    EXPECT_EQ(s.code(), Status::Code::kCannotCreate);
+    EXPECT_EQ(s.reason(), Status::Reason::kNoPermission);
+    EXPECT_EQ(s.message(), std::strerror(EACCES));
     EXPECT_EQ(Read(p), "old");
 
     fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_EQ(Env::Default()->ReplaceFile((dir_ / "n.bat").string(), "x"),
-              WriteStatus::kCannotCreate);
+    for (Env* env : {Env::Default(), PosixEnvWithNamedTemporaryFiles()}) {
+      s = env->ReplaceFile((dir_ / "n.bat").string(), "x");
+      EXPECT_EQ(s.code(), Status::Code::kCannotCreate);
+      EXPECT_EQ(s.reason(), Status::Reason::kNoPermission);
+    }
   });
   EXPECT_EQ(Entries(), std::vector<std::string>{"ro.bat"});
+}
+
+// Runs `check` in a child process that has a disk of its own at `dir`: a
+// fresh 64 KiB file system, seen by no other process. Needs the right to
+// mount (root); skips the test without it. The child's failures reach this
+// process through its exit status.
+void RunOnOwnDisk(const fs::path& dir, const std::function<void()>& check) {
+  std::fflush(stdout);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (unshare(CLONE_NEWNS) != 0 ||
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("dovrin-test", dir.c_str(), "tmpfs", 0, "size=64k") != 0) {
+      _exit(77);
+    }
+    check();
+    std::fflush(stdout);
+    _exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot mount a disk";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the check failed, as printed above";
+}
+
+// A full disk and a read-only one, by both routes; the old file stays.
+TEST_F(PosixEnvTest, FullAndReadOnlyDisksSayWhy) {
+  RunOnOwnDisk(dir_, [&] {
+    const fs::path p = dir_ / "a.bat";
+    Write(p, "old");
+    for (Env* env : {Env::Default(), PosixEnvWithNamedTemporaryFiles()}) {
+      const Status s = env->ReplaceFile(p.string(), std::string(1 << 20, 'x'));
+      EXPECT_EQ(s.code(), Status::Code::kWriteFailed);
+      EXPECT_EQ(s.reason(), Status::Reason::kDiskFull);
+      EXPECT_EQ(s.message(), std::strerror(ENOSPC));
+      EXPECT_EQ(Read(p), "old");
+    }
+    ASSERT_EQ(
+        mount(nullptr, dir_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr),
+        0)
+        << std::strerror(errno);
+    for (Env* env : {Env::Default(), PosixEnvWithNamedTemporaryFiles()}) {
+      for (const char* name : {"a.bat", "new.bat"}) {
+        SCOPED_TRACE(name);
+        const Status s = env->ReplaceFile((dir_ / name).string(), "new");
+        EXPECT_EQ(s.code(), Status::Code::kCannotCreate);
+        EXPECT_EQ(s.reason(), Status::Reason::kReadOnlyDisk);
+        EXPECT_EQ(s.message(), std::strerror(EROFS));
+      }
+    }
+    EXPECT_EQ(Read(p), "old");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"a.bat"});
+  });
 }
 
 // --- Both routes: through an unnamed file, and through a named one --------
@@ -160,7 +224,9 @@ struct TargetCase {
   const char* name;
   // Prepares the folder and returns the target path.
   std::function<fs::path(const fs::path& dir)> prepare;
-  WriteStatus status;
+  Status::Code status;
+  // Why it failed; kNone for a write that succeeds.
+  Status::Reason reason;
   // The names in the folder afterwards.
   std::vector<std::string> entries;
   // What the file at the target holds afterwards; unchecked when null.
@@ -174,7 +240,8 @@ const std::string kName255(255 - 4, 'n');
 const TargetCase kTargets[] = {
     {"NewFile",
      [](const fs::path& d) { return d / "a.bat"; },
-     WriteStatus::kOk,
+     Status::Code::kOk,
+     Status::Reason::kNone,
      {"a.bat"},
      "new"},
     {"OldFileReplaced",
@@ -182,13 +249,15 @@ const TargetCase kTargets[] = {
        std::ofstream(d / "a.bat") << std::string(5000, 'o');
        return d / "a.bat";
      },
-     WriteStatus::kOk,
+     Status::Code::kOk,
+     Status::Reason::kNone,
      {"a.bat"},
      "new"},
     // The temporary name must not grow with the target's name.
     {"Name255Bytes",
      [](const fs::path& d) { return d / (kName255 + ".bat"); },
-     WriteStatus::kOk,
+     Status::Code::kOk,
+     Status::Reason::kNone,
      {kName255 + ".bat"},
      "new"},
     {"Name248BytesReplaced",
@@ -197,7 +266,8 @@ const TargetCase kTargets[] = {
        std::ofstream(p) << "old";
        return p;
      },
-     WriteStatus::kOk,
+     Status::Code::kOk,
+     Status::Reason::kNone,
      {std::string(244, 'm') + ".bat"},
      "new"},
     {"RelativePath",
@@ -205,7 +275,8 @@ const TargetCase kTargets[] = {
        fs::current_path(d);
        return fs::path("rel.bat");
      },
-     WriteStatus::kOk,
+     Status::Code::kOk,
+     Status::Reason::kNone,
      {"rel.bat"},
      "new"},
     // A link whose file does not exist yet is written through, and stays.
@@ -215,7 +286,8 @@ const TargetCase kTargets[] = {
        fs::create_symlink("sub/target.bat", d / "link.bat");
        return d / "link.bat";
      },
-     WriteStatus::kOk,
+     Status::Code::kOk,
+     Status::Reason::kNone,
      {"link.bat", "sub"},
      "new"},
     {"LinkLoop",
@@ -224,31 +296,46 @@ const TargetCase kTargets[] = {
        fs::create_symlink("a.bat", d / "b.bat");
        return d / "a.bat";
      },
-     WriteStatus::kCannotCreate,
+     Status::Code::kCannotCreate,
+     Status::Reason::kOther,
      {"a.bat", "b.bat"},
      nullptr},
     {"MissingFolder",
      [](const fs::path& d) { return d / "no" / "a.bat"; },
-     WriteStatus::kCannotCreate,
+     Status::Code::kCannotCreate,
+     Status::Reason::kNotFound,
      {},
+     nullptr},
+    // A file where the path wants a folder is a folder that is missing.
+    {"FileAsFolder",
+     [](const fs::path& d) {
+       std::ofstream(d / "f") << "x";
+       return d / "f" / "a.bat";
+     },
+     Status::Code::kCannotCreate,
+     Status::Reason::kNotFound,
+     {"f"},
      nullptr},
     {"FolderAsTarget",
      [](const fs::path& d) {
        fs::create_directory(d / "sub");
        return d / "sub";
      },
-     WriteStatus::kCannotCreate,
+     Status::Code::kCannotCreate,
+     Status::Reason::kIsFolder,
      {"sub"},
      nullptr},
     {"EmptyPath",
      [](const fs::path&) { return fs::path(); },
-     WriteStatus::kCannotCreate,
+     Status::Code::kCannotCreate,
+     Status::Reason::kNotFound,
      {},
      nullptr},
     // A device is written as it is, never replaced by a regular file.
     {"CharacterDevice",
      [](const fs::path&) { return fs::path("/dev/null"); },
-     WriteStatus::kOk,
+     Status::Code::kOk,
+     Status::Reason::kNone,
      {},
      nullptr,
      "/dev/null"},
@@ -257,13 +344,15 @@ const TargetCase kTargets[] = {
        fs::create_symlink("/dev/null", d / "null.bat");
        return d / "null.bat";
      },
-     WriteStatus::kOk,
+     Status::Code::kOk,
+     Status::Reason::kNone,
      {"null.bat"},
      nullptr,
      "/dev/null"},
     {"FullDevice",
      [](const fs::path&) { return fs::path("/dev/full"); },
-     WriteStatus::kWriteFailed,
+     Status::Code::kWriteFailed,
+     Status::Reason::kDiskFull,
      {},
      nullptr,
      "/dev/full"},
@@ -286,7 +375,10 @@ TEST_P(PosixEnvTargetTest, WritesOrFailsAndLeavesNothingElse) {
     GTEST_SKIP() << "no such device";
   }
   const fs::path p = target.prepare(dir_);
-  EXPECT_EQ(env.env()->ReplaceFile(p.string(), "new"), target.status);
+  const Status s = env.env()->ReplaceFile(p.string(), "new");
+  EXPECT_EQ(s.code(), target.status);
+  EXPECT_EQ(s.reason(), target.reason) << s.message();
+  EXPECT_EQ(s.message().empty(), s.ok());
   EXPECT_EQ(Entries(), target.entries);
   if (target.content != nullptr) {
     EXPECT_EQ(Read(dir_ / p.filename()), target.content);
@@ -315,9 +407,9 @@ class PosixEnvRouteTest : public test::TempDirTest,
 TEST_P(PosixEnvRouteTest, NewFileGetsModeOfUmask) {
   const mode_t old_mask = umask(027);
   const fs::path p = dir_ / "a.bat";
-  const WriteStatus s = GetParam().env()->ReplaceFile(p.string(), "new");
+  const Status s = GetParam().env()->ReplaceFile(p.string(), "new");
   umask(old_mask);
-  ASSERT_EQ(s, WriteStatus::kOk);
+  ASSERT_TRUE(s.ok()) << s.message();
   struct stat st;
   ASSERT_EQ(stat(p.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -330,8 +422,8 @@ TEST_P(PosixEnvRouteTest, FifoIsWrittenDirectly) {
   ASSERT_EQ(mkfifo(p.c_str(), 0600), 0);
   std::string got;
   std::thread reader([&] { got = Read(p); });
-  EXPECT_EQ(GetParam().env()->ReplaceFile(p.string(), "cd C:\\ayac\r\n"),
-            WriteStatus::kOk);
+  EXPECT_TRUE(
+      GetParam().env()->ReplaceFile(p.string(), "cd C:\\ayac\r\n").ok());
   reader.join();
   EXPECT_EQ(got, "cd C:\\ayac\r\n");
   EXPECT_TRUE(fs::is_fifo(p));
@@ -345,8 +437,7 @@ TEST_P(PosixEnvRouteTest, PipeBehindProcLinkIsWrittenDirectly) {
   ASSERT_EQ(pipe(fds), 0);
   const std::string path = "/proc/self/fd/" + std::to_string(fds[1]);
   if (!fs::exists("/proc/self/fd")) GTEST_SKIP() << "no /proc";
-  EXPECT_EQ(GetParam().env()->ReplaceFile(path, "cd C:\\ayac\r\n"),
-            WriteStatus::kOk);
+  EXPECT_TRUE(GetParam().env()->ReplaceFile(path, "cd C:\\ayac\r\n").ok());
   close(fds[1]);
   char buf[64];
   const ssize_t n = read(fds[0], buf, sizeof buf);
@@ -373,12 +464,14 @@ TEST_P(PosixEnvRouteTest, FileSizeLimitIsAWriteFailure) {
         signal(SIGXFSZ, ignore_signal ? SIG_IGN : SIG_DFL);
         const rlimit limit = {4096, 4096};
         setrlimit(RLIMIT_FSIZE, &limit);
-        const WriteStatus s = GetParam().env()->ReplaceFile(
+        const Status s = GetParam().env()->ReplaceFile(
             p.string(), std::string(1 << 20, 'x'));
         // The signal the write raised must not be waiting either.
         sigset_t pending;
         sigpending(&pending);
-        _exit(s == WriteStatus::kWriteFailed && !sigismember(&pending, SIGXFSZ)
+        _exit(s.code() == Status::Code::kWriteFailed &&
+                      s.reason() == Status::Reason::kDiskFull &&
+                      !sigismember(&pending, SIGXFSZ)
                   ? 0
                   : 1);
       }
@@ -447,9 +540,7 @@ void WriteKilledAtStep(const fs::path& path, const std::string& data,
       const rlimit l = {limit, limit};
       setrlimit(RLIMIT_FSIZE, &l);
     }
-    _exit(Env::Default()->ReplaceFile(path.string(), data) == WriteStatus::kOk
-              ? 0
-              : 1);
+    _exit(Env::Default()->ReplaceFile(path.string(), data).ok() ? 0 : 1);
   }
   // Whatever fails here, the child does not outlive this call.
   struct Reaper {

@@ -33,17 +33,21 @@ fs::path Own(const fs::path& p) {
 // "error: " and the reason.
 std::string ReadAll(const std::string& path, std::size_t piece,
                     std::optional<std::uint64_t>* size = nullptr) {
-  std::string error;
-  const std::unique_ptr<SequentialFile> file =
-      Env::Default()->OpenForReading(path, &error);
-  if (file == nullptr) return "error: " + error;
+  std::unique_ptr<SequentialFile> file;
+  if (const Status s = Env::Default()->OpenForReading(path, &file); !s.ok()) {
+    EXPECT_EQ(s.code(), Status::Code::kCannotRead);
+    EXPECT_EQ(file, nullptr);
+    return "error: " + s.message();
+  }
   if (size != nullptr) *size = file->Size();
   std::string data;
   std::string buffer(piece, '\0');
   for (;;) {
     std::size_t got = 0;
-    if (!file->Read(buffer.data(), buffer.size(), &got, &error)) {
-      return "error: " + error;
+    if (const Status s = file->Read(buffer.data(), buffer.size(), &got);
+        !s.ok()) {
+      EXPECT_EQ(s.code(), Status::Code::kCannotRead);
+      return "error: " + s.message();
     }
     if (got == 0) return data;
     data.append(buffer, 0, got);

@@ -46,10 +46,12 @@ bool LongPathOf(const std::wstring& path, std::wstring* out) {
   return true;
 }
 
-// The reason for `err` as the C runtime words it when its own calls fail
-// with that code, so that messages read as they did through fopen.
-std::string ReasonOf(DWORD err) {
-  int e = EINVAL;
+using Code = Status::Code;
+using Reason = Status::Reason;
+
+// The C runtime's error number for `err`, as its own calls set it when they
+// fail with that code; 0 for an error it has none for.
+int ErrnoOf(DWORD err) {
   switch (err) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
@@ -58,28 +60,87 @@ std::string ReasonOf(DWORD err) {
     case ERROR_BAD_NET_NAME:
     case ERROR_BAD_PATHNAME:
     case ERROR_FILENAME_EXCED_RANGE:
-      e = ENOENT;
-      break;
+      return ENOENT;
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
     case ERROR_NETWORK_ACCESS_DENIED:
     case ERROR_CANNOT_MAKE:
-      e = EACCES;
-      break;
+      return EACCES;
     case ERROR_TOO_MANY_OPEN_FILES:
-      e = EMFILE;
-      break;
+      return EMFILE;
     case ERROR_NOT_ENOUGH_MEMORY:
     case ERROR_OUTOFMEMORY:
-      e = ENOMEM;
+      return ENOMEM;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return ENOSPC;
+    case ERROR_WRITE_PROTECT:
+      return EROFS;
+    default:
+      return 0;
+  }
+}
+
+// The system's own message for `err` (in the user's language), without
+// its line end.
+std::string SystemMessage(DWORD err) {
+  wchar_t* text = nullptr;
+  const DWORD n = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+          FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, err, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::string utf8;
+  if (n > 0 && text != nullptr) {
+    std::wstring_view wide(text, n);
+    while (!wide.empty() && (wide.back() == L'\n' || wide.back() == L'\r' ||
+                             wide.back() == L' ' || wide.back() == L'.' ||
+                             wide.back() == L'\u3002')) {
+      wide.remove_suffix(1);
+    }
+    utf8 = Utf8FromUtf16(wide);
+  }
+  LocalFree(text);
+  if (utf8.empty()) utf8 = "error " + std::to_string(err);
+  return utf8;
+}
+
+// A failure `code` from the system's error `err`. A read is worded as the C
+// runtime words it, so that messages read as they did through fopen (an
+// error without a C equivalent as "Invalid argument"); a write as the
+// system words it.
+Status Failure(Code code, DWORD err) {
+  const int e = ErrnoOf(err);
+  Reason reason = Reason::kOther;
+  switch (e) {
+    case ENOENT:
+      reason = Reason::kNotFound;
+      break;
+    case EACCES:
+      reason = Reason::kNoPermission;
+      break;
+    case EROFS:
+      reason = Reason::kReadOnlyDisk;
+      break;
+    case ENOSPC:
+      reason = Reason::kDiskFull;
       break;
     default:
       break;
   }
-  return std::strerror(e);
+  // Another program holding the file is not a matter of permission.
+  if (err == ERROR_SHARING_VIOLATION || err == ERROR_LOCK_VIOLATION) {
+    reason = Reason::kOther;
+  }
+  if (code == Code::kCannotRead) {
+    return Status::CannotRead(reason, std::strerror(e == 0 ? EINVAL : e));
+  }
+  return Status::Failure(code, reason, SystemMessage(err));
 }
 
+Status CannotCreate(DWORD err) { return Failure(Code::kCannotCreate, err); }
+
+// Writes every byte of `data`; false with GetLastError() set when not.
 bool WriteAll(HANDLE file, std::string_view data) {
   const char* p = data.data();
   std::size_t left = data.size();
@@ -87,8 +148,10 @@ bool WriteAll(HANDLE file, std::string_view data) {
     const DWORD chunk =
         left > (DWORD{1} << 30) ? (DWORD{1} << 30) : static_cast<DWORD>(left);
     DWORD written = 0;
-    if (!WriteFile(file, p, chunk, &written, nullptr) || written == 0) {
-      return false;  // a full disk or a quota
+    if (!WriteFile(file, p, chunk, &written, nullptr)) return false;
+    if (written == 0) {  // nothing more fits
+      SetLastError(ERROR_DISK_FULL);
+      return false;
     }
     p += written;
     left -= written;
@@ -123,8 +186,7 @@ class WindowsFile : public SequentialFile {
       : file_(file), size_(size) {}
   ~WindowsFile() override { CloseHandle(file_); }
 
-  bool Read(char* buffer, std::size_t n, std::size_t* got,
-            std::string* error) override {
+  Status Read(char* buffer, std::size_t n, std::size_t* got) override {
     const DWORD chunk =
         n > (DWORD{1} << 30) ? (DWORD{1} << 30) : static_cast<DWORD>(n);
     DWORD read = 0;
@@ -132,13 +194,12 @@ class WindowsFile : public SequentialFile {
       const DWORD err = GetLastError();
       // The end of a pipe or a console's input, not a failure.
       if (err != ERROR_BROKEN_PIPE && err != ERROR_HANDLE_EOF) {
-        *error = ReasonOf(err);
-        return false;
+        return Failure(Code::kCannotRead, err);
       }
       read = 0;
     }
     *got = read;
-    return true;
+    return Status::OK();
   }
 
   std::optional<std::uint64_t> Size() const override { return size_; }
@@ -150,12 +211,12 @@ class WindowsFile : public SequentialFile {
 
 class WindowsEnv : public Env {
  public:
-  std::unique_ptr<SequentialFile> OpenForReading(const std::string& given_path,
-                                                 std::string* error) override {
+  Status OpenForReading(const std::string& given_path,
+                        std::unique_ptr<SequentialFile>* result) override {
+    result->reset();
     std::wstring wide;
     if (given_path.empty() || !Utf16FromUtf8(given_path, &wide)) {
-      *error = ReasonOf(ERROR_FILE_NOT_FOUND);
-      return nullptr;
+      return Failure(Code::kCannotRead, ERROR_FILE_NOT_FOUND);
     }
     // A device (NUL, CON, \\.\pipe\x) opens by the name given; the
     // "\\?\" form would take it for a file of that name.
@@ -165,57 +226,63 @@ class WindowsEnv : public Env {
         path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-      *error = ReasonOf(GetLastError());
-      return nullptr;
+      return Failure(Code::kCannotRead, GetLastError());
     }
     std::optional<std::uint64_t> size;
     LARGE_INTEGER bytes;
     if (GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &bytes)) {
       size = static_cast<std::uint64_t>(bytes.QuadPart);
     }
-    return std::make_unique<WindowsFile>(file, size);
+    *result = std::make_unique<WindowsFile>(file, size);
+    return Status::OK();
   }
 
-  WriteStatus ReplaceFile(const std::string& given_path,
-                          std::string_view data) override {
+  Status ReplaceFile(const std::string& given_path,
+                     std::string_view data) override {
     std::wstring wide;
     std::wstring path;
-    if (given_path.empty() || !Utf16FromUtf8(given_path, &wide) ||
-        !LongPathOf(wide, &path)) {
-      return WriteStatus::kCannotCreate;
+    if (given_path.empty() || !Utf16FromUtf8(given_path, &wide)) {
+      return CannotCreate(ERROR_PATH_NOT_FOUND);
     }
+    if (!LongPathOf(wide, &path)) return CannotCreate(ERROR_INVALID_NAME);
     const std::size_t slash = path.rfind(L'\\');
     if (slash == std::wstring::npos || slash + 1 == path.size()) {
-      return WriteStatus::kCannotCreate;  // names a folder
+      return Status::CannotCreate(Reason::kIsFolder,
+                                  SystemMessage(ERROR_DIRECTORY));
     }
 
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES) {
       // A folder, or a file the user marked read-only: opening it for
       // writing would fail, so replacing it must too.
-      if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) !=
-          0) {
-        return WriteStatus::kCannotCreate;
+      if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return Status::CannotCreate(Reason::kIsFolder,
+                                    SystemMessage(ERROR_DIRECTORY));
+      }
+      if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        return CannotCreate(ERROR_ACCESS_DENIED);
       }
     }
 
     std::wstring tmp;
     const HANDLE file = CreateTemporary(path.substr(0, slash + 1), &tmp);
-    if (file == INVALID_HANDLE_VALUE) return WriteStatus::kCannotCreate;
-    bool ok = WriteAll(file, data) && FlushFileBuffers(file);
-    if (!CloseHandle(file)) ok = false;
-    if (!ok) {
+    if (file == INVALID_HANDLE_VALUE) return CannotCreate(GetLastError());
+    DWORD err = ERROR_SUCCESS;
+    if (!WriteAll(file, data) || !FlushFileBuffers(file)) err = GetLastError();
+    if (!CloseHandle(file) && err == ERROR_SUCCESS) err = GetLastError();
+    if (err != ERROR_SUCCESS) {
       DeleteFileW(tmp.c_str());
-      return WriteStatus::kWriteFailed;
+      return Failure(Code::kWriteFailed, err);
     }
     // Fails, leaving the target as it was, when another program holds the
     // target open without allowing deletion.
     if (!MoveFileExW(tmp.c_str(), path.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      const DWORD move_err = GetLastError();
       DeleteFileW(tmp.c_str());
-      return WriteStatus::kCannotCreate;
+      return CannotCreate(move_err);
     }
-    return WriteStatus::kOk;
+    return Status::OK();
   }
 };
 

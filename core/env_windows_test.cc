@@ -41,12 +41,12 @@ TEST_P(WindowsEnvTarget, CreatesAndReplaces) {
   const fs::path p = dir_ / test::PathFromUtf8(GetParam().relative);
   const fs::path own = LongForm(p);
   fs::create_directories(own.parent_path());
-  ASSERT_EQ(
-      Env::Default()->ReplaceFile(test::Utf8Path(p), std::string(5000, 'x')),
-      WriteStatus::kOk);
-  ASSERT_EQ(
-      Env::Default()->ReplaceFile(test::Utf8Path(p), "cd C:\\ayac\r\n\r\n"),
-      WriteStatus::kOk);
+  ASSERT_TRUE(Env::Default()
+                  ->ReplaceFile(test::Utf8Path(p), std::string(5000, 'x'))
+                  .ok());
+  ASSERT_TRUE(Env::Default()
+                  ->ReplaceFile(test::Utf8Path(p), "cd C:\\ayac\r\n\r\n")
+                  .ok());
   EXPECT_EQ(Read(own), "cd C:\\ayac\r\n\r\n");
   // The folder holds the target alone; the file API directly, since the
   // library's folder walk stops at MAX_PATH.
@@ -82,9 +82,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(WindowsEnvTest, RelativePathIsUnderTheCurrentFolder) {
   const fs::path before = fs::current_path();
   fs::current_path(dir_);
-  const WriteStatus s = Env::Default()->ReplaceFile("rel.bat", "x");
+  const Status s = Env::Default()->ReplaceFile("rel.bat", "x");
   fs::current_path(before);
-  EXPECT_EQ(s, WriteStatus::kOk);
+  EXPECT_TRUE(s.ok()) << s.message();
   EXPECT_EQ(Read(dir_ / "rel.bat"), "x");
 }
 
@@ -92,6 +92,8 @@ struct RefusedCase {
   const char* name;
   // Prepares the test's folder; returns the target.
   fs::path (*prepare)(const fs::path& dir);
+  // Why it fails; kOther comes with the system's own message.
+  Status::Reason reason;
 };
 
 class WindowsEnvRefused : public WindowsEnvTest,
@@ -112,6 +114,9 @@ TEST_P(WindowsEnvRefused, CannotCreateAndChangesNothing) {
     ADD_FAILURE() << "written";
   } catch (const EFCreateError& e) {
     EXPECT_EQ(e.path(), test::Utf8Path(target));
+    EXPECT_EQ(e.status().code(), Status::Code::kCannotCreate);
+    EXPECT_EQ(e.status().reason(), GetParam().reason) << e.status().message();
+    EXPECT_FALSE(e.status().message().empty());
   }
   if (existed) {
     EXPECT_EQ(Read(target), old_bytes);
@@ -124,31 +129,38 @@ INSTANTIATE_TEST_SUITE_P(
     Targets, WindowsEnvRefused,
     ::testing::Values(
         RefusedCase{"MissingFolder",
-                    [](const fs::path& d) { return d / "no" / "make.bat"; }},
+                    [](const fs::path& d) { return d / "no" / "make.bat"; },
+                    Status::Reason::kNotFound},
         RefusedCase{"Folder",
                     [](const fs::path& d) {
                       fs::create_directory(d / "sub");
                       return d / "sub";
-                    }},
+                    },
+                    Status::Reason::kIsFolder},
         RefusedCase{"TrailingBackslash",
                     [](const fs::path& d) {
                       fs::create_directory(d / "sub");
                       return fs::path(d.wstring() + L"\\sub\\");
-                    }},
+                    },
+                    Status::Reason::kIsFolder},
         RefusedCase{"ReadOnlyFile",
                     [](const fs::path& d) {
                       const fs::path p = d / "ro.bat";
                       std::ofstream(p, std::ios::binary) << "old";
                       SetFileAttributesW(p.c_str(), FILE_ATTRIBUTE_READONLY);
                       return p;
-                    }},
+                    },
+                    Status::Reason::kNoPermission},
         RefusedCase{"InvalidName",
-                    [](const fs::path& d) { return d / "a?b.bat"; }},
+                    [](const fs::path& d) { return d / "a?b.bat"; },
+                    Status::Reason::kOther},
         // A device is no file to replace; the layer does not write one.
         RefusedCase{"NullDevice",
-                    [](const fs::path&) { return fs::path(L"NUL"); }},
+                    [](const fs::path&) { return fs::path(L"NUL"); },
+                    Status::Reason::kOther},
         RefusedCase{"DeviceNamespace",
-                    [](const fs::path&) { return fs::path(L"\\\\.\\CON"); }}),
+                    [](const fs::path&) { return fs::path(L"\\\\.\\CON"); },
+                    Status::Reason::kOther}),
     CaseName<RefusedCase>);
 
 // Another program holding the file open without letting it be replaced:
@@ -159,17 +171,24 @@ TEST_F(WindowsEnvTest, FileHeldOpenElsewhereStaysAsItWas) {
   const HANDLE held = CreateFileW(p.c_str(), GENERIC_READ, FILE_SHARE_READ,
                                   nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  const WriteStatus s = Env::Default()->ReplaceFile(test::Utf8Path(p), "new");
+  const Status s = Env::Default()->ReplaceFile(test::Utf8Path(p), "new");
   CloseHandle(held);
-  EXPECT_EQ(s, WriteStatus::kCannotCreate);
+  EXPECT_EQ(s.code(), Status::Code::kCannotCreate);
+  // Wine says access is denied, Windows may say the file is in use: either
+  // way the system's own words come along.
+  EXPECT_TRUE(s.reason() == Status::Reason::kNoPermission ||
+              s.reason() == Status::Reason::kOther)
+      << s.message();
+  EXPECT_FALSE(s.message().empty());
   EXPECT_EQ(Read(p), "old");
   EXPECT_EQ(Entries(), std::vector<std::string>{"held.bat"});
 }
 
 TEST_F(WindowsEnvTest, PathThatIsNotUtf8CannotBeCreated) {
-  EXPECT_EQ(
-      Env::Default()->ReplaceFile(test::Utf8Path(dir_) + "\\\x95\x5c.bat", "x"),
-      WriteStatus::kCannotCreate);
+  EXPECT_EQ(Env::Default()
+                ->ReplaceFile(test::Utf8Path(dir_) + "\\\x95\x5c.bat", "x")
+                .code(),
+            Status::Code::kCannotCreate);
   EXPECT_TRUE(Entries().empty());
 }
 

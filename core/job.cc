@@ -165,14 +165,7 @@ TJobOutcome MakeBatch(TJob job) {
 }
 
 void WriteBatchFile(const std::string& path, std::string_view batch) {
-  switch (Env::Default()->ReplaceFile(path, batch)) {
-    case WriteStatus::kOk:
-      return;
-    case WriteStatus::kCannotCreate:
-      throw EFCreateError(path);
-    case WriteStatus::kWriteFailed:
-      throw EWriteError(path);
-  }
+  ThrowIfWriteFailed(path, Env::Default()->ReplaceFile(path, batch));
 }
 
 }  // namespace dovrin

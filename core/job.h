@@ -28,8 +28,9 @@
 // How core fails: what the user can fix comes back as a value (a
 // TJobOutcome here, the messages of the rules), never thrown; only the
 // file layer's failures to write a batch file are thrown, as
-// EFileWriteError (core/batch_script.h), which carries its message to the
-// window's error box as the window's design asks.
+// EFileWriteError (core/batch_script.h), which carries its message and the
+// file layer's Status (core/env.h: what failed and why) to the window's
+// error box as the window's design asks.
 
 #ifndef DOVRIN_CORE_JOB_H_
 #define DOVRIN_CORE_JOB_H_

@@ -27,6 +27,18 @@ inline constexpr std::string_view kShortPassphrase =
 // Writing a batch file. kCreateError holds one "%s", for the path.
 inline constexpr std::string_view kCreateError = "ファイル %s を作成できません";
 inline constexpr std::string_view kWriteError = "ストリームへの書き込みエラー";
+// Why a file could not be written: the line under kCreateError or
+// kWriteError. kOtherReason holds one "%s", for the system's own text.
+inline constexpr std::string_view kIsFolderReason =
+    "同じ名前のフォルダがあります";
+inline constexpr std::string_view kNotFoundReason = "フォルダがありません";
+inline constexpr std::string_view kNoPermissionReason =
+    "書き込む権限がありません";
+inline constexpr std::string_view kReadOnlyDiskReason =
+    "ディスクが書き込み禁止になっています";
+inline constexpr std::string_view kDiskFullReason =
+    "ディスクに十分な空き領域がありません";
+inline constexpr std::string_view kOtherReason = "システムのエラー: %s";
 // A text given to a line builder that no batch line can carry.
 inline constexpr std::string_view kUncarriableText =
     "バッチファイルに書けない文字があります";

@@ -45,6 +45,11 @@ wine_boot() {
   # measured as it will be there.
   _wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'ＭＳ Ｐゴシック' \
     /t REG_SZ /d IPAPGothic /f >/dev/null 2>&1
+  # Under code page 932 Wine writes the captions in "MS UI Gothic"; without
+  # a font that answers to that name the title "Dovrin" comes out spaced
+  # wide.
+  _wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'MS UI Gothic' \
+    /t REG_SZ /d IPAPGothic /f >/dev/null 2>&1
   # Wine draws the windows' frames itself, as Windows does. A window left
   # to a window manager, which the virtual X server lacks, waits two
   # seconds for it each time it is hidden.

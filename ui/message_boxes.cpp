@@ -78,12 +78,16 @@ void ShowErrorBox(const QString& message) {
 
 QString MessageOf(const std::exception& e) {
   if (const auto* file = dynamic_cast<const EFileWriteError*>(&e)) {
-    if (file->kind() == EFileWriteError::Kind::kCreate) {
-      // The path is the file system's own name, as the window passed it.
-      return QString::fromStdString(msg::Format(
-          msg::kCreateError, FromFileLayerPath(file->path()).toStdString()));
-    }
-    return Utf8(msg::kWriteError);
+    // The path is the file system's own name, as the window passed it.
+    QString text = file->kind() == EFileWriteError::Kind::kCreate
+                       ? QString::fromStdString(msg::Format(
+                             msg::kCreateError,
+                             FromFileLayerPath(file->path()).toStdString()))
+                       : Utf8(msg::kWriteError);
+    // Why, on a second line.
+    const std::string why = WriteFailureReason(file->status());
+    if (!why.empty()) text += QLatin1Char('\n') + QString::fromStdString(why);
+    return text;
   }
   return DecodeWhat(e.what());
 }

@@ -123,6 +123,26 @@ TEST(ErrorBox, ShowsAFileFailureWithTheApplicationTitle) {
       {[&] { throw EFCreateError(path); },
        "ファイル C:\\作業\\job.bat を作成できません."},
       {[&] { throw EWriteError(path); }, "ストリームへの書き込みエラー."},
+      // The file layer's reason, on a line of its own.
+      {[&] {
+         throw EFCreateError(
+             path,
+             Status::CannotCreate(Status::Reason::kIsFolder, "Is a directory"));
+       },
+       "ファイル C:\\作業\\job.bat "
+       "を作成できません\n同じ名前のフォルダがあります."},
+      {[&] {
+         throw EWriteError(path,
+                           Status::WriteFailed(Status::Reason::kDiskFull,
+                                               "No space left on device"));
+       },
+       "ストリームへの書き込みエラー\nディスクに十分な空き領域がありません."},
+      {[&] {
+         throw EFCreateError(path, Status::CannotCreate(Status::Reason::kOther,
+                                                        "Input/output error"));
+       },
+       "ファイル C:\\作業\\job.bat を作成できません\nシステムのエラー: "
+       "Input/output error."},
       {[] { throw std::runtime_error("disk full."); }, "disk full."},
       {[] { throw std::runtime_error("disk full"); }, "disk full."},
   };

@@ -478,7 +478,8 @@ TEST_F(OutPageExampleTest, AWriteFailureShowsTheErrorBoxAndKeepsTheState) {
   Click(sakusei1);
   EXPECT_EQ(script.Seen(),
             QStringList({"file:save",
-                         QStringLiteral(u"box:%1:ファイル %2 を作成できません.")
+                         QStringLiteral(u"box:%1:ファイル %2 を作成できません\n"
+                                        u"フォルダがありません.")
                              .arg(QCoreApplication::applicationName(),
                                   QDir::toNativeSeparators(path))}));
   EXPECT_FALSE(QFile::exists(path));
