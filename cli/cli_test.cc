@@ -676,6 +676,128 @@ INSTANTIATE_TEST_SUITE_P(
                    true}),
     CaseName<RejectCase>);
 
+// A --from file that cannot be read, or holds the other kind: status 2, the
+// file, the line and what was expected, and nothing written.
+const std::string kCd = "cd /d C:\\ayac\r\n\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    From, DovrinBatchReject,
+    ::testing::Values(
+        RejectCase{"ExaFileForOut",
+                   {"out", "--from", "@b.bat"},
+                   2,
+                   "b.bat: the file holds an exa job (ayac SOURCE, the page "
+                   "綾織 0.97), not an out job (ayac -oNAME SOURCE, the page "
+                   "綾織): give the mode of the file\n",
+                   false,
+                   {{"b.bat", kExaExample}}},
+        RejectCase{"OutFileForExa",
+                   {"exa", "--from", "@b.bat"},
+                   2,
+                   "b.bat: the file holds an out job (ayac -oNAME SOURCE, the "
+                   "page 綾織), not an exa job (ayac SOURCE, the page 綾織 "
+                   "0.97)",
+                   false,
+                   {{"b.bat", kOutExample}}},
+        RejectCase{"Missing",
+                   {"out", "--from", "@no.bat"},
+                   2,
+                   "no.bat: cannot read the file"},
+        RejectCase{"Empty",
+                   {"out", "--from", "@b.bat"},
+                   2,
+                   "b.bat, line 1, byte 1: expected a batch file that Dovrin "
+                   "wrote, found the end of the file\n",
+                   false,
+                   {{"b.bat", ""}}},
+        RejectCase{"EchoOffFirst",
+                   {"out", "--from", "@b.bat"},
+                   2,
+                   "b.bat, line 1, byte 1: expected cd /d FOLDER, found "
+                   "\"@echo off\"\n",
+                   false,
+                   {{"b.bat", "@echo off\r\n" + std::string(kOutExample)}}},
+        RejectCase{"RemAmongCompileLines",
+                   {"out", "--from", "@b.bat"},
+                   2,
+                   "b.bat, line 4, byte 1: expected another compile line, "
+                   "pause, an empty line before the copy lines, or the end of "
+                   "the file, found \"rem x\"\n",
+                   false,
+                   {{"b.bat", kCd + "ayac -oa.out a.aya\r\n"
+                                    "rem x\r\nayac -ob.out b.aya\r\n"}}},
+        RejectCase{"EchoAfterTheCopyLines",
+                   {"exa", "--from", "@b.bat"},
+                   2,
+                   "b.bat, line 6, byte 1: expected an empty line opening the "
+                   "second destination's copy lines, or the end of the file, "
+                   "found \"echo done\"\n",
+                   false,
+                   {{"b.bat", kCd + "ayac a.aya\r\n\r\ncopy *.exa D:\\\r\n"
+                                    "echo done\r\n"}}},
+        RejectCase{"SecondCd",
+                   {"exa", "--from", "@b.bat"},
+                   2,
+                   "b.bat, line 3, byte 1: expected a compile line (ayac "
+                   "...), found \"cd /d D:\\x\"\n",
+                   false,
+                   {{"b.bat", kCd + "cd /d D:\\x\r\nayac a.aya\r\n"}}},
+        RejectCase{"CopyOfNoSource",
+                   {"exa", "--from", "@b.bat"},
+                   2,
+                   "b.bat, line 5, byte 6: expected copy C:\\w\\*.exa DEST, "
+                   "found \"C:\\w\\b.exa D:\\\"\n",
+                   false,
+                   {{"b.bat", kCd + "ayac C:\\w\\a.aya\r\n\r\n"
+                                    "copy C:\\w\\b.exa D:\\\r\n"}}},
+        // Not code page 932: a lone lead byte at the end of the source.
+        RejectCase{"NotCodePage932",
+                   {"exa", "--from", "@b.bat"},
+                   2,
+                   "b.bat, line 3, byte 10: expected text in code page 932, "
+                   "found \"\\x81\"\n",
+                   false,
+                   {{"b.bat", kCd + "ayac C:\\a\x81\r\n"}}},
+        RejectCase{"ControlCharacter",
+                   {"exa", "--from", "@b.bat"},
+                   2,
+                   "b.bat, line 3, byte 10: expected no control character, "
+                   "found \"\\x1B",
+                   false,
+                   {{"b.bat", kCd + "ayac C:\\a\x1b]0;x\x07.aya\r\n"}}},
+        RejectCase{
+            "LineOverTheBound",
+            {"exa", "--from", "@b.bat"},
+            2,
+            "b.bat, line 3, byte 262145: expected a line of at most "
+            "262144 bytes, found \"aaaaaaaaaaaaaaaa…\"\n",
+            false,
+            {{"b.bat", kCd + "ayac " + std::string(300000, 'a') + "\r\n"}}},
+        RejectCase{"FromDevZero",
+                   {"exa", "--from", "/dev/zero"},
+                   2,
+                   "dovrin-batch: --from /dev/zero, line 1: the line is longer "
+                   "than 262144 bytes\n",
+                   true},
+        RejectCase{"FromAndListOnStandardInput",
+                   {"exa", "--from", "-", "--sources-from", "-"},
+                   2,
+                   "--from - and --sources-from - both read standard input"},
+        // The file is good; the addition is what is wrong.
+        RejectCase{"AdditionRefusedAfterTheFile",
+                   {"exa", "--from", "@b.bat", "--source", "C:\\é.aya"},
+                   2,
+                   "dovrin-batch: --source: the text holds \"é\"",
+                   false,
+                   {{"b.bat", kCd + "ayac a.aya\r\n"}}},
+        RejectCase{
+            "FromWithoutAValue", {"exa", "--from"}, 2, "--from needs a value"},
+        RejectCase{"NoEncryptWithOut",
+                   {"out", "--no-encrypt"},
+                   2,
+                   "--no-encrypt cannot be used with out"}),
+    CaseName<RejectCase>);
+
 // Standard input is read once in a run: only one option may take "-".
 const std::string kTwice =
     " both read standard input, which one run reads only once";
@@ -995,6 +1117,271 @@ TEST_F(DovrinBatch, UnusedOptionsAreIgnored) {
   }
 }
 
+// A setting that the job does not use is told on standard error, a line
+// each, and changes nothing: the status stays 0 and the batch is the one
+// made without it. Only what the command line gives is told, never what a
+// --from file holds.
+TEST_F(DovrinBatch, UnusedSettingsAreWarnedAbout) {
+  WriteFile(Path("p"), "abcdefghijklmnop\n");
+  WriteFile(Path("exa.bat"), kExaExample);
+  WriteFile(Path("out.bat"), kOutExample);
+  WriteFile(Path("plain.bat"), "cd /d C:\\ayac\r\n\r\nayac a.aya\r\n");
+  const std::string w = "dovrin-batch: warning: ";
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;   // --output - is added
+    std::vector<std::string> plain;  // the same job without the setting
+    int status;
+    std::string err;  // all of standard error
+  };
+  const std::string short_passphrase = kShortPassphrase;
+  const Case cases[] = {
+      {"CopyWithoutDestination", Concat(kExaOk, {"--copy"}), kExaOk, 0,
+       w + "--copy without --dest1 or --dest2 writes no copy line\n"},
+      {"CopyMethodDoesNotCount",
+       Concat(kOutOk, {"--copy", "--copy-method", "made"}), kOutOk, 0,
+       w + "--copy without --dest1 or --dest2 writes no copy line\n"},
+      {"DestinationsWithoutCopy",
+       Concat(kOutOk, {"--dest1", "D:\\a", "--dest2", "D:\\b"}), kOutOk, 0,
+       w + "--dest1 is not used without --copy\n" + w +
+           "--dest2 is not used without --copy\n"},
+      {"DestinationAfterNoCopy",
+       Concat(kExaOk, {"--copy", "--dest2", "D:\\b", "--no-copy"}), kExaOk, 0,
+       w + "--dest2 is not used without --copy\n"},
+      {"PassphraseFileWithoutEncrypt",
+       Concat(kExaOk, {"--passphrase-file", "@p"}), kExaOk, 0,
+       w + "--passphrase-file is not used without --encrypt\n"},
+      {"PassphraseFileAfterNoEncrypt",
+       Concat(kExaOk, {"--encrypt", "--passphrase-file", "@p", "--no-encrypt"}),
+       kExaOk, 0, w + "--passphrase-file is not used without --encrypt\n"},
+      // The rule's own message as well, and no batch.
+      {"EncryptWithoutPassphrase",
+       Concat(kExaOk, {"--encrypt"}),
+       {},
+       1,
+       short_passphrase + w +
+           "--encrypt without --passphrase-file: no passphrase was given\n"},
+      // A file's copying without --copy, and its passphrase without
+      // --passphrase-file, are the job's own.
+      {"FromFileWithCopyAndPassphrase",
+       {"exa", "--from", "@exa.bat", "--encrypt"},
+       {},
+       0,
+       ""},
+      {"FromFileDestinationReplaced",
+       {"out", "--from", "@out.bat", "--dest1", "E:\\x"},
+       {},
+       0,
+       ""},
+      {"FromFileCopyTurnedOff",
+       {"out", "--from", "@out.bat", "--no-copy", "--dest1", "E:\\x"},
+       {"out", "--from", "@out.bat", "--no-copy"},
+       0,
+       w + "--dest1 is not used without --copy\n"},
+      {"FromFileEncryptionOffAndOnAgain",
+       {"exa", "--from", "@exa.bat", "--no-encrypt", "--encrypt"},
+       {},
+       0,
+       ""},
+      // Turned on by hand, with no passphrase in the file either.
+      {"FromUnencryptedFileEncrypted",
+       {"exa", "--from", "@plain.bat", "--encrypt"},
+       {},
+       1,
+       short_passphrase + w +
+           "--encrypt without --passphrase-file: no passphrase was given\n"},
+      // A text that stops the job is the one thing said.
+      {"NoWarningBesideAStoppingText",
+       Concat(kExaOk, {"--copy", "--source", "C:\\\xc3\xa9.aya"}),
+       {},
+       2,
+       "dovrin-batch: --source: the text holds \"\xc3\xa9\" (U+00E9), which "
+       "cannot be converted to CP932 (byte 4, after \"C:\\\")\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RunResult r = Run(Concat(c.args, {"--output", "-"}));
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err, c.err);
+    if (!c.plain.empty()) {
+      const RunResult plain = Run(Concat(c.plain, {"--output", "-"}));
+      ASSERT_EQ(plain.status, 0) << plain.err;
+      EXPECT_EQ(r.out, plain.out);
+    }
+  }
+}
+
+// --- Starting from a batch file (--from) -------------------------------------
+
+// Jobs whose batch files --from reads back: made once, read with --from and
+// written again, they give the same bytes.
+struct RoundTripCase {
+  const char* name;
+  std::vector<std::string> args;  // the job as made; --output is added
+  std::string stdin_text = "";
+};
+
+void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.name; }
+
+class DovrinBatchRoundTrip
+    : public DovrinBatch,
+      public ::testing::WithParamInterface<RoundTripCase> {};
+
+TEST_P(DovrinBatchRoundTrip, FromGivesTheSameBytes) {
+  const RoundTripCase& c = GetParam();
+  const RunResult made =
+      Run(Concat(c.args, {"--output", "@made.bat"}), c.stdin_text);
+  ASSERT_EQ(made.status, 0) << made.err;
+  const std::string bytes = ReadFile(Path("made.bat"));
+  const std::string mode = c.args[0];
+
+  const RunResult again =
+      Run({mode, "--from", "@made.bat", "--output", "@again.bat"});
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(again.err, "");
+  EXPECT_EQ(ReadFile(Path("again.bat")), bytes);
+
+  // From standard input, to standard output.
+  const RunResult piped = Run({mode, "--from", "-", "--output", "-"}, bytes);
+  EXPECT_EQ(piped.status, 0) << piped.err;
+  EXPECT_EQ(piped.out, bytes);
+
+  // Over the file it reads: the read is whole before the write begins.
+  const RunResult over =
+      Run({mode, "--from", "@made.bat", "--output", "@made.bat"});
+  EXPECT_EQ(over.status, 0) << over.err;
+  EXPECT_EQ(ReadFile(Path("made.bat")), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Jobs, DovrinBatchRoundTrip,
+    ::testing::Values(
+        RoundTripCase{"OutWorkedExample", kOutExampleArgs},
+        RoundTripCase{"ExaWorkedExample", kExaExampleArgs,
+                      "abcdefghijklmnop\n"},
+        RoundTripCase{
+            "OutEveryFileWithNamesThePatternMisses",
+            {"out", "--compiler-dir", "C:\\ayac", "--entry",
+             "aya00.out=C:\\w\\a.aya", "--entry", "title.out=C:\\w\\t.aya",
+             "--entry", "aya100.out=C:\\w\\x.aya", "--copy", "--dest1", "D:\\d",
+             "--dest2", "E:\\", "--copy-method", "all"}},
+        RoundTripCase{
+            "ExaMadeFilesTwoDestinations",
+            {"exa", "--compiler-dir", "C:\\ayac", "--source", "C:\\w\\a.aya",
+             "--source", "C:\\w\\b.aya", "--copy", "--dest1", "D:\\d",
+             "--dest2", "E:\\e", "--copy-method", "made", "--stop-every", "1"}},
+        RoundTripCase{
+            "TextsCmdReadsQuoted",
+            {"exa", "--compiler-dir", "C:\\Program Files\\ayac", "--source",
+             "C:\\R&D\\100%\\x (1).aya", "--source", "C:\\a;b\\c=d ^e.aya",
+             "--copy", "--dest1", "D:\\out dir"}},
+        RoundTripCase{
+            "JapaneseTextsAndBang",
+            {"out", "--compiler-dir", "C:\\綾織 ①", "--entry",
+             "aya00.out=C:\\表\\ソ!x!.aya", "--entry", "aya01.out=D:ｱ.aya",
+             "--stop-every", "2", "--copy", "--dest2", "E:\\出力"}},
+        RoundTripCase{"PassphraseWithBackslashesAtTheEnd",
+                      {"exa", "--compiler-dir", "C:\\ayac", "--source",
+                       "C:\\a b\\x.aya", "--encrypt", "--passphrase-file", "-"},
+                      "abc def%ghijklmnop\\\\\n"}),
+    CaseName<RoundTripCase>);
+
+// What the command line adds to a --from file, and what it replaces.
+TEST_F(DovrinBatch, FromTakesAdditionsAndReplacements) {
+  WriteFile(Path("out.bat"), kOutExample);
+  WriteFile(Path("exa.bat"), kExaExample);
+  WriteFile(Path("entries"), "aya04.out=C:\\work\\b.aya\r\n");
+  WriteFile(Path("sources"), "C:\\work\\b.aya\n");
+  WriteFile(Path("pass"), "zyxwvutsrqponmlk\n");
+  const std::string kCompile =
+      "cd /d C:\\ayac\r\n\r\n"
+      "ayac -oaya00.out C:\\work\\title.aya\r\n"
+      "ayac -oaya01.out C:\\work\\main.aya\r\n";
+  const std::string kPassed =
+      "cd /d C:\\ayac\r\n\r\n"
+      "ayac -p\"abcdefghijklmnop\" C:\\work\\game\\title.aya\r\n"
+      "ayac -p\"abcdefghijklmnop\" C:\\work\\lib\\util.aya\r\n"
+      "pause\r\n"
+      "ayac -p\"abcdefghijklmnop\" C:\\work\\game\\main.aya\r\n";
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;  // --output - is added
+    std::string script;
+    std::string stdin_text = "";
+  };
+  const Case cases[] = {
+      {"CompilerDir",
+       {"out", "--from", "@out.bat", "--compiler-dir", "D:\\新 ayac"},
+       "cd /d \"D:\\\x90\x56 ayac\"" +
+           std::string(kOutExample)
+               .substr(std::string("cd /d C:\\ayac").size())},
+      {"StopEveryNever",
+       {"out", "--stop-every", "0", "--from", "@out.bat"},
+       kCompile + "ayac -oaya02.out C:\\work\\ending.aya\r\n\r\n"
+                  "copy aya00.out D:\\game\\data\\\r\n"
+                  "copy aya01.out D:\\game\\data\\\r\n"
+                  "copy aya02.out D:\\game\\data\\\r\n"},
+      {"NoCopy",
+       {"out", "--from", "@out.bat", "--no-copy"},
+       kCompile + "pause\r\nayac -oaya02.out C:\\work\\ending.aya\r\n"},
+      {"LastOfCopyAndNoCopyCounts",
+       {"out", "--no-copy", "--from", "@out.bat", "--copy"},
+       kOutExample},
+      {"CopyMethodEveryFile",
+       {"out", "--from", "@out.bat", "--copy-method", "all"},
+       kCompile + "pause\r\nayac -oaya02.out C:\\work\\ending.aya\r\n\r\n"
+                  "copy aya??.out D:\\game\\data\\\r\n"},
+      {"Dest1ReplacedDest2Added",
+       {"out", "--from", "@out.bat", "--dest1", "E:\\a", "--dest2", "F:\\"},
+       kCompile + "pause\r\nayac -oaya02.out C:\\work\\ending.aya\r\n\r\n"
+                  "copy aya00.out E:\\a\\\r\ncopy aya01.out E:\\a\\\r\n"
+                  "copy aya02.out E:\\a\\\r\n\r\n"
+                  "copy aya00.out F:\\\r\ncopy aya01.out F:\\\r\n"
+                  "copy aya02.out F:\\\r\n"},
+      // After the file's entries, in command-line order.
+      {"EntriesAfterTheFilesInOrder",
+       {"out", "--entry", "aya03.out=C:\\work\\a.aya", "--from", "@out.bat",
+        "--entries-from", "@entries", "--entry", "aya05.out=C:\\work\\c.aya",
+        "--no-copy"},
+       kCompile + "pause\r\nayac -oaya02.out C:\\work\\ending.aya\r\n"
+                  "ayac -oaya03.out C:\\work\\a.aya\r\npause\r\n"
+                  "ayac -oaya04.out C:\\work\\b.aya\r\n"
+                  "ayac -oaya05.out C:\\work\\c.aya\r\npause\r\n"},
+      {"SourcesAfterTheFilesInOrder",
+       {"exa", "--from", "@exa.bat", "--sources-from", "@sources", "--source",
+        "C:\\work\\c.aya", "--no-copy"},
+       kPassed + "ayac -p\"abcdefghijklmnop\" C:\\work\\b.aya\r\n"
+                 "pause\r\n"
+                 "ayac -p\"abcdefghijklmnop\" C:\\work\\c.aya\r\n"},
+      {"PassphraseReplaced",
+       {"exa", "--from", "@exa.bat", "--passphrase-file", "-", "--no-copy",
+        "--stop-every", "0"},
+       "cd /d C:\\ayac\r\n\r\n"
+       "ayac -p\"zyxwvutsrqponmlk\" C:\\work\\game\\title.aya\r\n"
+       "ayac -p\"zyxwvutsrqponmlk\" C:\\work\\lib\\util.aya\r\n"
+       "ayac -p\"zyxwvutsrqponmlk\" C:\\work\\game\\main.aya\r\n",
+       "zyxwvutsrqponmlk\n"},
+      {"NoEncrypt",
+       {"exa", "--from", "@exa.bat", "--no-encrypt", "--copy-method", "made"},
+       "cd /d C:\\ayac\r\n\r\n"
+       "ayac C:\\work\\game\\title.aya\r\nayac C:\\work\\lib\\util.aya\r\n"
+       "pause\r\nayac C:\\work\\game\\main.aya\r\n\r\n"
+       "copy C:\\work\\game\\title.exa D:\\dist\\\r\n"
+       "copy C:\\work\\lib\\util.exa D:\\dist\\\r\n"
+       "copy C:\\work\\game\\main.exa D:\\dist\\\r\n"},
+      {"KeptEncryptionKeepsThePassphrase",
+       {"exa", "--from", "@exa.bat", "--encrypt", "--no-copy"},
+       kPassed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RunResult r = Run(Concat(c.args, {"--output", "-"}), c.stdin_text);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, c.script);
+  }
+}
+
 // The texts are checked in one order, the window's: the compiler's folder,
 // the sources or entries, the passphrase, then the destinations.
 TEST_F(DovrinBatch, FirstComplaintFollowsTheCheckOrder) {
@@ -1191,6 +1578,25 @@ TEST(RunDovrinBatch, EndlessListOnStandardInput) {
   EXPECT_LE(yes.given, (std::uint64_t{64} << 20) + (1 << 20));
 }
 
+// Room is made for the items a list gives, not for its line ends: a list
+// of empty lines needs none.
+TEST(CountNonEmptyLines, CountsWhatForEachLinePassesOn) {
+  const struct {
+    const char* text;
+    std::size_t lines;
+  } cases[] = {
+      {"", 0},         {"\n\n\n", 0},
+      {"\r\n\r\n", 0}, {"a", 1},
+      {"a\n", 1},      {"\na\r\n\r\nb", 2},
+      {"a\rb\n", 1},   {"\xEF\xBB\xBF\n", 1},
+      {" \n\t\n", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(cli::CountNonEmptyLines(c.text), c.lines);
+  }
+}
+
 // The bound itself is taken; one byte more is not.
 TEST(ReadListFile, TakesExactlyTheBound) {
   std::string whole = std::string(99, 'a') + "\n";
@@ -1287,11 +1693,13 @@ TEST(DovrinBatchTexts, EveryOptionInUsageAndManualPage) {
   // The options the tool takes, written out: a row lost from the table is
   // missing from both texts, which the loop below cannot see.
   EXPECT_EQ(names, (std::vector<std::string>{
-                       "--compiler-dir", "--stop-every", "--copy", "--dest1",
-                       "--dest2", "--copy-method", "--output", "--wine-paths",
-                       "--help", "-h", "--version", "--entry", "--entries-from",
-                       "--source", "--sources-from", "--encrypt",
-                       "--passphrase-file"}));
+                       "--compiler-dir", "--stop-every",     "--from",
+                       "--copy",         "--no-copy",        "--dest1",
+                       "--dest2",        "--copy-method",    "--output",
+                       "--wine-paths",   "--help",           "-h",
+                       "--version",      "--entry",          "--entries-from",
+                       "--source",       "--sources-from",   "--encrypt",
+                       "--no-encrypt",   "--passphrase-file"}));
   for (const std::string& name : names) {
     EXPECT_TRUE(usage.find(" " + name + " ") != std::string::npos ||
                 usage.find(" " + name + ",") != std::string::npos)

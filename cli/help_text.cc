@@ -16,6 +16,7 @@
 #include "cli/input_files.h"
 #include "cli/options.h"
 #include "cli/usage_texts.h"
+#include "core/batch_reader.h"
 #include "core/messages.h"
 
 namespace dovrin::cli {
@@ -24,6 +25,8 @@ namespace {
 // The notes below name the limits in words.
 static_assert(kMaxLine == 32768);
 static_assert(kMaxInputBytes == 64 << 20);
+static_assert(kMaxBatchFileBytes == 256 << 20);
+static_assert(kMaxBatchLineBytes == 256 << 10);
 
 constexpr std::string_view kSynopsis[] = {
     "out [options] --output FILE",
@@ -60,6 +63,22 @@ constexpr std::string_view kNotes[] = {
     "--sources-from, --entries-from and --passphrase-file, only one may be "
     "\"-\" (standard input) in a run, whether the passphrase is used or "
     "not.",
+    "--from FILE opens a batch file that Dovrin wrote (the window or "
+    "dovrin-batch, in today's words or an earlier version's) as the job to "
+    "start from; the mode must be the file's kind, else it is refused "
+    "naming both. A file with any line Dovrin never writes (echo, rem, @echo "
+    "off, a second cd, a copy that matches no entry or source) is refused "
+    "whole, never read in part, and so are an empty file, bytes that are not "
+    "code page 932, a control character, a line over 262144 bytes and a file "
+    "over 256 MiB; the message names the line, the byte, a piece of the line "
+    "and what was expected there, and nothing is written. --from build.bat "
+    "--output build.bat replaces the file it read.",
+    "A setting that does nothing is told in a warning on standard error, and "
+    "the batch and the status stay as without it: --copy with no "
+    "destination, --dest1 or --dest2 without copying, --passphrase-file "
+    "without encryption. --encrypt with no passphrase at all (no "
+    "--passphrase-file, nor one in a --from file) says so besides the "
+    "rule's message. What a --from file holds is never warned about.",
 };
 
 struct ExitInfo {
@@ -94,7 +113,8 @@ constexpr std::string_view kNothingWritten =
 
 constexpr std::string_view kExampleIntro =
     "Three sources, encrypted, a pause after every second compilation, and "
-    "every .exa file of each source folder copied to D:\\dist:";
+    "every .exa file of each source folder copied to D:\\dist; then the "
+    "same batch file opened again with one source more:";
 
 constexpr std::string_view kExample[] = {
     "$ cat sources.txt",
@@ -106,6 +126,9 @@ constexpr std::string_view kExample[] = {
     "\\",
     "    --encrypt --passphrase-file pass.txt --stop-every 2 \\",
     "    --copy --dest1 'D:\\dist' --output build.bat",
+    "$ dovrin-batch exa --from build.bat --source 'C:\\work\\game\\end.aya' "
+    "\\",
+    "    --output build.bat",
 };
 
 // Columns a text takes on a terminal: CJK characters (three bytes in

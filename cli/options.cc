@@ -25,7 +25,16 @@ constexpr OptionInfo kOptions[] = {
     {"--stop-every", Opt::kStopEvery, "N", For::kBoth,
      "pause after every N compilations, 0 to 10 (default 0: never)",
      &Arguments::stop_every},
+    {"--from", Opt::kFrom, "FILE", For::kBoth,
+     "start from the job in the batch file FILE, one that Dovrin wrote for "
+     "this mode; \"-\" reads standard input. Entries or sources given here "
+     "come after the file's; an option of one value replaces the file's, "
+     "and the file's passphrase stays unless --passphrase-file is given",
+     &Arguments::from},
     {"--copy", Opt::kCopy, "", For::kBoth, "copy the compiled files"},
+    {"--no-copy", Opt::kNoCopy, "", For::kBoth,
+     "do not copy, also where the --from file copies; of --copy and "
+     "--no-copy the last one counts"},
     {"--dest1", Opt::kDest1, "DIR", For::kBoth,
      "the first folder to copy into (default: empty, no copy)",
      &Arguments::dest1},
@@ -65,6 +74,9 @@ constexpr OptionInfo kOptions[] = {
      "one path a line; \"-\" reads standard input"},
     {"--encrypt", Opt::kEncrypt, "", For::kExa,
      "encrypt the output with a passphrase"},
+    {"--no-encrypt", Opt::kNoEncrypt, "", For::kExa,
+     "do not encrypt, also where the --from file does; of --encrypt and "
+     "--no-encrypt the last one counts"},
     {"--passphrase-file", Opt::kPassphraseFile, "FILE", For::kExa,
      "the passphrase: the file's first line without its line end; \"-\" "
      "reads standard input",
@@ -219,7 +231,8 @@ Arguments ParseArguments(const std::vector<std::string>& args) {
     }
     switch (option->id) {
       case Opt::kCopy:
-        a.copy = true;
+      case Opt::kNoCopy:
+        a.copy = option->id == Opt::kCopy;
         break;
       case Opt::kEntry:
       case Opt::kSource:
@@ -230,7 +243,8 @@ Arguments ParseArguments(const std::vector<std::string>& args) {
         a.items.push_back({true, value});
         break;
       case Opt::kEncrypt:
-        a.encrypt = true;
+      case Opt::kNoEncrypt:
+        a.encrypt = option->id == Opt::kEncrypt;
         break;
       case Opt::kWinePaths:
         if (!HasUnixPaths()) found(std::string(text::kWinePathsOnWindows));
@@ -249,6 +263,7 @@ Arguments ParseArguments(const std::vector<std::string>& args) {
   // Standard input has one reader: a list reads it to its end. Whether the
   // passphrase is used or not, so that the rule does not hang on --encrypt.
   std::vector<std::string> readers;
+  if (a.from == "-") readers.push_back("--from -");
   for (const Item& item : a.items) {
     if (item.from_file && item.value == "-") {
       readers.push_back(a.mode == Mode::kOut ? "--entries-from -"

@@ -34,6 +34,9 @@ enum class Opt {
   kEncrypt,
   kPassphraseFile,
   kWinePaths,
+  kFrom,
+  kNoCopy,
+  kNoEncrypt,
 };
 
 // An entry or source, or a list file of them, in command-line order.
@@ -55,8 +58,11 @@ struct Arguments {
   std::optional<std::string> copy_method;
   std::optional<std::string> output;  // always set unless help or version
   std::optional<std::string> passphrase_file;
-  bool copy = false;
-  bool encrypt = false;
+  std::optional<std::string> from;  // the batch file the job starts from
+  // --copy or --no-copy, --encrypt or --no-encrypt, the last one given;
+  // empty when neither was, so that a --from file's setting stays.
+  std::optional<bool> copy;
+  std::optional<bool> encrypt;
   bool wine_paths = false;
   std::vector<Item> items;
 };
@@ -88,9 +94,9 @@ std::string_view ModeNameOf(For f);
 // The command line after the program name. Throws UsageError for an
 // unknown mode or option (naming a known option close to it), an option of
 // the other mode, a missing or unexpected value, an option given twice,
-// standard input ("-") asked for by two options, --wine-paths where there
-// are no Linux paths, or a missing --output; the message is that of the
-// first fault. --help anywhere, as an argument of its own, wins over every
+// standard input ("-") asked for by two options (--from included), --wine-paths
+// where there are no Linux paths, or a missing --output; the message is that of
+// the first fault. --help anywhere, as an argument of its own, wins over every
 // fault and returns only `help` set; else --version likewise.
 Arguments ParseArguments(const std::vector<std::string>& args);
 

@@ -21,6 +21,8 @@
 #include "cli/message_text.h"
 #include "cli/options.h"
 #include "cli/usage_error.h"
+#include "cli/usage_texts.h"
+#include "core/batch_reader.h"
 #include "core/batch_script.h"
 #include "core/job.h"
 #include "core/messages.h"
@@ -82,13 +84,18 @@ class Gatherer {
     origins_ = origins;
     TJob job;
     job.Kind = a_.mode == Mode::kOut ? TJobKind::kOut : TJobKind::kExa;
-    job.StopEvery = a_.stop_every ? ParseStopEvery(*a_.stop_every) : 0;
-    job.Copy.AllFiles =
-        a_.copy_method ? ParseCopyMethod(*a_.copy_method) : true;
+    job.Copy.AllFiles = true;
+    if (a_.from) {
+      job = ReadFrom(*a_.from, job.Kind);
+      origins_->Begin("--from " + Shown(*a_.from, 256), 0);
+    }
+    // Each setting given replaces the file's.
+    if (a_.stop_every) job.StopEvery = ParseStopEvery(*a_.stop_every);
+    if (a_.copy_method) job.Copy.AllFiles = ParseCopyMethod(*a_.copy_method);
     if (a_.compiler_dir) {
       job.CompilerDir = MapPath(*a_.compiler_dir, "--compiler-dir");
     }
-    job.Copy.Enabled = a_.copy;
+    if (a_.copy) job.Copy.Enabled = *a_.copy;
     // The destinations only when they count, so that an unused one is not
     // even mapped.
     if (CountsDestinations(job.Copy)) {
@@ -100,9 +107,10 @@ class Gatherer {
       return job;
     }
     GatherSources(&job.Sources);
-    job.Encrypt = a_.encrypt;
-    // Without --encrypt the passphrase does not count: its file is not even
-    // read.
+    if (a_.encrypt) job.Encrypt = *a_.encrypt;
+    // Without encryption the passphrase does not count: its file is not
+    // even read. Without --passphrase-file, a --from file's passphrase
+    // stays.
     if (CountsPassphrase(job) && a_.passphrase_file) {
       passphrase_where_ =
           "--passphrase-file " + Shown(*a_.passphrase_file, 256);
@@ -115,6 +123,33 @@ class Gatherer {
   const std::string& passphrase_where() const { return passphrase_where_; }
 
  private:
+  // The job of the batch file at `path` ("-": standard input), which must
+  // be of `kind`. Its texts are Windows texts already: --wine-paths maps
+  // only those of the command line.
+  TJob ReadFrom(const std::string& path, TJobKind kind) {
+    const std::string where = "--from " + Shown(path, 256);
+    std::string bytes;
+    ReadBoundedFile(
+        path, where,
+        {kMaxBatchFileBytes, kMaxBatchLineBytes, text::kBatchFileTooLarge},
+        &bytes, in_);
+    TBatchReading read = ReadJob(bytes);
+    if (!read.ok()) {
+      throw UsageError(
+          where + ", " +
+          msg::DescribeBatchRefusal(read.refusal(), TLanguage::kEnglish));
+    }
+    if (read.job().Kind != kind) {
+      const auto name = [](TJobKind k) {
+        return k == TJobKind::kOut ? text::kOutKind : text::kExaKind;
+      };
+      throw UsageError(
+          where + ": " +
+          text::Fill(text::kKindMismatch, {name(read.job().Kind), name(kind)}));
+    }
+    return std::move(read.job());
+  }
+
   // With --wine-paths, an absolute Linux path as Wine names it; otherwise
   // the text as given. `where` and `line` name a path that Wine cannot
   // name.
@@ -136,10 +171,8 @@ class Gatherer {
     std::string raw;
     ReadListFile(path, origins_->where(), &raw, in_);
     const std::string_view text = WithoutBom(raw);
-    if (items->empty()) {  // room for every line of the first list at once
-      items->reserve(
-          static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) +
-          1);
+    if (items->empty()) {  // room for every item of the first list at once
+      items->reserve(CountNonEmptyLines(text));
     }
     ForEachLine(text, [&](std::string_view l, std::size_t number) {
       if (l.size() > kMaxLine) {
@@ -261,6 +294,32 @@ std::string Complaint(const TTextProblem& p, const TJob& job,
   return where + ": " + subject + " " + why;
 }
 
+// The settings of the command line that the job does not use, a line of
+// standard error each; they change nothing. What a --from file holds is the
+// job's own and never warned about.
+std::string UnusedSettings(const Arguments& a, const TJob& job) {
+  std::string lines;
+  const auto warn = [&lines](const std::string& text) {
+    lines += "dovrin-batch: " + std::string(text::kWarning) + text + "\n";
+  };
+  if (job.Copy.Enabled && job.Copy.Dest1.empty() && job.Copy.Dest2.empty()) {
+    warn(std::string(text::kCopyWithoutDestination));
+  }
+  if (!job.Copy.Enabled) {
+    if (a.dest1) warn(text::Fill(text::kDestinationWithoutCopy, {"--dest1"}));
+    if (a.dest2) warn(text::Fill(text::kDestinationWithoutCopy, {"--dest2"}));
+  }
+  if (job.Kind == TJobKind::kExa) {
+    if (a.passphrase_file && !CountsPassphrase(job)) {
+      warn(std::string(text::kPassphraseFileWithoutEncrypt));
+    }
+    if (CountsPassphrase(job) && !a.passphrase_file && job.Passphrase.empty()) {
+      warn(std::string(text::kEncryptWithoutPassphraseFile));
+    }
+  }
+  return lines;
+}
+
 int WriteOutput(const std::string& batch, const std::string& output,
                 std::ostream& out, std::ostream& err) {
   if (output == "-") {
@@ -316,6 +375,9 @@ int Run(const std::vector<std::string>& args, std::istream& in,
     err << "dovrin-batch: " << e.what() << "\n";
     return kExitUsage;
   }
+  // Told once the job is made or refused by its rules, after the rules'
+  // messages: a text that stops the job is the one thing said.
+  const std::string warnings = UnusedSettings(a, job);
   const TJobOutcome outcome = MakeBatch(std::move(job));
   if (const TTextProblem* p = outcome.text_problem()) {
     err << "dovrin-batch: "
@@ -324,8 +386,10 @@ int Run(const std::vector<std::string>& args, std::istream& in,
   }
   if (!outcome.ok()) {
     for (const std::string& m : outcome.broken_rules()) err << m << "\n";
+    err << warnings;
     return kExitInvalidJob;
   }
+  err << warnings;
   return WriteOutput(outcome.batch(), *a.output, out, err);
 }
 

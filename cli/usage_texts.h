@@ -27,6 +27,33 @@ inline constexpr std::string_view kStandardInputTwice =
 inline constexpr std::string_view kInputTooLarge =
     "the list is longer than %1 bytes (%2 MiB), the most one list may hold";
 
+// A batch file over its bound: %1 the bound in bytes, %2 in MiB.
+inline constexpr std::string_view kBatchFileTooLarge =
+    "the file is longer than %1 bytes (%2 MiB), the most a batch file may "
+    "hold";
+
+// --from with a file of the other kind: %1 the file's kind, %2 the mode
+// given (kOutKind, kExaKind).
+inline constexpr std::string_view kKindMismatch =
+    "the file holds %1, not %2: give the mode of the file";
+inline constexpr std::string_view kOutKind =
+    "an out job (ayac -oNAME SOURCE, the page 綾織)";
+inline constexpr std::string_view kExaKind =
+    "an exa job (ayac SOURCE, the page 綾織 0.97)";
+
+// Settings that do nothing, told on standard error without failing the
+// run; the batch is the one made without them.
+inline constexpr std::string_view kWarning = "warning: ";
+inline constexpr std::string_view kCopyWithoutDestination =
+    "--copy without --dest1 or --dest2 writes no copy line";
+// %1 --dest1 or --dest2.
+inline constexpr std::string_view kDestinationWithoutCopy =
+    "%1 is not used without --copy";
+inline constexpr std::string_view kPassphraseFileWithoutEncrypt =
+    "--passphrase-file is not used without --encrypt";
+inline constexpr std::string_view kEncryptWithoutPassphraseFile =
+    "--encrypt without --passphrase-file: no passphrase was given";
+
 inline constexpr std::string_view kWinePathsOnWindows =
     "--wine-paths writes Linux paths as Wine names them, and Windows has no "
     "Linux paths: give the paths as Windows names them";
