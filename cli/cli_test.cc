@@ -30,9 +30,11 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/input_files.h"
+#include "cli/language.h"
 #include "cli/usage_error.h"
 #include "core/test_util.h"
 #include "core/worked_examples.h"
@@ -80,6 +82,11 @@ const std::vector<std::string> kExaExampleArgs = {
     "--stop-every", "2",
     "--copy", "--dest1", "D:\\dist"};
 // clang-format on
+
+const std::vector<std::string> kExaOk = {"exa", "--compiler-dir", "C:\\ayac",
+                                         "--source", "a.aya"};
+const std::vector<std::string> kOutOk = {"out", "--compiler-dir", "C:\\ayac",
+                                         "--entry", "a.out=a.aya"};
 
 using test::CaseName;
 
@@ -141,7 +148,11 @@ class DovrinBatch : public test::TempDirTest {
 #ifdef _WIN32
     (void)fsize_limit;
     (void)ignore_xfsz;
+    // The child takes this process's variables; Wine's code page stays.
+    SetLocale();
     r.status = test::RunProgram(full, in, out_target, err);
+    locale_ = "C";
+    SetLocale();
 #else
     const pid_t pid = fork();
     if (pid == 0) {
@@ -153,6 +164,7 @@ class DovrinBatch : public test::TempDirTest {
       dup2(fd_in, 0);
       dup2(fd_out, 1);
       dup2(fd_err, 2);
+      SetLocale();
       if (fsize_limit > 0) {
         signal(SIGXFSZ, ignore_xfsz ? SIG_IGN : SIG_DFL);
         const rlimit limit = {fsize_limit, fsize_limit};
@@ -170,7 +182,25 @@ class DovrinBatch : public test::TempDirTest {
 #endif
     if (stdout_path.empty()) r.out = ReadFile(out);
     r.err = ReadFile(err);
+    locale_ = "C";
     return r;
+  }
+
+  // The locale of the next run only: "C" (English) unless a test says; an
+  // empty one unsets the locale's variables, so that the system decides.
+  void SetLocale() const {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+      const bool set = !locale_.empty() && std::string_view(name) == "LC_ALL";
+#ifdef _WIN32
+      _putenv_s(name, set ? locale_.c_str() : "");
+#else
+      if (set) {
+        setenv(name, locale_.c_str(), 1);
+      } else if (std::string_view(name) == "LC_ALL" || locale_.empty()) {
+        unsetenv(name);
+      }
+#endif
+    }
   }
 
   // The names in the folder, to see that a failed run left nothing behind.
@@ -183,6 +213,7 @@ class DovrinBatch : public test::TempDirTest {
   }
 
   fs::path io_;
+  std::string locale_ = "C";
 };
 
 // --- Scripts written --------------------------------------------------------
@@ -449,6 +480,86 @@ TEST_F(DovrinBatch, HelpAndVersionWinWhereverTheyStand) {
   EXPECT_FALSE(fs::exists(Path("-h")));
 }
 
+// --- The language of the messages ------------------------------------------
+
+// Under a Japanese locale the usage errors, the refusals of a --from file
+// and the warnings are Japanese; the rules' messages are Japanese always.
+TEST_F(DovrinBatch, SpeaksJapaneseUnderAJapaneseLocale) {
+  WriteFile(Path("out.bat"), kOutExample);
+  WriteFile(Path("rem.bat"), "cd /d C:\\ayac\r\n\r\nrem x\r\n");
+  const std::string jp = "ja_JP.UTF-8";
+  const std::string try_help =
+      "使い方は「dovrin-batch --help」で表示します。\n";
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    std::string err;  // all of standard error
+  };
+  const Case cases[] = {
+      {"NoMode",
+       {},
+       2,
+       "dovrin-batch: モードがありません: 最初の引数は「out」か「exa」です\n" +
+           try_help},
+      {"OptionOfTheOtherMode",
+       Concat(kOutOk, {"--source", "a", "--output", "-"}), 2,
+       "dovrin-batch: --source は out では使えません(exa "
+       "だけのオプションです)\n" +
+           try_help},
+      {"NoOutput", kExaOk, 2,
+       "dovrin-batch: --output FILE が必要です(標準出力なら「-」)\n" +
+           try_help},
+      {"StopEvery", Concat(kExaOk, {"--stop-every", "11", "--output", "-"}), 2,
+       "dovrin-batch: --stop-every は0から10までの整数です(\"11\" "
+       "ではありません)\n"},
+      {"KindMismatch",
+       {"exa", "--from", "out.bat", "--output", "-"},
+       2,
+       "dovrin-batch: --from out.bat: このファイルはoutのジョブ(ayac -o名前 "
+       "ソース、「綾織」ページ)で、exaのジョブ(ayac ソース、「綾織 "
+       "0.97」ページ)"
+       "ではありません。ファイルの種類のモードを指定してください\n"},
+      {"Refusal",
+       {"out", "--from", "rem.bat", "--output", "-"},
+       2,
+       "dovrin-batch: --from rem.bat, 3行目 1バイト目: コンパイルの行(ayac "
+       "…)があるはずのところに「rem x」があります\n"},
+      {"Warning", Concat(kOutOk, {"--dest1", "D:\\a", "--output", "-"}), 0,
+       "dovrin-batch: 警告: --copy がないので --dest1 は使いません\n"},
+      {"RuleMessageAndWarning", Concat(kExaOk, {"--encrypt", "--output", "-"}),
+       1,
+       std::string(kShortPassphrase) +
+           "dovrin-batch: 警告: --passphrase-file のない --encrypt: "
+           "パスフレーズが指定されていません\n"},
+  };
+  const fs::path here = fs::current_path();
+  fs::current_path(dir_);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    locale_ = jp;
+    const RunResult r = Run(c.args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err, c.err);
+  }
+  // "C" and English locales speak English.
+  for (const char* english : {"C", "en_US.UTF-8"}) {
+    locale_ = english;
+    const RunResult r = Run({});
+    EXPECT_EQ(r.err,
+              "dovrin-batch: no mode given: the first argument is \"out\" or "
+              "\"exa\"\nTry \"dovrin-batch --help\".\n");
+  }
+  // Without a locale, Linux speaks English and Windows the user's UI
+  // language, whichever this machine has.
+  locale_ = "";
+  const RunResult system = Run({});
+  EXPECT_EQ(system.err.find("モード") != std::string::npos,
+            cli::SystemLanguage() == TLanguage::kJapanese)
+      << system.err;
+  fs::current_path(here);
+}
+
 // --- Rejected jobs: status, message, nothing written ------------------------
 
 struct RejectCase {
@@ -496,11 +607,6 @@ TEST_P(DovrinBatchReject, FailsAndLeavesOldFile) {
     EXPECT_EQ(r.err.find("calc"), std::string::npos);
   }
 }
-
-const std::vector<std::string> kExaOk = {"exa", "--compiler-dir", "C:\\ayac",
-                                         "--source", "a.aya"};
-const std::vector<std::string> kOutOk = {"out", "--compiler-dir", "C:\\ayac",
-                                         "--entry", "a.out=a.aya"};
 
 INSTANTIATE_TEST_SUITE_P(
     Invalid, DovrinBatchReject,

@@ -67,13 +67,13 @@ std::string LineTooLong(const std::string& where, std::size_t number,
 }
 
 InputBound ListBound() {
-  return {kMaxInputBytes, kMaxLine, text::kInputTooLarge};
+  return {kMaxInputBytes, kMaxLine, &text::kInputTooLarge};
 }
 
 std::string InputTooLarge(const std::string& where, const InputBound& bound) {
   return where + ": " +
-         text::Fill(bound.too_large, {std::to_string(bound.max_bytes),
-                                      std::to_string(bound.max_bytes >> 20)});
+         text::In(*bound.too_large, {std::to_string(bound.max_bytes),
+                                     std::to_string(bound.max_bytes >> 20)});
 }
 
 void ReadListFile(const std::string& path, const std::string& where,

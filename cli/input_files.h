@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "core/input_limits.h"
+#include "core/messages.h"
 
 namespace dovrin::cli {
 
@@ -50,12 +51,12 @@ std::size_t CountNonEmptyLines(std::string_view text);
 std::string LineTooLong(const std::string& where, std::size_t number,
                         std::size_t max_line = kMaxLine);
 
-// How much one kind of input may hold, and the message (a pattern of
-// usage_texts.h: %1 the bound in bytes, %2 in MiB) when it holds more.
+// How much one kind of input may hold, and the message (of usage_texts.h:
+// %1 the bound in bytes, %2 in MiB) when it holds more.
 struct InputBound {
   std::size_t max_bytes;
   std::size_t max_line;
-  std::string_view too_large;
+  const TText* too_large;
 };
 
 // The bounds of a list file.

@@ -122,8 +122,8 @@ std::size_t EditDistance(std::string_view a, std::string_view b) {
 // The message for an unknown option, with the known one it is near.
 std::string UnknownOption(std::string_view name, std::optional<Mode> mode) {
   const OptionInfo* near = NearestOption(name, mode);
-  if (near == nullptr) return "unknown option " + Shown(name);
-  return text::Fill(text::kUnknownOptionNear, {Shown(name), near->name});
+  if (near == nullptr) return text::In(text::kUnknownOption, {Shown(name)});
+  return text::In(text::kUnknownOptionNear, {Shown(name), near->name});
 }
 
 }  // namespace
@@ -162,7 +162,7 @@ Arguments ParseArguments(const std::vector<std::string>& args) {
   std::optional<Mode> mode;
   std::size_t i = 1;  // the first argument after the mode
   if (args.empty()) {
-    found("no mode given: the first argument is \"out\" or \"exa\"");
+    found(std::string(text::In(text::kNoMode)));
   } else if (args[0] == "out") {
     mode = Mode::kOut;
   } else if (args[0] == "exa") {
@@ -171,8 +171,7 @@ Arguments ParseArguments(const std::vector<std::string>& args) {
     const OptionInfo* first = FindOption(args[0]);
     if (first == nullptr ||
         (first->id != Opt::kHelp && first->id != Opt::kVersion)) {
-      found("unknown mode " + Quoted(args[0]) +
-            ": the first argument is \"out\" or \"exa\"");
+      found(text::In(text::kUnknownMode, {Quoted(args[0])}));
     }
     // An option in the mode's place is read as an option: it may be --help.
     if (args[0].starts_with('-')) i = 0;
@@ -190,12 +189,12 @@ Arguments ParseArguments(const std::vector<std::string>& args) {
       if (arg.size() > 1 && arg[0] == '-') {
         found(UnknownOption(name, mode));
       } else {
-        found("unexpected argument " + Quoted(arg));
+        found(text::In(text::kUnexpectedArgument, {Quoted(arg)}));
       }
       continue;
     }
     if (option->value.empty() && eq != arg.npos) {
-      found(name + " takes no value");
+      found(text::In(text::kTakesNoValue, {name}));
       continue;
     }
     if (option->id == Opt::kHelp || option->id == Opt::kVersion) {
@@ -204,8 +203,9 @@ Arguments ParseArguments(const std::vector<std::string>& args) {
     }
     const bool for_mode = !mode || IsForMode(*option, *mode);
     if (!for_mode) {
-      found(name + " cannot be used with " + mode_name + " (it is for " +
-            std::string(ModeNameOf(option->modes)) + ")");
+      found(text::In(
+          text::kOtherMode,
+          {name, mode_name, option->modes == For::kOut ? "out" : "exa"}));
     }
     std::string value;
     if (eq != arg.npos) {
@@ -214,7 +214,7 @@ Arguments ParseArguments(const std::vector<std::string>& args) {
       // A following option means the value was left out; "-" alone is a
       // value (standard input or output). --option=VALUE takes any value.
       if (i + 1 >= args.size() || args[i + 1].starts_with("--")) {
-        found(name + " needs a value");
+        found(text::In(text::kNeedsValue, {name}));
         continue;
       }
       value = args[++i];
@@ -223,7 +223,7 @@ Arguments ParseArguments(const std::vector<std::string>& args) {
     if (option->once != nullptr) {
       std::optional<std::string>& slot = a.*option->once;
       if (slot.has_value()) {
-        found(name + " is given more than once");
+        found(text::In(text::kGivenTwice, {name}));
       } else {
         slot = std::move(value);
       }
@@ -247,7 +247,9 @@ Arguments ParseArguments(const std::vector<std::string>& args) {
         a.encrypt = option->id == Opt::kEncrypt;
         break;
       case Opt::kWinePaths:
-        if (!HasUnixPaths()) found(std::string(text::kWinePathsOnWindows));
+        if (!HasUnixPaths()) {
+          found(std::string(text::In(text::kWinePathsOnWindows)));
+        }
         a.wine_paths = true;
         break;
       default:  // help and version are taken above; the rest have a slot
@@ -272,12 +274,12 @@ Arguments ParseArguments(const std::vector<std::string>& args) {
   }
   if (a.passphrase_file == "-") readers.push_back("--passphrase-file -");
   if (readers.size() > 1) {
-    found(text::Fill(text::kStandardInputTwice, {readers[0], readers[1]}));
+    found(text::In(text::kStandardInputTwice, {readers[0], readers[1]}));
   }
   if (!a.output.has_value()) {
-    found("--output FILE is required (\"-\" for standard output)");
+    found(std::string(text::In(text::kOutputRequired)));
   } else if (a.output->empty()) {
-    found("--output needs a file name (\"-\" for standard output)");
+    found(std::string(text::In(text::kOutputEmpty)));
   }
   if (fault) throw UsageError(*fault);
   return a;
@@ -288,8 +290,7 @@ int ParseStopEvery(const std::string& value) {
   if (value.empty() || value.size() > 2 ||
       value.find_first_not_of("0123456789") != std::string::npos ||
       std::stoi(value) > 10) {
-    throw UsageError("--stop-every must be an integer from 0 to 10, not " +
-                     Quoted(value));
+    throw UsageError(text::In(text::kBadStopEvery, {Quoted(value)}));
   }
   return std::stoi(value);
 }
@@ -297,8 +298,7 @@ int ParseStopEvery(const std::string& value) {
 bool ParseCopyMethod(const std::string& value) {
   if (value == "made") return false;
   if (value == "all") return true;
-  throw UsageError("--copy-method must be \"made\" or \"all\", not " +
-                   Quoted(value));
+  throw UsageError(text::In(text::kBadCopyMethod, {Quoted(value)}));
 }
 
 }  // namespace dovrin::cli

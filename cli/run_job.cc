@@ -131,21 +131,21 @@ class Gatherer {
     std::string bytes;
     ReadBoundedFile(
         path, where,
-        {kMaxBatchFileBytes, kMaxBatchLineBytes, text::kBatchFileTooLarge},
+        {kMaxBatchFileBytes, kMaxBatchLineBytes, &text::kBatchFileTooLarge},
         &bytes, in_);
     TBatchReading read = ReadJob(bytes);
     if (!read.ok()) {
       throw UsageError(
           where + ", " +
-          msg::DescribeBatchRefusal(read.refusal(), TLanguage::kEnglish));
+          msg::DescribeBatchRefusal(read.refusal(), text::Language()));
     }
     if (read.job().Kind != kind) {
       const auto name = [](TJobKind k) {
-        return k == TJobKind::kOut ? text::kOutKind : text::kExaKind;
+        return text::In(k == TJobKind::kOut ? text::kOutKind : text::kExaKind);
       };
       throw UsageError(
           where + ": " +
-          text::Fill(text::kKindMismatch, {name(read.job().Kind), name(kind)}));
+          text::In(text::kKindMismatch, {name(read.job().Kind), name(kind)}));
     }
     return std::move(read.job());
   }
@@ -300,21 +300,22 @@ std::string Complaint(const TTextProblem& p, const TJob& job,
 std::string UnusedSettings(const Arguments& a, const TJob& job) {
   std::string lines;
   const auto warn = [&lines](const std::string& text) {
-    lines += "dovrin-batch: " + std::string(text::kWarning) + text + "\n";
+    lines +=
+        "dovrin-batch: " + std::string(text::In(text::kWarning)) + text + "\n";
   };
   if (job.Copy.Enabled && job.Copy.Dest1.empty() && job.Copy.Dest2.empty()) {
-    warn(std::string(text::kCopyWithoutDestination));
+    warn(std::string(text::In(text::kCopyWithoutDestination)));
   }
   if (!job.Copy.Enabled) {
-    if (a.dest1) warn(text::Fill(text::kDestinationWithoutCopy, {"--dest1"}));
-    if (a.dest2) warn(text::Fill(text::kDestinationWithoutCopy, {"--dest2"}));
+    if (a.dest1) warn(text::In(text::kDestinationWithoutCopy, {"--dest1"}));
+    if (a.dest2) warn(text::In(text::kDestinationWithoutCopy, {"--dest2"}));
   }
   if (job.Kind == TJobKind::kExa) {
     if (a.passphrase_file && !CountsPassphrase(job)) {
-      warn(std::string(text::kPassphraseFileWithoutEncrypt));
+      warn(std::string(text::In(text::kPassphraseFileWithoutEncrypt)));
     }
     if (CountsPassphrase(job) && !a.passphrase_file && job.Passphrase.empty()) {
-      warn(std::string(text::kEncryptWithoutPassphraseFile));
+      warn(std::string(text::In(text::kEncryptWithoutPassphraseFile)));
     }
   }
   return lines;
@@ -352,7 +353,7 @@ int Run(const std::vector<std::string>& args, std::istream& in,
     a = ParseArguments(args);
   } catch (const UsageError& e) {
     err << "dovrin-batch: " << e.what() << "\n"
-        << "Try \"dovrin-batch --help\".\n";
+        << text::In(text::kTryHelp) << "\n";
     return kExitUsage;
   }
   if (a.help || a.version) {
@@ -396,8 +397,7 @@ int Run(const std::vector<std::string>& args, std::istream& in,
 // A job too large for the memory is the input's fault, not the write's:
 // nothing has been put in place.
 int OutOfMemory(std::ostream& err) {
-  err << "dovrin-batch: not enough memory for this job; nothing was "
-         "written\n";
+  err << "dovrin-batch: " << text::In(text::kOutOfMemory) << "\n";
   return kExitUsage;
 }
 
@@ -407,7 +407,8 @@ int OutOfMemory(std::ostream& err) {
 namespace dovrin {
 
 int RunDovrinBatch(const std::vector<std::string>& args, std::istream& in,
-                   std::ostream& out, std::ostream& err) {
+                   std::ostream& out, std::ostream& err, TLanguage language) {
+  cli::text::SetLanguage(language);
   try {
     return cli::Run(args, in, out, err);
   } catch (const std::bad_alloc&) {

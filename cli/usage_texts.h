@@ -1,6 +1,8 @@
-// The English texts of dovrin-batch's newer messages, in one place, each a
-// pattern whose %1, %2, ... Fill replaces, so that a catalog of languages
-// can take them over whole (word order included).
+// The texts of dovrin-batch's own messages, in the style of the one
+// catalog (core/messages.h): each a TText in English and Japanese, a
+// pattern whose %1, %2, ... Fill replaces, so that a language can take it
+// over whole (word order included). Which language a run speaks is chosen
+// once, as it starts (SetLanguage); In gives a text in it.
 
 #ifndef DOVRIN_CLI_USAGE_TEXTS_H_
 #define DOVRIN_CLI_USAGE_TEXTS_H_
@@ -9,57 +11,121 @@
 #include <string>
 #include <string_view>
 
+#include "core/messages.h"
+
 namespace dovrin::cli::text {
 
-// --version, one line each: %1 the version.
+// The language of this run's messages: English until set.
+void SetLanguage(TLanguage language);
+TLanguage Language();
+
+// `t` in the language of this run.
+std::string_view In(const TText& t);
+// `t` in the language of this run, with %1, %2, ... replaced.
+std::string In(const TText& t, std::initializer_list<std::string_view> args);
+
+// --version, one line each: %1 the version. Not translated.
 inline constexpr std::string_view kVersionLine = "dovrin-batch (Dovrin) %1";
 inline constexpr std::string_view kLicenceLine = "Licence: MIT";
 
-// %1 the option as given, %2 the known option nearest to it.
-inline constexpr std::string_view kUnknownOptionNear =
-    "unknown option %1 (did you mean %2?)";
+// The line after a fault of the command line.
+inline constexpr TText kTryHelp = {
+    "Try \"dovrin-batch --help\".",
+    "使い方は「dovrin-batch --help」で表示します。"};
 
+// The command line. %1 the argument as given (quoted where said).
+inline constexpr TText kNoMode = {
+    "no mode given: the first argument is \"out\" or \"exa\"",
+    "モードがありません: 最初の引数は「out」か「exa」です"};
+inline constexpr TText kUnknownMode = {
+    "unknown mode %1: the first argument is \"out\" or \"exa\"",
+    "不明なモード %1: 最初の引数は「out」か「exa」です"};
+inline constexpr TText kUnknownOption = {"unknown option %1",
+                                         "不明なオプション %1"};
+// %2 the known option nearest to it.
+inline constexpr TText kUnknownOptionNear = {
+    "unknown option %1 (did you mean %2?)",
+    "不明なオプション %1(%2 のことですか?)"};
+inline constexpr TText kUnexpectedArgument = {"unexpected argument %1",
+                                              "余分な引数 %1"};
+inline constexpr TText kTakesNoValue = {"%1 takes no value",
+                                        "%1 は値をとりません"};
+inline constexpr TText kNeedsValue = {"%1 needs a value",
+                                      "%1 には値が必要です"};
+inline constexpr TText kGivenTwice = {"%1 is given more than once",
+                                      "%1 が2回以上指定されています"};
+// %1 the option, %2 the mode given, %3 the option's own mode.
+inline constexpr TText kOtherMode = {
+    "%1 cannot be used with %2 (it is for %3 only)",
+    "%1 は %2 では使えません(%3 だけのオプションです)"};
 // %1 and %2: two options given "-" (--sources-from -, ...).
-inline constexpr std::string_view kStandardInputTwice =
-    "%1 and %2 both read standard input, which one run reads only once";
+inline constexpr TText kStandardInputTwice = {
+    "%1 and %2 both read standard input, which one run reads only once",
+    "%1 と %2 がどちらも標準入力を読みます。標準入力を読めるのは1回の実行で"
+    "一度だけです"};
+inline constexpr TText kOutputRequired = {
+    "--output FILE is required (\"-\" for standard output)",
+    "--output FILE が必要です(標準出力なら「-」)"};
+inline constexpr TText kOutputEmpty = {
+    "--output needs a file name (\"-\" for standard output)",
+    "--output にはファイル名が必要です(標準出力なら「-」)"};
+// %1 the value, quoted.
+inline constexpr TText kBadStopEvery = {
+    "--stop-every must be an integer from 0 to 10, not %1",
+    "--stop-every は0から10までの整数です(%1 ではありません)"};
+inline constexpr TText kBadCopyMethod = {
+    "--copy-method must be \"made\" or \"all\", not %1",
+    "--copy-method は「made」か「all」です(%1 ではありません)"};
+inline constexpr TText kWinePathsOnWindows = {
+    "--wine-paths writes Linux paths as Wine names them, and Windows has no "
+    "Linux paths: give the paths as Windows names them",
+    "--wine-paths はLinuxのパスをWineでの名前で書くオプションで、Windowsには"
+    "Linuxのパスがありません。パスはWindowsでの名前で指定してください"};
 
-// %1 the bound in bytes, %2 in MiB.
-inline constexpr std::string_view kInputTooLarge =
-    "the list is longer than %1 bytes (%2 MiB), the most one list may hold";
-
-// A batch file over its bound: %1 the bound in bytes, %2 in MiB.
-inline constexpr std::string_view kBatchFileTooLarge =
+// A list over its bound: %1 the bound in bytes, %2 in MiB.
+inline constexpr TText kInputTooLarge = {
+    "the list is longer than %1 bytes (%2 MiB), the most one list may hold",
+    "リストが%1バイト(%2 MiB)を超えています。リスト1つの上限です"};
+inline constexpr TText kBatchFileTooLarge = {
     "the file is longer than %1 bytes (%2 MiB), the most a batch file may "
-    "hold";
+    "hold",
+    "ファイルが%1バイト(%2 MiB)を超えています。バッチファイルの上限です"};
 
 // --from with a file of the other kind: %1 the file's kind, %2 the mode
 // given (kOutKind, kExaKind).
-inline constexpr std::string_view kKindMismatch =
-    "the file holds %1, not %2: give the mode of the file";
-inline constexpr std::string_view kOutKind =
-    "an out job (ayac -oNAME SOURCE, the page 綾織)";
-inline constexpr std::string_view kExaKind =
-    "an exa job (ayac SOURCE, the page 綾織 0.97)";
+inline constexpr TText kKindMismatch = {
+    "the file holds %1, not %2: give the mode of the file",
+    "このファイルは%1で、%2ではありません。ファイルの種類のモードを指定して"
+    "ください"};
+inline constexpr TText kOutKind = {
+    "an out job (ayac -oNAME SOURCE, the page 綾織)",
+    "outのジョブ(ayac -o名前 ソース、「綾織」ページ)"};
+inline constexpr TText kExaKind = {
+    "an exa job (ayac SOURCE, the page 綾織 0.97)",
+    "exaのジョブ(ayac ソース、「綾織 0.97」ページ)"};
 
 // Settings that do nothing, told on standard error without failing the
 // run; the batch is the one made without them.
-inline constexpr std::string_view kWarning = "warning: ";
-inline constexpr std::string_view kCopyWithoutDestination =
-    "--copy without --dest1 or --dest2 writes no copy line";
+inline constexpr TText kWarning = {"warning: ", "警告: "};
+inline constexpr TText kCopyWithoutDestination = {
+    "--copy without --dest1 or --dest2 writes no copy line",
+    "--dest1 も --dest2 もない --copy ではコピーの行を書きません"};
 // %1 --dest1 or --dest2.
-inline constexpr std::string_view kDestinationWithoutCopy =
-    "%1 is not used without --copy";
-inline constexpr std::string_view kPassphraseFileWithoutEncrypt =
-    "--passphrase-file is not used without --encrypt";
-inline constexpr std::string_view kEncryptWithoutPassphraseFile =
-    "--encrypt without --passphrase-file: no passphrase was given";
+inline constexpr TText kDestinationWithoutCopy = {
+    "%1 is not used without --copy", "--copy がないので %1 は使いません"};
+inline constexpr TText kPassphraseFileWithoutEncrypt = {
+    "--passphrase-file is not used without --encrypt",
+    "--encrypt がないので --passphrase-file は使いません"};
+inline constexpr TText kEncryptWithoutPassphraseFile = {
+    "--encrypt without --passphrase-file: no passphrase was given",
+    "--passphrase-file のない --encrypt: パスフレーズが指定されていません"};
 
-inline constexpr std::string_view kWinePathsOnWindows =
-    "--wine-paths writes Linux paths as Wine names them, and Windows has no "
-    "Linux paths: give the paths as Windows names them";
+inline constexpr TText kOutOfMemory = {
+    "not enough memory for this job; nothing was written",
+    "このジョブにはメモリが足りません。何も書き出していません"};
 
-// Why --wine-paths cannot name a path. %1 the character (kBackslash, ...),
-// %2 where it is ("byte 7, after ...").
+// Why --wine-paths cannot name a path; not translated yet. %1 the
+// character (kBackslash, ...), %2 where it is ("byte 7, after ...").
 inline constexpr std::string_view kUnnamableCharacter =
     "the path holds %1, which no Windows name holds, so --wine-paths cannot "
     "name it (%2)";
