@@ -36,7 +36,7 @@ int RunDovrinBatch(const std::vector<std::string>& args, std::istream& in,
                    TLanguage language = TLanguage::kEnglish);
 
 // The text --help prints, built from the option table.
-const std::string& DovrinBatchUsage();
+const std::string& DovrinBatchUsage(TLanguage language = TLanguage::kEnglish);
 
 // The text --version prints: the version and the licence, a line each.
 const std::string& DovrinBatchVersion();

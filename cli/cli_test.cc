@@ -542,6 +542,10 @@ TEST_F(DovrinBatch, SpeaksJapaneseUnderAJapaneseLocale) {
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.err, c.err);
   }
+  locale_ = jp;
+  const RunResult help = Run({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out, DovrinBatchUsage(TLanguage::kJapanese));
   // "C" and English locales speak English.
   for (const char* english : {"C", "en_US.UTF-8"}) {
     locale_ = english;
@@ -1782,6 +1786,26 @@ TEST(RunDovrinBatch, OutOfMemoryIsNotAWriteFailure) {
 }
 
 // --- The usage and the manual page ------------------------------------------
+
+// The Japanese usage has every option too, and no line wider than a
+// terminal, a wide character taking two columns.
+TEST(DovrinBatchTexts, JapaneseUsageHasEveryOptionAndFits) {
+  const std::string usage = DovrinBatchUsage(TLanguage::kJapanese);
+  EXPECT_NE(usage, DovrinBatchUsage());
+  EXPECT_TRUE(usage.starts_with("使い方:\n")) << usage;
+  for (const std::string& name : DovrinBatchOptionNames()) {
+    EXPECT_NE(usage.find(" " + name), std::string::npos) << name;
+  }
+  std::istringstream lines(usage);
+  for (std::string l; std::getline(lines, l);) {
+    std::size_t columns = 0;
+    for (const char ch : l) {
+      const auto b = static_cast<unsigned char>(ch);
+      if ((b & 0xC0) != 0x80) columns += b >= 0xE0 ? 2 : 1;
+    }
+    EXPECT_LE(columns, 80u) << l;
+  }
+}
 
 #ifndef _WIN32  // no manual page in a Windows build
 // Both are made from one table: every option shows in both.

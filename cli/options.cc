@@ -20,70 +20,164 @@ namespace {
 // Every option, in the order --help and the manual page list them (grouped
 // by For). The usage, the manual page and the parser all read this table.
 constexpr OptionInfo kOptions[] = {
-    {"--compiler-dir", Opt::kCompilerDir, "DIR", For::kBoth,
-     "the folder that holds ayac (default: empty)", &Arguments::compiler_dir},
-    {"--stop-every", Opt::kStopEvery, "N", For::kBoth,
-     "pause after every N compilations, 0 to 10 (default 0: never)",
+    {"--compiler-dir",
+     Opt::kCompilerDir,
+     "DIR",
+     For::kBoth,
+     {"the folder that holds ayac (default: empty)",
+      "ayacのあるフォルダ(省略時は空)"},
+     &Arguments::compiler_dir},
+    {"--stop-every",
+     Opt::kStopEvery,
+     "N",
+     For::kBoth,
+     {"pause after every N compilations, 0 to 10 (default 0: never)",
+      "Nファイルをコンパイルするごとに一時停止する。0から10まで(省略時は0: "
+      "一時停止しない)"},
      &Arguments::stop_every},
-    {"--from", Opt::kFrom, "FILE", For::kBoth,
-     "start from the job in the batch file FILE, one that Dovrin wrote for "
-     "this mode; \"-\" reads standard input. Entries or sources given here "
-     "come after the file's; an option of one value replaces the file's, "
-     "and the file's passphrase stays unless --passphrase-file is given",
+    {"--from",
+     Opt::kFrom,
+     "FILE",
+     For::kBoth,
+     {"start from the job in the batch file FILE, one that Dovrin wrote for "
+      "this mode; \"-\" reads standard input. Entries or sources given here "
+      "come after the file's; an option of one value replaces the file's, "
+      "and the file's passphrase stays unless --passphrase-file is given",
+      "Dovrinがこのモードで作ったバッチファイルFILEのジョブから始める。「-"
+      "」なら標準入力から読む。ここで指定したエントリやソースはファイルのものの"
+      "後に加わり、値を1つとるオプションはファイルの値を置き換える。--"
+      "passphrase-fileがなければファイルのパスフレーズを使う"},
      &Arguments::from},
-    {"--copy", Opt::kCopy, "", For::kBoth, "copy the compiled files"},
-    {"--no-copy", Opt::kNoCopy, "", For::kBoth,
-     "do not copy, also where the --from file copies; of --copy and "
-     "--no-copy the last one counts"},
-    {"--dest1", Opt::kDest1, "DIR", For::kBoth,
-     "the first folder to copy into (default: empty, no copy)",
+    {"--copy",
+     Opt::kCopy,
+     "",
+     For::kBoth,
+     {"copy the compiled files", "コンパイルしたファイルをコピーする"}},
+    {"--no-copy",
+     Opt::kNoCopy,
+     "",
+     For::kBoth,
+     {"do not copy, also where the --from file copies; of --copy and "
+      "--no-copy the last one counts",
+      "コピーしない(--fromのファイルがコピーしていても)。--copyと--no-"
+      "copyは最後に書いたものが有効"}},
+    {"--dest1",
+     Opt::kDest1,
+     "DIR",
+     For::kBoth,
+     {"the first folder to copy into (default: empty, no copy)",
+      "1つ目のコピー先フォルダ(省略時は空: コピーしない)"},
      &Arguments::dest1},
-    {"--dest2", Opt::kDest2, "DIR", For::kBoth,
-     "the second folder to copy into (default: empty, no copy)",
+    {"--dest2",
+     Opt::kDest2,
+     "DIR",
+     For::kBoth,
+     {"the second folder to copy into (default: empty, no copy)",
+      "2つ目のコピー先フォルダ(省略時は空: コピーしない)"},
      &Arguments::dest2},
-    {"--copy-method", Opt::kCopyMethod, "made|all", For::kBoth,
-     "copy only the files made here, or every file of the kind (default "
-     "all)",
+    {"--copy-method",
+     Opt::kCopyMethod,
+     "made|all",
+     For::kBoth,
+     {"copy only the files made here, or every file of the kind (default "
+      "all)",
+      "made: このバッチファイルで作るファイルだけ、all: "
+      "その種類のファイルすべてをコピーする(省略時はall)"},
      &Arguments::copy_method},
-    {"--output", Opt::kOutput, "FILE", For::kBoth,
-     "where to write; \"-\" writes the bytes to standard output. On Linux "
-     "an existing character device or FIFO is written as it is and a "
-     "symbolic link is written through; on Windows a device (NUL, CON) "
-     "cannot be created and a symbolic link is replaced by the file",
+    {"--output",
+     Opt::kOutput,
+     "FILE",
+     For::kBoth,
+     {"where to write; \"-\" writes the bytes to standard output. On Linux "
+      "an existing character device or FIFO is written as it is and a "
+      "symbolic link is written through; on Windows a device (NUL, CON) "
+      "cannot be created and a symbolic link is replaced by the file",
+      "保存するファイル。「-"
+      "」なら標準出力へバイトのまま書く。Linuxでは、すでにある文字デバイスやFIF"
+      "Oにはそのまま書き、シンボリックリンクはリンク先に書く。Windowsではデバイ"
+      "ス(NUL、CON)は作れず、シンボリックリンクはファイルに置き換わる"},
      &Arguments::output},
-    {"--wine-paths", Opt::kWinePaths, "", For::kBoth,
-     "write absolute Linux paths (of sources, entries and folders) as Wine "
-     "names them: through the drives of $WINEPREFIX, else ~/.wine, the "
-     "longest match winning; / is Z:\\. A Linux path with a name that no "
-     "Windows name can be is refused: one that holds one of \\ : * ? \" < > "
-     "| or ends in a blank or a dot. Not on Windows, which has no Linux "
-     "paths"},
-    {"--help", Opt::kHelp, "", For::kBoth,
-     "print this text; wins wherever it stands, even after a fault", nullptr,
+    {"--wine-paths",
+     Opt::kWinePaths,
+     "",
+     For::kBoth,
+     {"write absolute Linux paths (of sources, entries and folders) as Wine "
+      "names them: through the drives of $WINEPREFIX, else ~/.wine, the "
+      "longest match winning; / is Z:\\. A Linux path with a name that no "
+      "Windows name can be is refused: one that holds one of \\ : * ? \" < > "
+      "| or ends in a blank or a dot. Not on Windows, which has no Linux "
+      "paths",
+      "Linuxの絶対パス(ソース、エントリ、フォルダ)をWineでの名前で書く。$"
+      "WINEPREFIX(なければ~/"
+      ".wine)のドライブを使い、最も長く一致するものを選ぶ。/"
+      "はZ:\\。Windowsの名前になれない名前(\\ : * ? \" < > "
+      "|を含むか、空白や点で終わる)"
+      "を含むパスは断る。WindowsにはLinuxのパスがないので使えない"}},
+    {"--help",
+     Opt::kHelp,
+     "",
+     For::kBoth,
+     {"print this text; wins wherever it stands, even after a fault",
+      "この説明を表示する。どこに書いても、誤りがあっても表示する"},
+     nullptr,
      "-h"},
-    {"--version", Opt::kVersion, "", For::kBoth,
-     "print the version and the licence"},
-    {"--entry", Opt::kEntry, "NAME=SOURCE", For::kOut,
-     "one entry, in order; NAME is everything before the first \"=\" and "
-     "must not be empty; SOURCE may be empty"},
-    {"--entries-from", Opt::kEntriesFrom, "FILE", For::kOut,
-     "one NAME=SOURCE a line; \"-\" reads standard input"},
-    {"--source", Opt::kSource, "PATH", For::kExa,
-     "one source, in order; not empty"},
-    {"--sources-from", Opt::kSourcesFrom, "FILE", For::kExa,
-     "one path a line; \"-\" reads standard input"},
-    {"--encrypt", Opt::kEncrypt, "", For::kExa,
-     "encrypt the output with a passphrase"},
-    {"--no-encrypt", Opt::kNoEncrypt, "", For::kExa,
-     "do not encrypt, also where the --from file does; of --encrypt and "
-     "--no-encrypt the last one counts"},
-    {"--passphrase-file", Opt::kPassphraseFile, "FILE", For::kExa,
-     "the passphrase: the file's first line without its line end; \"-\" "
-     "reads standard input",
+    {"--version",
+     Opt::kVersion,
+     "",
+     For::kBoth,
+     {"print the version and the licence", "バージョンとライセンスを表示する"}},
+    {"--entry",
+     Opt::kEntry,
+     "NAME=SOURCE",
+     For::kOut,
+     {"one entry, in order; NAME is everything before the first \"=\" and "
+      "must not be empty; SOURCE may be empty",
+      "エントリを1つ、書いた順に。NAMEは最初の「="
+      "」より前のすべてで、空にはできない。SOURCEは空でもよい"}},
+    {"--entries-from",
+     Opt::kEntriesFrom,
+     "FILE",
+     For::kOut,
+     {"one NAME=SOURCE a line; \"-\" reads standard input",
+      "NAME=SOURCEを1行に1つ書いたファイル。「-」なら標準入力から読む"}},
+    {"--source",
+     Opt::kSource,
+     "PATH",
+     For::kExa,
+     {"one source, in order; not empty",
+      "ソースを1つ、書いた順に。空にはできない"}},
+    {"--sources-from",
+     Opt::kSourcesFrom,
+     "FILE",
+     For::kExa,
+     {"one path a line; \"-\" reads standard input",
+      "パスを1行に1つ書いたファイル。「-」なら標準入力から読む"}},
+    {"--encrypt",
+     Opt::kEncrypt,
+     "",
+     For::kExa,
+     {"encrypt the output with a passphrase", "パスフレーズで暗号化する"}},
+    {"--no-encrypt",
+     Opt::kNoEncrypt,
+     "",
+     For::kExa,
+     {"do not encrypt, also where the --from file does; of --encrypt and "
+      "--no-encrypt the last one counts",
+      "暗号化しない(--fromのファイルが暗号化していても)。--encryptと--no-"
+      "encryptは最後に書いたものが有効"}},
+    {"--passphrase-file",
+     Opt::kPassphraseFile,
+     "FILE",
+     For::kExa,
+     {"the passphrase: the file's first line without its line end; \"-\" "
+      "reads standard input",
+      "パスフレーズ: "
+      "ファイルの1行目の、行末を除いたもの。「-」なら標準入力から読む"},
      &Arguments::passphrase_file},
 };
 
-constexpr std::string_view kModeHeading[] = {"", "out only", "exa only"};
+constexpr TText kModeHeading[] = {
+    {"", ""}, {"out only", "outだけ"}, {"exa only", "exaだけ"}};
 
 const OptionInfo* FindOption(std::string_view name) {
   for (const OptionInfo& option : kOptions) {
@@ -130,7 +224,9 @@ std::string UnknownOption(std::string_view name, std::optional<Mode> mode) {
 
 std::span<const OptionInfo> OptionTable() { return kOptions; }
 
-std::string_view ModeNameOf(For f) { return kModeHeading[static_cast<int>(f)]; }
+std::string_view ModeNameOf(For f, TLanguage language) {
+  return kModeHeading[static_cast<int>(f)].In(language);
+}
 
 const OptionInfo* NearestOption(std::string_view name,
                                 std::optional<Mode> mode) {

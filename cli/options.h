@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/messages.h"
+
 namespace dovrin::cli {
 
 // The first argument: which kind of script to write.
@@ -78,8 +80,8 @@ struct OptionInfo {
   Opt id;
   std::string_view value;  // the value's name in the texts; empty: none
   For modes;
-  std::string_view help;  // one sentence or two, wrapped where shown
-  Slot once = nullptr;    // where a value given at most once goes
+  TText help;           // one sentence or two, wrapped where shown
+  Slot once = nullptr;  // where a value given at most once goes
   std::string_view short_name = {};
 };
 
@@ -89,7 +91,7 @@ std::span<const OptionInfo> OptionTable();
 
 // The heading of the options of `f` in the texts: "out only", "exa only";
 // empty for kBoth.
-std::string_view ModeNameOf(For f);
+std::string_view ModeNameOf(For f, TLanguage language = TLanguage::kEnglish);
 
 // The command line after the program name. Throws UsageError for an
 // unknown mode or option (naming a known option close to it), an option of

@@ -357,7 +357,7 @@ int Run(const std::vector<std::string>& args, std::istream& in,
     return kExitUsage;
   }
   if (a.help || a.version) {
-    out << (a.help ? DovrinBatchUsage() : DovrinBatchVersion());
+    out << (a.help ? DovrinBatchUsage(text::Language()) : DovrinBatchVersion());
     out.flush();
     if (!out) {
       err << msg::kWriteError << "\n";
