@@ -487,6 +487,7 @@ TEST_F(DovrinBatch, HelpAndVersionWinWhereverTheyStand) {
 TEST_F(DovrinBatch, SpeaksJapaneseUnderAJapaneseLocale) {
   WriteFile(Path("out.bat"), kOutExample);
   WriteFile(Path("rem.bat"), "cd /d C:\\ayac\r\n\r\nrem x\r\n");
+  WriteFile(Path("e"), "a=b\nc\n");
   const std::string jp = "ja_JP.UTF-8";
   const std::string try_help =
       "使い方は「dovrin-batch --help」で表示します。\n";
@@ -525,6 +526,14 @@ TEST_F(DovrinBatch, SpeaksJapaneseUnderAJapaneseLocale) {
        2,
        "dovrin-batch: --from rem.bat, 3行目 1バイト目: コンパイルの行(ayac "
        "…)があるはずのところに「rem x」があります\n"},
+      {"ListLine",
+       {"out", "--compiler-dir", "C", "--entries-from", "e", "--output", "-"},
+       2,
+       "dovrin-batch: --entries-from e 2行目: NAME=SOURCEの形ではありません\n"},
+      {"MissingList",
+       {"exa", "--compiler-dir", "C", "--sources-from", "no", "--output", "-"},
+       2,
+       "dovrin-batch: --sources-from no: ファイルを読めません: "},
       {"Warning", Concat(kOutOk, {"--dest1", "D:\\a", "--output", "-"}), 0,
        "dovrin-batch: 警告: --copy がないので --dest1 は使いません\n"},
       {"RuleMessageAndWarning", Concat(kExaOk, {"--encrypt", "--output", "-"}),
@@ -540,7 +549,10 @@ TEST_F(DovrinBatch, SpeaksJapaneseUnderAJapaneseLocale) {
     locale_ = jp;
     const RunResult r = Run(c.args);
     EXPECT_EQ(r.status, c.status);
-    EXPECT_EQ(r.err, c.err);
+    // The system's reason, in its own words, may follow a message that
+    // ends in ": ".
+    EXPECT_EQ(c.err.ends_with(": ") ? r.err.substr(0, c.err.size()) : r.err,
+              c.err);
   }
   locale_ = jp;
   const RunResult help = Run({"--help"});

@@ -42,7 +42,7 @@ std::unique_ptr<SequentialFile> OpenOrThrow(const std::string& path,
   std::unique_ptr<SequentialFile> file =
       Env::Default()->OpenForReading(path, &error);
   if (file == nullptr) {
-    throw UsageError(where + ": cannot read the file: " + error);
+    throw UsageError(text::In(text::kCannotRead, {where, error}));
   }
   return file;
 }
@@ -62,8 +62,9 @@ std::size_t CountNonEmptyLines(std::string_view text) {
 
 std::string LineTooLong(const std::string& where, std::size_t number,
                         std::size_t max_line) {
-  return where + ", line " + std::to_string(number) +
-         ": the line is longer than " + std::to_string(max_line) + " bytes";
+  return text::In(text::kLineTooLong,
+                  {text::In(text::kAtLine, {where, std::to_string(number)}),
+                   std::to_string(max_line)});
 }
 
 InputBound ListBound() {
@@ -108,7 +109,7 @@ void ReadBoundedFile(const std::string& path, const std::string& where,
               ? 0
               : static_cast<std::size_t>(buf->sgetn(piece, sizeof piece));
     } else if (!file->Read(piece, sizeof piece, &n, &error)) {
-      throw UsageError(where + ": cannot read the file: " + error);
+      throw UsageError(text::In(text::kCannotRead, {where, error}));
     }
     if (n == 0) break;
     // Checked before the bytes are kept, so that no more than the bound is
@@ -160,12 +161,12 @@ std::string ReadPassphraseLine(const std::string& path,
         },
         &line);
     if (failed) {
-      throw UsageError(where + ": cannot read the file: " + error);
+      throw UsageError(text::In(text::kCannotRead, {where, error}));
     }
   }
   if (!fits) {
-    throw UsageError(where + ": the first line is longer than " +
-                     std::to_string(kMaxLine) + " bytes");
+    throw UsageError(
+        text::In(text::kFirstLineTooLong, {where, std::to_string(kMaxLine)}));
   }
   return line;
 }

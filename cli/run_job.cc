@@ -60,7 +60,8 @@ class Origins {
 
   // `where`, and the line of a list file when `line` is not 0.
   static std::string At(const std::string& where, std::size_t line) {
-    return line == 0 ? where : where + ", line " + std::to_string(line);
+    return line == 0 ? where
+                     : text::In(text::kAtLine, {where, std::to_string(line)});
   }
 
  private:
@@ -188,7 +189,7 @@ class Gatherer {
       if (!item.from_file) {
         // As a list file skips empty lines, an empty source is no source.
         if (item.value.empty()) {
-          throw UsageError("--source: the path is empty");
+          throw UsageError(std::string(text::In(text::kEmptySource)));
         }
         origins_->Begin("--source", sources->size());
         sources->push_back(MapPath(item.value, "--source"));
@@ -209,11 +210,10 @@ class Gatherer {
                     std::size_t line, const std::string& map_where) {
     const std::size_t eq = utf8.find('=');
     if (eq == std::string_view::npos) {
-      throw UsageError(Origins::At(where, line) + ": expected NAME=SOURCE");
+      throw UsageError(text::In(text::kNotAnEntry, {Origins::At(where, line)}));
     }
     if (eq == 0) {
-      throw UsageError(Origins::At(where, line) +
-                       ": the NAME before \"=\" is empty");
+      throw UsageError(text::In(text::kEmptyName, {Origins::At(where, line)}));
     }
     return {std::string(utf8.substr(0, eq)),
             MapPath(utf8.substr(eq + 1), map_where, line)};

@@ -82,6 +82,25 @@ inline constexpr TText kWinePathsOnWindows = {
     "--wine-paths はLinuxのパスをWineでの名前で書くオプションで、Windowsには"
     "Linuxのパスがありません。パスはWindowsでの名前で指定してください"};
 
+// Where an item came from: %1 the option and file, %2 the line.
+inline constexpr TText kAtLine = {"%1, line %2", "%1 %2行目"};
+
+// The inputs. %1 where (the option and file), %2 the system's reason.
+inline constexpr TText kCannotRead = {"%1: cannot read the file: %2",
+                                      "%1: ファイルを読めません: %2"};
+// %1 where, with its line; %2 the bound in bytes.
+inline constexpr TText kLineTooLong = {"%1: the line is longer than %2 bytes",
+                                       "%1: 行が%2バイトを超えています"};
+inline constexpr TText kFirstLineTooLong = {
+    "%1: the first line is longer than %2 bytes",
+    "%1: 1行目が%2バイトを超えています"};
+inline constexpr TText kEmptySource = {"--source: the path is empty",
+                                       "--source: パスが空です"};
+inline constexpr TText kNotAnEntry = {"%1: expected NAME=SOURCE",
+                                      "%1: NAME=SOURCEの形ではありません"};
+inline constexpr TText kEmptyName = {"%1: the NAME before \"=\" is empty",
+                                     "%1: 「=」の前のNAMEが空です"};
+
 // A list over its bound: %1 the bound in bytes, %2 in MiB.
 inline constexpr TText kInputTooLarge = {
     "the list is longer than %1 bytes (%2 MiB), the most one list may hold",
