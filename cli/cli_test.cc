@@ -488,6 +488,7 @@ TEST_F(DovrinBatch, SpeaksJapaneseUnderAJapaneseLocale) {
   WriteFile(Path("out.bat"), kOutExample);
   WriteFile(Path("rem.bat"), "cd /d C:\\ayac\r\n\r\nrem x\r\n");
   WriteFile(Path("e"), "a=b\nc\n");
+  WriteFile(Path("cr"), "a.aya\rb.aya\r");
   const std::string jp = "ja_JP.UTF-8";
   const std::string try_help =
       "使い方は「dovrin-batch --help」で表示します。\n";
@@ -530,6 +531,18 @@ TEST_F(DovrinBatch, SpeaksJapaneseUnderAJapaneseLocale) {
        {"out", "--compiler-dir", "C", "--entries-from", "e", "--output", "-"},
        2,
        "dovrin-batch: --entries-from e 2行目: NAME=SOURCEの形ではありません\n"},
+      {"NotCodePage932",
+       {"exa", "--compiler-dir", "C:\\caf\xc3\xa9", "--source", "a", "--output",
+        "-"},
+       2,
+       "dovrin-batch: --compiler-dir: テキストは「é」(U+00E9)を含み、CP932に"
+       "変換できません(7バイト目、「C:\\caf」の後)\n"},
+      {"LinesEndingInCrAlone",
+       {"exa", "--compiler-dir", "C", "--sources-from", "cr", "--output", "-"},
+       2,
+       "dovrin-batch: --sources-from cr 1行目: 行は制御文字 U+000D を含み、"
+       "バッチファイルの行に書けません(6バイト目、「a.aya」の後)。ファイルの"
+       "行末がCRだけになっていませんか?\n"},
       {"MissingList",
        {"exa", "--compiler-dir", "C", "--sources-from", "no", "--output", "-"},
        2,

@@ -288,10 +288,10 @@ std::string Complaint(const TTextProblem& p, const TJob& job,
     e.offset = offset;
     why = DescribeFailure(text, e, secret);
   }
-  const char* subject = secret      ? "the passphrase"
-                        : list_line ? "the line"
-                                    : "the text";
-  return where + ": " + subject + " " + why;
+  const TText& subject = secret      ? text::kThePassphrase
+                         : list_line ? text::kTheLine
+                                     : text::kTheText;
+  return text::In(text::kComplaint, {where, text::In(subject), why});
 }
 
 // The settings of the command line that the job does not use, a line of

@@ -143,26 +143,68 @@ inline constexpr TText kOutOfMemory = {
     "not enough memory for this job; nothing was written",
     "このジョブにはメモリが足りません。何も書き出していません"};
 
-// Why --wine-paths cannot name a path; not translated yet. %1 the
-// character (kBackslash, ...), %2 where it is ("byte 7, after ...").
-inline constexpr std::string_view kUnnamableCharacter =
-    "the path holds %1, which no Windows name holds, so --wine-paths cannot "
-    "name it (%2)";
-// %1 kBlank or kDot, %2 where it is.
-inline constexpr std::string_view kUnnamableEnd =
-    "the path has a name that ends in %1, which no Windows name does, so "
-    "--wine-paths cannot name it (%2)";
+// A text that cannot become a batch text: %1 where, %2 the subject
+// (kTheText, ...), %3 why (below).
+inline constexpr TText kComplaint = {"%1: %2 %3", "%1: %2は%3"};
+inline constexpr TText kTheText = {"the text", "テキスト"};
+inline constexpr TText kTheLine = {"the line", "行"};
+inline constexpr TText kThePassphrase = {"the passphrase", "パスフレーズ"};
 
-inline constexpr std::string_view kBackslash = "a backslash (\\)";
-inline constexpr std::string_view kColon = "a colon (:)";
-inline constexpr std::string_view kAsterisk = "an asterisk (*)";
-inline constexpr std::string_view kQuestionMark = "a question mark (?)";
-inline constexpr std::string_view kDoubleQuote = "a double quote (\")";
-inline constexpr std::string_view kLessThan = "a less-than sign (<)";
-inline constexpr std::string_view kGreaterThan = "a greater-than sign (>)";
-inline constexpr std::string_view kVerticalBar = "a vertical bar (|)";
-inline constexpr std::string_view kBlank = "a blank";
-inline constexpr std::string_view kDot = "a dot";
+// Where in a text: %1 the byte, from 1; %2 the piece before it.
+inline constexpr TText kPlace = {"byte %1", "%1バイト目"};
+inline constexpr TText kPlaceAfter = {"byte %1, after \"%2\"",
+                                      "%1バイト目、「%2」の後"};
+// Why, %1 the place: a text that does not convert.
+inline constexpr TText kNotUtf8 = {"is not valid UTF-8 (%1)",
+                                   "UTF-8として正しくありません(%1)"};
+inline constexpr TText kSecretNotCp932 = {
+    "holds a character that cannot be converted to CP932 (%1)",
+    "CP932に変換できない文字を含みます(%1)"};
+// %2 the character, as shown ("\"é\" (U+00E9)" or "U+009B").
+inline constexpr TText kNotCp932 = {
+    "holds %2, which cannot be converted to CP932 (%1)",
+    "%2を含み、CP932に変換できません(%1)"};
+inline constexpr TText kShownCharacter = {"\"%1\" (%2)", "「%1」(%2)"};
+// A text that a batch line cannot carry; %2 what it holds.
+inline constexpr TText kUncarriable = {
+    "holds %2, which a batch line cannot carry (%1)",
+    "%2を含み、バッチファイルの行に書けません(%1)"};
+inline constexpr TText kControlOrQuote = {
+    "a control character or a double quote", "制御文字か二重引用符"};
+inline constexpr TText kAQuote = {"a double quote (\")", "二重引用符(\")"};
+// %1 the code point.
+inline constexpr TText kControlCharacter = {"the control character %1",
+                                            "制御文字 %1 "};
+inline constexpr TText kCrAlone = {
+    "; do the file's lines end in CR alone?",
+    "。ファイルの行末がCRだけになっていませんか?"};
+
+// Why --wine-paths cannot name a path. %1 the character (kBackslash, ...),
+// %2 where it is ("byte 7, after ...").
+inline constexpr TText kUnnamableCharacter = {
+    "the path holds %1, which no Windows name holds, so --wine-paths cannot "
+    "name it (%2)",
+    "パスが%1を含み、これはWindowsの名前に使えないので、--wine-pathsでは"
+    "名付けられません(%2)"};
+// %1 kBlank or kDot, %2 where it is.
+inline constexpr TText kUnnamableEnd = {
+    "the path has a name that ends in %1, which no Windows name does, so "
+    "--wine-paths cannot name it (%2)",
+    "パスに%1で終わる名前があり、Windowsの名前はそう終わらないので、"
+    "--wine-pathsでは名付けられません(%2)"};
+
+inline constexpr TText kBackslash = {"a backslash (\\)",
+                                     "バックスラッシュ(\\)"};
+inline constexpr TText kColon = {"a colon (:)", "コロン(:)"};
+inline constexpr TText kAsterisk = {"an asterisk (*)", "アスタリスク(*)"};
+inline constexpr TText kQuestionMark = {"a question mark (?)", "疑問符(?)"};
+inline constexpr TText kDoubleQuote = {"a double quote (\")", "二重引用符(\")"};
+inline constexpr TText kLessThan = {"a less-than sign (<)", "小なり記号(<)"};
+inline constexpr TText kGreaterThan = {"a greater-than sign (>)",
+                                       "大なり記号(>)"};
+inline constexpr TText kVerticalBar = {"a vertical bar (|)", "縦線(|)"};
+inline constexpr TText kBlank = {"a blank", "空白"};
+inline constexpr TText kDot = {"a dot", "点"};
 
 // `pattern` with %1 to %9 replaced by the arguments in order; any other
 // "%" stays as it is.
