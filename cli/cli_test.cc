@@ -1421,6 +1421,24 @@ INSTANTIATE_TEST_SUITE_P(
                       "abc def%ghijklmnop\\\\\n"}),
     CaseName<RoundTripCase>);
 
+// A file of an earlier version (cd without /d, nothing quoted, "%" as
+// typed, a destination as typed) opens, and is written in today's words.
+TEST_F(DovrinBatch, FromReadsAnEarlierVersionsFile) {
+  WriteFile(Path("old.bat"),
+            "cd C:\\Program Files\\ayac\n\nayac C:\\R&D\\100%\\x.aya\n"
+            "ayac C:\\w\\y.aya\npause\n\ncopy C:\\R&D\\100%\\x.exa D:\\out\n"
+            "copy C:\\w\\y.exa D:\\out\n");
+  const RunResult r =
+      Run({"exa", "--from", "@old.bat", "--output", "@old.bat"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(
+      ReadFile(Path("old.bat")),
+      "cd /d \"C:\\Program Files\\ayac\"\r\n\r\n"
+      "ayac \"C:\\R&D\\100%%\\x.aya\"\r\nayac C:\\w\\y.aya\r\npause\r\n\r\n"
+      "copy \"C:\\R&D\\100%%\\x.exa\" D:\\out\\\r\n"
+      "copy C:\\w\\y.exa D:\\out\\\r\n");
+}
+
 // What the command line adds to a --from file, and what it replaces.
 TEST_F(DovrinBatch, FromTakesAdditionsAndReplacements) {
   WriteFile(Path("out.bat"), kOutExample);
