@@ -5,7 +5,10 @@
 #   bash bench/cli_bench.sh BUILD_DIR     (a Release build with cli/dovrin-batch)
 #
 # Goals: each copy method within 1.5x of iconv on 200,000 sources in 2,000
-# folders; from 20,000 to 200,000 sources at most 11x the time. The lists
+# folders; from 20,000 to 200,000 sources at most 11x the time; --from on
+# the batch of 200,000 sources, which reads the batch and then makes it
+# again, reads it at no more cost than making it: (A - B) / B <= 1.0 with
+# A the --from run and B making the batch from its list. The lists
 # and the batch file are kept in memory (/dev/shm where there is one), so
 # that no disk is timed; iconv's output is discarded. The script prints the
 # figures and the ratios next to their goals; it does not judge them. Runs
@@ -64,6 +67,10 @@ batch() {  # LIST METHOD
     --copy-method "$2" --sources-from "$1" --output "$tmp/out.bat"
 }
 to_cp932() { iconv -f UTF-8 -t CP932 "$1"; }
+# The same job from its own batch file (made once by batch() for METHOD).
+from_batch() {  # BATCH
+  "$bin" exa --from "$1" --output "$tmp/again.bat"
+}
 
 # Interleaved runs of two commands (given as function names with their
 # arguments in A_ARGS / B_ARGS); prints "median_a_ms median_b_ms ratio".
@@ -100,4 +107,15 @@ for method in made all; do
   read -r ta tb r < <(compare batch batch)
   printf '%-40s %10s %10s %8s %s\n' \
     "A=$method 200k, B=$method 20k" "$ta" "$tb" "$r" "<= 11"
+done
+for method in made all; do
+  batch "$tmp/list200k" "$method"
+  cp "$tmp/out.bat" "$tmp/from-$method.bat"
+  A_ARGS=("$tmp/from-$method.bat")
+  B_ARGS=("$tmp/list200k" "$method")
+  read -r ta tb r < <(compare from_batch batch)
+  reading=$(awk -v a="$ta" -v b="$tb" 'BEGIN { printf "%.2f", (a - b) / b }')
+  printf '%-40s %10s %10s %8s %s\n' \
+    "A=--from $method 200k, B=$method 200k" "$ta" "$tb" "$r" \
+    "(A-B)/B = $reading <= 1.0"
 done

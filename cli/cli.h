@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "core/messages.h"
+
 namespace dovrin {
 
 // Exit statuses of dovrin-batch.
@@ -28,12 +30,13 @@ inline constexpr int kExitWriteFailed = 3;  // the write failed
 // UTF-8. `in` is read only for a list or passphrase file "-"; `out`
 // receives the usage for --help, the version for --version and the script
 // for "--output -" (binary bytes); `err`
-// receives every message, in UTF-8. Returns the exit status.
+// receives every message, in UTF-8, in `language`. Returns the exit status.
 int RunDovrinBatch(const std::vector<std::string>& args, std::istream& in,
-                   std::ostream& out, std::ostream& err);
+                   std::ostream& out, std::ostream& err,
+                   TLanguage language = TLanguage::kEnglish);
 
 // The text --help prints, built from the option table.
-const std::string& DovrinBatchUsage();
+const std::string& DovrinBatchUsage(TLanguage language = TLanguage::kEnglish);
 
 // The text --version prints: the version and the licence, a line each.
 const std::string& DovrinBatchVersion();

@@ -32,9 +32,11 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/input_files.h"
+#include "cli/language.h"
 #include "cli/usage_error.h"
 #include "core/test_util.h"
 #include "core/worked_examples.h"
@@ -84,6 +86,11 @@ const std::vector<std::string> kExaExampleArgs = {
     "--stop-every", "2",
     "--copy", "--dest1", "D:\\dist"};
 // clang-format on
+
+const std::vector<std::string> kExaOk = {"exa", "--compiler-dir", "C:\\ayac",
+                                         "--source", "a.aya"};
+const std::vector<std::string> kOutOk = {"out", "--compiler-dir", "C:\\ayac",
+                                         "--entry", "a.out=a.aya"};
 
 using test::CaseName;
 
@@ -145,7 +152,11 @@ class DovrinBatch : public test::TempDirTest {
 #ifdef _WIN32
     (void)fsize_limit;
     (void)ignore_xfsz;
+    // The child takes this process's variables; Wine's code page stays.
+    SetLocale();
     r.status = test::RunProgram(full, in, out_target, err);
+    locale_ = "C";
+    SetLocale();
 #else
     const pid_t pid = fork();
     if (pid == 0) {
@@ -157,6 +168,7 @@ class DovrinBatch : public test::TempDirTest {
       dup2(fd_in, 0);
       dup2(fd_out, 1);
       dup2(fd_err, 2);
+      SetLocale();
       if (fsize_limit > 0) {
         signal(SIGXFSZ, ignore_xfsz ? SIG_IGN : SIG_DFL);
         const rlimit limit = {fsize_limit, fsize_limit};
@@ -174,7 +186,25 @@ class DovrinBatch : public test::TempDirTest {
 #endif
     if (stdout_path.empty()) r.out = ReadFile(out);
     r.err = ReadFile(err);
+    locale_ = "C";
     return r;
+  }
+
+  // The locale of the next run only: "C" (English) unless a test says; an
+  // empty one unsets the locale's variables, so that the system decides.
+  void SetLocale() const {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+      const bool set = !locale_.empty() && std::string_view(name) == "LC_ALL";
+#ifdef _WIN32
+      _putenv_s(name, set ? locale_.c_str() : "");
+#else
+      if (set) {
+        setenv(name, locale_.c_str(), 1);
+      } else if (std::string_view(name) == "LC_ALL" || locale_.empty()) {
+        unsetenv(name);
+      }
+#endif
+    }
   }
 
   // The names in the folder, to see that a failed run left nothing behind.
@@ -187,6 +217,7 @@ class DovrinBatch : public test::TempDirTest {
   }
 
   fs::path io_;
+  std::string locale_ = "C";
 };
 
 // --- Scripts written --------------------------------------------------------
@@ -453,6 +484,115 @@ TEST_F(DovrinBatch, HelpAndVersionWinWhereverTheyStand) {
   EXPECT_FALSE(fs::exists(Path("-h")));
 }
 
+// --- The language of the messages ------------------------------------------
+
+// Under a Japanese locale the usage errors, the refusals of a --from file
+// and the warnings are Japanese; the rules' messages are Japanese always.
+TEST_F(DovrinBatch, SpeaksJapaneseUnderAJapaneseLocale) {
+  WriteFile(Path("out.bat"), kOutExample);
+  WriteFile(Path("rem.bat"), "cd /d C:\\ayac\r\n\r\nrem x\r\n");
+  WriteFile(Path("e"), "a=b\nc\n");
+  WriteFile(Path("cr"), "a.aya\rb.aya\r");
+  const std::string jp = "ja_JP.UTF-8";
+  const std::string try_help =
+      "使い方は「dovrin-batch --help」で表示します。\n";
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    std::string err;  // all of standard error
+  };
+  const Case cases[] = {
+      {"NoMode",
+       {},
+       2,
+       "dovrin-batch: モードがありません: 最初の引数は「out」か「exa」です\n" +
+           try_help},
+      {"OptionOfTheOtherMode",
+       Concat(kOutOk, {"--source", "a", "--output", "-"}), 2,
+       "dovrin-batch: --source は out では使えません(exa "
+       "だけのオプションです)\n" +
+           try_help},
+      {"NoOutput", kExaOk, 2,
+       "dovrin-batch: --output FILE が必要です(標準出力なら「-」)\n" +
+           try_help},
+      {"StopEvery", Concat(kExaOk, {"--stop-every", "11", "--output", "-"}), 2,
+       "dovrin-batch: --stop-every は0から10までの整数です(\"11\" "
+       "ではありません)\n"},
+      {"KindMismatch",
+       {"exa", "--from", "out.bat", "--output", "-"},
+       2,
+       "dovrin-batch: --from out.bat: このファイルはoutのジョブ(ayac -o名前 "
+       "ソース、「綾織」ページ)で、exaのジョブ(ayac ソース、「綾織 "
+       "0.97」ページ)"
+       "ではありません。ファイルの種類のモードを指定してください\n"},
+      {"Refusal",
+       {"out", "--from", "rem.bat", "--output", "-"},
+       2,
+       "dovrin-batch: --from rem.bat, 3行目 1バイト目: コンパイルの行(ayac "
+       "…)があるはずのところに「rem x」があります\n"},
+      {"ListLine",
+       {"out", "--compiler-dir", "C", "--entries-from", "e", "--output", "-"},
+       2,
+       "dovrin-batch: --entries-from e 2行目: NAME=SOURCEの形ではありません\n"},
+      {"NotCodePage932",
+       {"exa", "--compiler-dir", "C:\\caf\xc3\xa9", "--source", "a", "--output",
+        "-"},
+       2,
+       "dovrin-batch: --compiler-dir: テキストは「é」(U+00E9)を含み、CP932に"
+       "変換できません(7バイト目、「C:\\caf」の後)\n"},
+      {"LinesEndingInCrAlone",
+       {"exa", "--compiler-dir", "C", "--sources-from", "cr", "--output", "-"},
+       2,
+       "dovrin-batch: --sources-from cr 1行目: 行は制御文字 U+000D を含み、"
+       "バッチファイルの行に書けません(6バイト目、「a.aya」の後)。ファイルの"
+       "行末がCRだけになっていませんか?\n"},
+      {"MissingList",
+       {"exa", "--compiler-dir", "C", "--sources-from", "no", "--output", "-"},
+       2,
+       "dovrin-batch: --sources-from no: ファイルを読めません: "},
+      {"Warning", Concat(kOutOk, {"--dest1", "D:\\a", "--output", "-"}), 0,
+       "dovrin-batch: 警告: --copy がないので --dest1 は使いません\n"},
+      {"RuleMessageAndWarning", Concat(kExaOk, {"--encrypt", "--output", "-"}),
+       1,
+       std::string(kShortPassphrase) +
+           "dovrin-batch: 警告: --passphrase-file のない --encrypt: "
+           "パスフレーズが指定されていません\n"},
+  };
+  const fs::path here = fs::current_path();
+  fs::current_path(dir_);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    locale_ = jp;
+    const RunResult r = Run(c.args);
+    EXPECT_EQ(r.status, c.status);
+    // The system's reason, in its own words, may follow a message that
+    // ends in ": ".
+    EXPECT_EQ(c.err.ends_with(": ") ? r.err.substr(0, c.err.size()) : r.err,
+              c.err);
+  }
+  locale_ = jp;
+  const RunResult help = Run({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out, DovrinBatchUsage(TLanguage::kJapanese));
+  // "C" and English locales speak English.
+  for (const char* english : {"C", "en_US.UTF-8"}) {
+    locale_ = english;
+    const RunResult r = Run({});
+    EXPECT_EQ(r.err,
+              "dovrin-batch: no mode given: the first argument is \"out\" or "
+              "\"exa\"\nTry \"dovrin-batch --help\".\n");
+  }
+  // Without a locale, Linux speaks English and Windows the user's UI
+  // language, whichever this machine has.
+  locale_ = "";
+  const RunResult system = Run({});
+  EXPECT_EQ(system.err.find("モード") != std::string::npos,
+            cli::SystemLanguage() == TLanguage::kJapanese)
+      << system.err;
+  fs::current_path(here);
+}
+
 // --- Rejected jobs: status, message, nothing written ------------------------
 
 struct RejectCase {
@@ -500,11 +640,6 @@ TEST_P(DovrinBatchReject, FailsAndLeavesOldFile) {
     EXPECT_EQ(r.err.find("calc"), std::string::npos);
   }
 }
-
-const std::vector<std::string> kExaOk = {"exa", "--compiler-dir", "C:\\ayac",
-                                         "--source", "a.aya"};
-const std::vector<std::string> kOutOk = {"out", "--compiler-dir", "C:\\ayac",
-                                         "--entry", "a.out=a.aya"};
 
 INSTANTIATE_TEST_SUITE_P(
     Invalid, DovrinBatchReject,
@@ -678,6 +813,128 @@ INSTANTIATE_TEST_SUITE_P(
                    "dovrin-batch: unknown option --quiet\nTry \"dovrin-batch "
                    "--help\".\n",
                    true}),
+    CaseName<RejectCase>);
+
+// A --from file that cannot be read, or holds the other kind: status 2, the
+// file, the line and what was expected, and nothing written.
+const std::string kCd = "cd /d C:\\ayac\r\n\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    From, DovrinBatchReject,
+    ::testing::Values(
+        RejectCase{"ExaFileForOut",
+                   {"out", "--from", "@b.bat"},
+                   2,
+                   "b.bat: the file holds an exa job (ayac SOURCE, the page "
+                   "綾織 0.97), not an out job (ayac -oNAME SOURCE, the page "
+                   "綾織): give the mode of the file\n",
+                   false,
+                   {{"b.bat", kExaExample}}},
+        RejectCase{"OutFileForExa",
+                   {"exa", "--from", "@b.bat"},
+                   2,
+                   "b.bat: the file holds an out job (ayac -oNAME SOURCE, the "
+                   "page 綾織), not an exa job (ayac SOURCE, the page 綾織 "
+                   "0.97)",
+                   false,
+                   {{"b.bat", kOutExample}}},
+        RejectCase{"Missing",
+                   {"out", "--from", "@no.bat"},
+                   2,
+                   "no.bat: cannot read the file"},
+        RejectCase{"Empty",
+                   {"out", "--from", "@b.bat"},
+                   2,
+                   "b.bat, line 1, byte 1: expected a batch file that Dovrin "
+                   "wrote, found the end of the file\n",
+                   false,
+                   {{"b.bat", ""}}},
+        RejectCase{"EchoOffFirst",
+                   {"out", "--from", "@b.bat"},
+                   2,
+                   "b.bat, line 1, byte 1: expected cd /d FOLDER, found "
+                   "\"@echo off\"\n",
+                   false,
+                   {{"b.bat", "@echo off\r\n" + std::string(kOutExample)}}},
+        RejectCase{"RemAmongCompileLines",
+                   {"out", "--from", "@b.bat"},
+                   2,
+                   "b.bat, line 4, byte 1: expected another compile line, "
+                   "pause, an empty line before the copy lines, or the end of "
+                   "the file, found \"rem x\"\n",
+                   false,
+                   {{"b.bat", kCd + "ayac -oa.out a.aya\r\n"
+                                    "rem x\r\nayac -ob.out b.aya\r\n"}}},
+        RejectCase{"EchoAfterTheCopyLines",
+                   {"exa", "--from", "@b.bat"},
+                   2,
+                   "b.bat, line 6, byte 1: expected an empty line opening the "
+                   "second destination's copy lines, or the end of the file, "
+                   "found \"echo done\"\n",
+                   false,
+                   {{"b.bat", kCd + "ayac a.aya\r\n\r\ncopy *.exa D:\\\r\n"
+                                    "echo done\r\n"}}},
+        RejectCase{"SecondCd",
+                   {"exa", "--from", "@b.bat"},
+                   2,
+                   "b.bat, line 3, byte 1: expected a compile line (ayac "
+                   "...), found \"cd /d D:\\x\"\n",
+                   false,
+                   {{"b.bat", kCd + "cd /d D:\\x\r\nayac a.aya\r\n"}}},
+        RejectCase{"CopyOfNoSource",
+                   {"exa", "--from", "@b.bat"},
+                   2,
+                   "b.bat, line 5, byte 6: expected copy C:\\w\\*.exa DEST, "
+                   "found \"C:\\w\\b.exa D:\\\"\n",
+                   false,
+                   {{"b.bat", kCd + "ayac C:\\w\\a.aya\r\n\r\n"
+                                    "copy C:\\w\\b.exa D:\\\r\n"}}},
+        // Not code page 932: a lone lead byte at the end of the source.
+        RejectCase{"NotCodePage932",
+                   {"exa", "--from", "@b.bat"},
+                   2,
+                   "b.bat, line 3, byte 10: expected text in code page 932, "
+                   "found \"\\x81\"\n",
+                   false,
+                   {{"b.bat", kCd + "ayac C:\\a\x81\r\n"}}},
+        RejectCase{"ControlCharacter",
+                   {"exa", "--from", "@b.bat"},
+                   2,
+                   "b.bat, line 3, byte 10: expected no control character, "
+                   "found \"\\x1B",
+                   false,
+                   {{"b.bat", kCd + "ayac C:\\a\x1b]0;x\x07.aya\r\n"}}},
+        RejectCase{
+            "LineOverTheBound",
+            {"exa", "--from", "@b.bat"},
+            2,
+            "b.bat, line 3, byte 262145: expected a line of at most "
+            "262144 bytes, found \"aaaaaaaaaaaaaaaa…\"\n",
+            false,
+            {{"b.bat", kCd + "ayac " + std::string(300000, 'a') + "\r\n"}}},
+        RejectCase{"FromDevZero",
+                   {"exa", "--from", "/dev/zero"},
+                   2,
+                   "dovrin-batch: --from /dev/zero, line 1: the line is longer "
+                   "than 262144 bytes\n",
+                   true},
+        RejectCase{"FromAndListOnStandardInput",
+                   {"exa", "--from", "-", "--sources-from", "-"},
+                   2,
+                   "--from - and --sources-from - both read standard input"},
+        // The file is good; the addition is what is wrong.
+        RejectCase{"AdditionRefusedAfterTheFile",
+                   {"exa", "--from", "@b.bat", "--source", "C:\\é.aya"},
+                   2,
+                   "dovrin-batch: --source: the text holds \"é\"",
+                   false,
+                   {{"b.bat", kCd + "ayac a.aya\r\n"}}},
+        RejectCase{
+            "FromWithoutAValue", {"exa", "--from"}, 2, "--from needs a value"},
+        RejectCase{"NoEncryptWithOut",
+                   {"out", "--no-encrypt"},
+                   2,
+                   "--no-encrypt cannot be used with out"}),
     CaseName<RejectCase>);
 
 // Standard input is read once in a run: only one option may take "-".
@@ -999,6 +1256,289 @@ TEST_F(DovrinBatch, UnusedOptionsAreIgnored) {
   }
 }
 
+// A setting that the job does not use is told on standard error, a line
+// each, and changes nothing: the status stays 0 and the batch is the one
+// made without it. Only what the command line gives is told, never what a
+// --from file holds.
+TEST_F(DovrinBatch, UnusedSettingsAreWarnedAbout) {
+  WriteFile(Path("p"), "abcdefghijklmnop\n");
+  WriteFile(Path("exa.bat"), kExaExample);
+  WriteFile(Path("out.bat"), kOutExample);
+  WriteFile(Path("plain.bat"), "cd /d C:\\ayac\r\n\r\nayac a.aya\r\n");
+  const std::string w = "dovrin-batch: warning: ";
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;   // --output - is added
+    std::vector<std::string> plain;  // the same job without the setting
+    int status;
+    std::string err;  // all of standard error
+  };
+  const std::string short_passphrase = kShortPassphrase;
+  const Case cases[] = {
+      {"CopyWithoutDestination", Concat(kExaOk, {"--copy"}), kExaOk, 0,
+       w + "--copy without --dest1 or --dest2 writes no copy line\n"},
+      {"CopyMethodDoesNotCount",
+       Concat(kOutOk, {"--copy", "--copy-method", "made"}), kOutOk, 0,
+       w + "--copy without --dest1 or --dest2 writes no copy line\n"},
+      {"DestinationsWithoutCopy",
+       Concat(kOutOk, {"--dest1", "D:\\a", "--dest2", "D:\\b"}), kOutOk, 0,
+       w + "--dest1 is not used without --copy\n" + w +
+           "--dest2 is not used without --copy\n"},
+      {"DestinationAfterNoCopy",
+       Concat(kExaOk, {"--copy", "--dest2", "D:\\b", "--no-copy"}), kExaOk, 0,
+       w + "--dest2 is not used without --copy\n"},
+      {"PassphraseFileWithoutEncrypt",
+       Concat(kExaOk, {"--passphrase-file", "@p"}), kExaOk, 0,
+       w + "--passphrase-file is not used without --encrypt\n"},
+      {"PassphraseFileAfterNoEncrypt",
+       Concat(kExaOk, {"--encrypt", "--passphrase-file", "@p", "--no-encrypt"}),
+       kExaOk, 0, w + "--passphrase-file is not used without --encrypt\n"},
+      // The rule's own message as well, and no batch.
+      {"EncryptWithoutPassphrase",
+       Concat(kExaOk, {"--encrypt"}),
+       {},
+       1,
+       short_passphrase + w +
+           "--encrypt without --passphrase-file: no passphrase was given\n"},
+      // A file's copying without --copy, and its passphrase without
+      // --passphrase-file, are the job's own.
+      {"FromFileWithCopyAndPassphrase",
+       {"exa", "--from", "@exa.bat", "--encrypt"},
+       {},
+       0,
+       ""},
+      {"FromFileDestinationReplaced",
+       {"out", "--from", "@out.bat", "--dest1", "E:\\x"},
+       {},
+       0,
+       ""},
+      {"FromFileCopyTurnedOff",
+       {"out", "--from", "@out.bat", "--no-copy", "--dest1", "E:\\x"},
+       {"out", "--from", "@out.bat", "--no-copy"},
+       0,
+       w + "--dest1 is not used without --copy\n"},
+      {"FromFileEncryptionOffAndOnAgain",
+       {"exa", "--from", "@exa.bat", "--no-encrypt", "--encrypt"},
+       {},
+       0,
+       ""},
+      // Turned on by hand, with no passphrase in the file either.
+      {"FromUnencryptedFileEncrypted",
+       {"exa", "--from", "@plain.bat", "--encrypt"},
+       {},
+       1,
+       short_passphrase + w +
+           "--encrypt without --passphrase-file: no passphrase was given\n"},
+      // A text that stops the job is the one thing said.
+      {"NoWarningBesideAStoppingText",
+       Concat(kExaOk, {"--copy", "--source", "C:\\\xc3\xa9.aya"}),
+       {},
+       2,
+       "dovrin-batch: --source: the text holds \"\xc3\xa9\" (U+00E9), which "
+       "cannot be converted to CP932 (byte 4, after \"C:\\\")\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RunResult r = Run(Concat(c.args, {"--output", "-"}));
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err, c.err);
+    if (!c.plain.empty()) {
+      const RunResult plain = Run(Concat(c.plain, {"--output", "-"}));
+      ASSERT_EQ(plain.status, 0) << plain.err;
+      EXPECT_EQ(r.out, plain.out);
+    }
+  }
+}
+
+// --- Starting from a batch file (--from) -------------------------------------
+
+// Jobs whose batch files --from reads back: made once, read with --from and
+// written again, they give the same bytes.
+struct RoundTripCase {
+  const char* name;
+  std::vector<std::string> args;  // the job as made; --output is added
+  std::string stdin_text = "";
+};
+
+void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.name; }
+
+class DovrinBatchRoundTrip
+    : public DovrinBatch,
+      public ::testing::WithParamInterface<RoundTripCase> {};
+
+TEST_P(DovrinBatchRoundTrip, FromGivesTheSameBytes) {
+  const RoundTripCase& c = GetParam();
+  const RunResult made =
+      Run(Concat(c.args, {"--output", "@made.bat"}), c.stdin_text);
+  ASSERT_EQ(made.status, 0) << made.err;
+  const std::string bytes = ReadFile(Path("made.bat"));
+  const std::string mode = c.args[0];
+
+  const RunResult again =
+      Run({mode, "--from", "@made.bat", "--output", "@again.bat"});
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(again.err, "");
+  EXPECT_EQ(ReadFile(Path("again.bat")), bytes);
+
+  // From standard input, to standard output.
+  const RunResult piped = Run({mode, "--from", "-", "--output", "-"}, bytes);
+  EXPECT_EQ(piped.status, 0) << piped.err;
+  EXPECT_EQ(piped.out, bytes);
+
+  // Over the file it reads: the read is whole before the write begins.
+  const RunResult over =
+      Run({mode, "--from", "@made.bat", "--output", "@made.bat"});
+  EXPECT_EQ(over.status, 0) << over.err;
+  EXPECT_EQ(ReadFile(Path("made.bat")), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Jobs, DovrinBatchRoundTrip,
+    ::testing::Values(
+        RoundTripCase{"OutWorkedExample", kOutExampleArgs},
+        RoundTripCase{"ExaWorkedExample", kExaExampleArgs,
+                      "abcdefghijklmnop\n"},
+        RoundTripCase{
+            "OutEveryFileWithNamesThePatternMisses",
+            {"out", "--compiler-dir", "C:\\ayac", "--entry",
+             "aya00.out=C:\\w\\a.aya", "--entry", "title.out=C:\\w\\t.aya",
+             "--entry", "aya100.out=C:\\w\\x.aya", "--copy", "--dest1", "D:\\d",
+             "--dest2", "E:\\", "--copy-method", "all"}},
+        RoundTripCase{
+            "ExaMadeFilesTwoDestinations",
+            {"exa", "--compiler-dir", "C:\\ayac", "--source", "C:\\w\\a.aya",
+             "--source", "C:\\w\\b.aya", "--copy", "--dest1", "D:\\d",
+             "--dest2", "E:\\e", "--copy-method", "made", "--stop-every", "1"}},
+        RoundTripCase{
+            "TextsCmdReadsQuoted",
+            {"exa", "--compiler-dir", "C:\\Program Files\\ayac", "--source",
+             "C:\\R&D\\100%\\x (1).aya", "--source", "C:\\a;b\\c=d ^e.aya",
+             "--copy", "--dest1", "D:\\out dir"}},
+        RoundTripCase{
+            "JapaneseTextsAndBang",
+            {"out", "--compiler-dir", "C:\\綾織 ①", "--entry",
+             "aya00.out=C:\\表\\ソ!x!.aya", "--entry", "aya01.out=D:ｱ.aya",
+             "--stop-every", "2", "--copy", "--dest2", "E:\\出力"}},
+        RoundTripCase{"PassphraseWithBackslashesAtTheEnd",
+                      {"exa", "--compiler-dir", "C:\\ayac", "--source",
+                       "C:\\a b\\x.aya", "--encrypt", "--passphrase-file", "-"},
+                      "abc def%ghijklmnop\\\\\n"}),
+    CaseName<RoundTripCase>);
+
+// A file of an earlier version (cd without /d, nothing quoted, "%" as
+// typed, a destination as typed) opens, and is written in today's words.
+TEST_F(DovrinBatch, FromReadsAnEarlierVersionsFile) {
+  WriteFile(Path("old.bat"),
+            "cd C:\\Program Files\\ayac\n\nayac C:\\R&D\\100%\\x.aya\n"
+            "ayac C:\\w\\y.aya\npause\n\ncopy C:\\R&D\\100%\\x.exa D:\\out\n"
+            "copy C:\\w\\y.exa D:\\out\n");
+  const RunResult r =
+      Run({"exa", "--from", "@old.bat", "--output", "@old.bat"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(
+      ReadFile(Path("old.bat")),
+      "cd /d \"C:\\Program Files\\ayac\"\r\n\r\n"
+      "ayac \"C:\\R&D\\100%%\\x.aya\"\r\nayac C:\\w\\y.aya\r\npause\r\n\r\n"
+      "copy \"C:\\R&D\\100%%\\x.exa\" D:\\out\\\r\n"
+      "copy C:\\w\\y.exa D:\\out\\\r\n");
+}
+
+// What the command line adds to a --from file, and what it replaces.
+TEST_F(DovrinBatch, FromTakesAdditionsAndReplacements) {
+  WriteFile(Path("out.bat"), kOutExample);
+  WriteFile(Path("exa.bat"), kExaExample);
+  WriteFile(Path("entries"), "aya04.out=C:\\work\\b.aya\r\n");
+  WriteFile(Path("sources"), "C:\\work\\b.aya\n");
+  WriteFile(Path("pass"), "zyxwvutsrqponmlk\n");
+  const std::string kCompile =
+      "cd /d C:\\ayac\r\n\r\n"
+      "ayac -oaya00.out C:\\work\\title.aya\r\n"
+      "ayac -oaya01.out C:\\work\\main.aya\r\n";
+  const std::string kPassed =
+      "cd /d C:\\ayac\r\n\r\n"
+      "ayac -p\"abcdefghijklmnop\" C:\\work\\game\\title.aya\r\n"
+      "ayac -p\"abcdefghijklmnop\" C:\\work\\lib\\util.aya\r\n"
+      "pause\r\n"
+      "ayac -p\"abcdefghijklmnop\" C:\\work\\game\\main.aya\r\n";
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;  // --output - is added
+    std::string script;
+    std::string stdin_text = "";
+  };
+  const Case cases[] = {
+      {"CompilerDir",
+       {"out", "--from", "@out.bat", "--compiler-dir", "D:\\新 ayac"},
+       "cd /d \"D:\\\x90\x56 ayac\"" +
+           std::string(kOutExample)
+               .substr(std::string("cd /d C:\\ayac").size())},
+      {"StopEveryNever",
+       {"out", "--stop-every", "0", "--from", "@out.bat"},
+       kCompile + "ayac -oaya02.out C:\\work\\ending.aya\r\n\r\n"
+                  "copy aya00.out D:\\game\\data\\\r\n"
+                  "copy aya01.out D:\\game\\data\\\r\n"
+                  "copy aya02.out D:\\game\\data\\\r\n"},
+      {"NoCopy",
+       {"out", "--from", "@out.bat", "--no-copy"},
+       kCompile + "pause\r\nayac -oaya02.out C:\\work\\ending.aya\r\n"},
+      {"LastOfCopyAndNoCopyCounts",
+       {"out", "--no-copy", "--from", "@out.bat", "--copy"},
+       kOutExample},
+      {"CopyMethodEveryFile",
+       {"out", "--from", "@out.bat", "--copy-method", "all"},
+       kCompile + "pause\r\nayac -oaya02.out C:\\work\\ending.aya\r\n\r\n"
+                  "copy aya??.out D:\\game\\data\\\r\n"},
+      {"Dest1ReplacedDest2Added",
+       {"out", "--from", "@out.bat", "--dest1", "E:\\a", "--dest2", "F:\\"},
+       kCompile + "pause\r\nayac -oaya02.out C:\\work\\ending.aya\r\n\r\n"
+                  "copy aya00.out E:\\a\\\r\ncopy aya01.out E:\\a\\\r\n"
+                  "copy aya02.out E:\\a\\\r\n\r\n"
+                  "copy aya00.out F:\\\r\ncopy aya01.out F:\\\r\n"
+                  "copy aya02.out F:\\\r\n"},
+      // After the file's entries, in command-line order.
+      {"EntriesAfterTheFilesInOrder",
+       {"out", "--entry", "aya03.out=C:\\work\\a.aya", "--from", "@out.bat",
+        "--entries-from", "@entries", "--entry", "aya05.out=C:\\work\\c.aya",
+        "--no-copy"},
+       kCompile + "pause\r\nayac -oaya02.out C:\\work\\ending.aya\r\n"
+                  "ayac -oaya03.out C:\\work\\a.aya\r\npause\r\n"
+                  "ayac -oaya04.out C:\\work\\b.aya\r\n"
+                  "ayac -oaya05.out C:\\work\\c.aya\r\npause\r\n"},
+      {"SourcesAfterTheFilesInOrder",
+       {"exa", "--from", "@exa.bat", "--sources-from", "@sources", "--source",
+        "C:\\work\\c.aya", "--no-copy"},
+       kPassed + "ayac -p\"abcdefghijklmnop\" C:\\work\\b.aya\r\n"
+                 "pause\r\n"
+                 "ayac -p\"abcdefghijklmnop\" C:\\work\\c.aya\r\n"},
+      {"PassphraseReplaced",
+       {"exa", "--from", "@exa.bat", "--passphrase-file", "-", "--no-copy",
+        "--stop-every", "0"},
+       "cd /d C:\\ayac\r\n\r\n"
+       "ayac -p\"zyxwvutsrqponmlk\" C:\\work\\game\\title.aya\r\n"
+       "ayac -p\"zyxwvutsrqponmlk\" C:\\work\\lib\\util.aya\r\n"
+       "ayac -p\"zyxwvutsrqponmlk\" C:\\work\\game\\main.aya\r\n",
+       "zyxwvutsrqponmlk\n"},
+      {"NoEncrypt",
+       {"exa", "--from", "@exa.bat", "--no-encrypt", "--copy-method", "made"},
+       "cd /d C:\\ayac\r\n\r\n"
+       "ayac C:\\work\\game\\title.aya\r\nayac C:\\work\\lib\\util.aya\r\n"
+       "pause\r\nayac C:\\work\\game\\main.aya\r\n\r\n"
+       "copy C:\\work\\game\\title.exa D:\\dist\\\r\n"
+       "copy C:\\work\\lib\\util.exa D:\\dist\\\r\n"
+       "copy C:\\work\\game\\main.exa D:\\dist\\\r\n"},
+      {"KeptEncryptionKeepsThePassphrase",
+       {"exa", "--from", "@exa.bat", "--encrypt", "--no-copy"},
+       kPassed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RunResult r = Run(Concat(c.args, {"--output", "-"}), c.stdin_text);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, c.script);
+  }
+}
+
 // The texts are checked in one order, the window's: the compiler's folder,
 // the sources or entries, the passphrase, then the destinations.
 TEST_F(DovrinBatch, FirstComplaintFollowsTheCheckOrder) {
@@ -1245,6 +1785,25 @@ TEST(RunDovrinBatch, EndlessListOnStandardInput) {
   EXPECT_LE(yes.given, (std::uint64_t{64} << 20) + (1 << 20));
 }
 
+// Room is made for the items a list gives, not for its line ends: a list
+// of empty lines needs none.
+TEST(CountNonEmptyLines, CountsWhatForEachLinePassesOn) {
+  const struct {
+    const char* text;
+    std::size_t lines;
+  } cases[] = {
+      {"", 0},         {"\n\n\n", 0},
+      {"\r\n\r\n", 0}, {"a", 1},
+      {"a\n", 1},      {"\na\r\n\r\nb", 2},
+      {"a\rb\n", 1},   {"\xEF\xBB\xBF\n", 1},
+      {" \n\t\n", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(cli::CountNonEmptyLines(c.text), c.lines);
+  }
+}
+
 // The bound itself is taken; one byte more is not.
 TEST(ReadListFile, TakesExactlyTheBound) {
   std::string whole = std::string(99, 'a') + "\n";
@@ -1325,6 +1884,26 @@ TEST(RunDovrinBatch, OutOfMemoryIsNotAWriteFailure) {
 
 // --- The usage and the manual page ------------------------------------------
 
+// The Japanese usage has every option too, and no line wider than a
+// terminal, a wide character taking two columns.
+TEST(DovrinBatchTexts, JapaneseUsageHasEveryOptionAndFits) {
+  const std::string usage = DovrinBatchUsage(TLanguage::kJapanese);
+  EXPECT_NE(usage, DovrinBatchUsage());
+  EXPECT_TRUE(usage.starts_with("使い方:\n")) << usage;
+  for (const std::string& name : DovrinBatchOptionNames()) {
+    EXPECT_NE(usage.find(" " + name), std::string::npos) << name;
+  }
+  std::istringstream lines(usage);
+  for (std::string l; std::getline(lines, l);) {
+    std::size_t columns = 0;
+    for (const char ch : l) {
+      const auto b = static_cast<unsigned char>(ch);
+      if ((b & 0xC0) != 0x80) columns += b >= 0xE0 ? 2 : 1;
+    }
+    EXPECT_LE(columns, 80u) << l;
+  }
+}
+
 #ifndef _WIN32  // no manual page in a Windows build
 // Both are made from one table: every option shows in both.
 TEST(DovrinBatchTexts, EveryOptionInUsageAndManualPage) {
@@ -1341,11 +1920,13 @@ TEST(DovrinBatchTexts, EveryOptionInUsageAndManualPage) {
   // The options the tool takes, written out: a row lost from the table is
   // missing from both texts, which the loop below cannot see.
   EXPECT_EQ(names, (std::vector<std::string>{
-                       "--compiler-dir", "--stop-every", "--copy", "--dest1",
-                       "--dest2", "--copy-method", "--output", "--wine-paths",
-                       "--help", "-h", "--version", "--entry", "--entries-from",
-                       "--source", "--sources-from", "--encrypt",
-                       "--passphrase-file"}));
+                       "--compiler-dir", "--stop-every",     "--from",
+                       "--copy",         "--no-copy",        "--dest1",
+                       "--dest2",        "--copy-method",    "--output",
+                       "--wine-paths",   "--help",           "-h",
+                       "--version",      "--entry",          "--entries-from",
+                       "--source",       "--sources-from",   "--encrypt",
+                       "--no-encrypt",   "--passphrase-file"}));
   for (const std::string& name : names) {
     EXPECT_TRUE(usage.find(" " + name + " ") != std::string::npos ||
                 usage.find(" " + name + ",") != std::string::npos)

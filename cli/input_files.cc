@@ -34,7 +34,7 @@ bool ReadFirstLine(Next next, std::string* line) {
 }
 
 [[noreturn]] void ThrowReadError(const std::string& where, const Status& s) {
-  throw UsageError(where + ": cannot read the file: " + s.message());
+  throw UsageError(text::In(text::kCannotRead, {where, s.message()}));
 }
 
 // The file at `path`, opened through the platform layer, which takes the
@@ -55,20 +55,37 @@ std::string_view WithoutBom(std::string_view text) {
   return text;
 }
 
-std::string LineTooLong(const std::string& where, std::size_t number) {
-  return where + ", line " + std::to_string(number) +
-         ": the line is longer than " + std::to_string(kMaxLine) + " bytes";
+std::size_t CountNonEmptyLines(std::string_view text) {
+  std::size_t lines = 0;
+  ForEachLine(text, [&lines](std::string_view, std::size_t) { ++lines; });
+  return lines;
 }
 
-std::string InputTooLarge(const std::string& where) {
+std::string LineTooLong(const std::string& where, std::size_t number,
+                        std::size_t max_line) {
+  return text::In(text::kLineTooLong,
+                  {text::In(text::kAtLine, {where, std::to_string(number)}),
+                   std::to_string(max_line)});
+}
+
+InputBound ListBound() {
+  return {kMaxInputBytes, kMaxLine, &text::kInputTooLarge};
+}
+
+std::string InputTooLarge(const std::string& where, const InputBound& bound) {
   return where + ": " +
-         text::Fill(text::kInputTooLarge,
-                    {std::to_string(kMaxInputBytes),
-                     std::to_string(kMaxInputBytes >> 20)});
+         text::In(*bound.too_large, {std::to_string(bound.max_bytes),
+                                     std::to_string(bound.max_bytes >> 20)});
 }
 
 void ReadListFile(const std::string& path, const std::string& where,
                   std::string* data, std::istream& in) {
+  ReadBoundedFile(path, where, ListBound(), data, in);
+}
+
+void ReadBoundedFile(const std::string& path, const std::string& where,
+                     const InputBound& bound, std::string* data,
+                     std::istream& in) {
   std::unique_ptr<SequentialFile> file;
   std::streambuf* const buf = in.rdbuf();
   if (path != "-") {
@@ -76,7 +93,9 @@ void ReadListFile(const std::string& path, const std::string& where,
     // Room for the whole of a regular file at once; the bytes come in
     // pieces through a small buffer, so the big one is written only once.
     if (const std::optional<std::uint64_t> size = file->Size()) {
-      if (*size > kMaxInputBytes) throw UsageError(InputTooLarge(where));
+      if (*size > bound.max_bytes) {
+        throw UsageError(InputTooLarge(where, bound));
+      }
       data->reserve(static_cast<std::size_t>(*size));
     }
   }
@@ -95,18 +114,20 @@ void ReadListFile(const std::string& path, const std::string& where,
     if (n == 0) break;
     // Checked before the bytes are kept, so that no more than the bound is
     // ever held.
-    if (n > kMaxInputBytes - data->size()) {
-      throw UsageError(InputTooLarge(where));
+    if (n > bound.max_bytes - data->size()) {
+      throw UsageError(InputTooLarge(where, bound));
     }
     const std::size_t end = std::string_view(piece, n).rfind('\n');
     if (end != std::string_view::npos) line_start = data->size() + end + 1;
     data->append(piece, n);
     // Room for a byte-order mark and a CR; the exact length is checked
     // line by line afterwards.
-    if (data->size() - line_start > kMaxLine + kUtf8Bom.size() + 1) {
-      throw UsageError(LineTooLong(
-          where, 1 + static_cast<std::size_t>(std::count(
-                         data->data(), data->data() + line_start, '\n'))));
+    if (data->size() - line_start > bound.max_line + kUtf8Bom.size() + 1) {
+      throw UsageError(
+          LineTooLong(where,
+                      1 + static_cast<std::size_t>(std::count(
+                              data->data(), data->data() + line_start, '\n')),
+                      bound.max_line));
     }
   }
 }
@@ -141,8 +162,8 @@ std::string ReadPassphraseLine(const std::string& path,
     if (!failed.ok()) ThrowReadError(where, failed);
   }
   if (!fits) {
-    throw UsageError(where + ": the first line is longer than " +
-                     std::to_string(kMaxLine) + " bytes");
+    throw UsageError(
+        text::In(text::kFirstLineTooLong, {where, std::to_string(kMaxLine)}));
   }
   return line;
 }

@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "core/input_limits.h"
+#include "core/messages.h"
 
 namespace dovrin::cli {
 
@@ -41,11 +42,29 @@ void ForEachLine(std::string_view text, F&& line) {
   }
 }
 
-// The message for line `number` of the file `where` being over kMaxLine.
-std::string LineTooLong(const std::string& where, std::size_t number);
+// The number of lines of `text` that ForEachLine passes on: what a list
+// needs room for, where counting every LF would reserve an item for each
+// empty line.
+std::size_t CountNonEmptyLines(std::string_view text);
 
-// The message for the input `where` holding more than kMaxInputBytes.
-std::string InputTooLarge(const std::string& where);
+// The message for line `number` of the file `where` being over `max_line`.
+std::string LineTooLong(const std::string& where, std::size_t number,
+                        std::size_t max_line = kMaxLine);
+
+// How much one kind of input may hold, and the message (of usage_texts.h:
+// %1 the bound in bytes, %2 in MiB) when it holds more.
+struct InputBound {
+  std::size_t max_bytes;
+  std::size_t max_line;
+  const TText* too_large;
+};
+
+// The bounds of a list file.
+InputBound ListBound();
+
+// The message for the input `where` holding more than `bound` allows.
+std::string InputTooLarge(const std::string& where,
+                          const InputBound& bound = ListBound());
 
 // Reads the file at `path`, or `in` when `path` is "-", whole into `data`,
 // byte-order mark and line ends included. An endless or huge input stops as
@@ -54,6 +73,11 @@ std::string InputTooLarge(const std::string& where);
 // kMaxInputBytes; a regular file over that is refused before it is read.
 void ReadListFile(const std::string& path, const std::string& where,
                   std::string* data, std::istream& in);
+
+// ReadListFile under other bounds (a batch file's).
+void ReadBoundedFile(const std::string& path, const std::string& where,
+                     const InputBound& bound, std::string* data,
+                     std::istream& in);
 
 // The first line of the file at `path`, or of `in` when `path` is "-",
 // without a byte-order mark and its line end. Reads no further than the

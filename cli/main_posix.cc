@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "cli/language.h"
 
 #if defined(__linux__) && defined(__GLIBC__)
 #include <malloc.h>
@@ -66,7 +67,8 @@ void PrepareHeap() {}  // other allocators keep their defaults
 
 int Run(std::vector<std::string> args) {
   try {
-    return dovrin::RunDovrinBatch(args, std::cin, std::cout, std::cerr);
+    return dovrin::RunDovrinBatch(args, std::cin, std::cout, std::cerr,
+                                  dovrin::cli::UserLanguage());
   } catch (const std::exception& e) {
     // Nothing expected reaches here; no file has been put in place, so it
     // is not reported as a failed write.

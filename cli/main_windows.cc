@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "cli/language.h"
 #include "text/utf16.h"
 
 namespace {
@@ -65,8 +66,9 @@ int wmain(int argc, wchar_t** argv) {
   std::ostringstream err;
   int status = 0;
   try {
-    status = dovrin::RunDovrinBatch(args, std::cin,
-                                    out_console ? out : std::cout, err);
+    status =
+        dovrin::RunDovrinBatch(args, std::cin, out_console ? out : std::cout,
+                               err, dovrin::cli::UserLanguage());
   } catch (const std::exception& e) {
     err << "dovrin-batch: " << e.what() << "\n";
     status = dovrin::kExitUsage;

@@ -71,13 +71,11 @@ std::string Quoted(std::string_view text, std::size_t max_chars) {
 }
 
 std::string PlaceOf(std::string_view text, std::size_t offset, bool secret) {
-  std::string place = "byte " + std::to_string(offset + 1);
-  if (!secret && offset > 0) {
-    place += ", after \"" +
-             Shown(text.substr(0, offset), kShownBefore, /*keep_end=*/true) +
-             "\"";
-  }
-  return place;
+  const std::string byte = std::to_string(offset + 1);
+  if (secret || offset == 0) return text::In(text::kPlace, {byte});
+  return text::In(
+      text::kPlaceAfter,
+      {byte, Shown(text.substr(0, offset), kShownBefore, /*keep_end=*/true)});
 }
 
 std::string CodePointText(std::string_view c) {
@@ -109,40 +107,32 @@ std::string CodePointText(std::string_view c) {
 // PlaceOf shows is readable.
 std::string DescribeFailure(std::string_view text, const ConversionError& e,
                             bool secret) {
-  std::string what;
-  if (e.invalid_input) {
-    what = "is not valid UTF-8";
-  } else if (secret) {
-    what = "holds a character that cannot be converted to CP932";
-  } else {
-    const std::string shown = Shown(e.character);
-    const std::string code = CodePointText(e.character);
-    what =
-        "holds " +
-        (shown.starts_with("<") ? code : "\"" + shown + "\" (" + code + ")") +
-        ", which cannot be converted to CP932";
-  }
-  return what + " (" + PlaceOf(text, e.offset, secret) + ")";
+  const std::string place = PlaceOf(text, e.offset, secret);
+  if (e.invalid_input) return text::In(text::kNotUtf8, {place});
+  if (secret) return text::In(text::kSecretNotCp932, {place});
+  const std::string shown = Shown(e.character);
+  const std::string code = CodePointText(e.character);
+  return text::In(text::kNotCp932, {place, shown.starts_with("<")
+                                               ? code
+                                               : text::In(text::kShownCharacter,
+                                                          {shown, code})});
 }
 
 std::string DescribeUncarriable(std::string_view text, std::size_t at,
                                 bool secret, bool list_line) {
   std::string what;
   if (secret) {
-    what = "holds a control character or a double quote";
+    what = text::In(text::kControlOrQuote);
   } else if (text[at] == '"') {
-    what = "holds a double quote (\")";
+    what = text::In(text::kAQuote);
   } else {
     char buf[16];
     std::snprintf(buf, sizeof buf, "U+%04X",
                   static_cast<unsigned char>(text[at]));
-    what = std::string("holds the control character ") + buf;
+    what = text::In(text::kControlCharacter, {buf});
   }
-  what +=
-      ", which a batch line cannot carry (" + PlaceOf(text, at, secret) + ")";
-  if (list_line && text[at] == '\r') {
-    what += "; do the file's lines end in CR alone?";
-  }
+  what = text::In(text::kUncarriable, {PlaceOf(text, at, secret), what});
+  if (list_line && text[at] == '\r') what += text::In(text::kCrAlone);
   return what;
 }
 
@@ -150,21 +140,21 @@ std::string DescribeUnnamable(std::string_view path, std::size_t at) {
   const std::string place = PlaceOf(path, at, /*secret=*/false);
   const char c = path[at];
   if (c == ' ' || c == '.') {
-    return text::Fill(text::kUnnamableEnd,
-                      {c == ' ' ? text::kBlank : text::kDot, place});
+    return text::In(text::kUnnamableEnd,
+                    {text::In(c == ' ' ? text::kBlank : text::kDot), place});
   }
   constexpr struct {
     char c;
-    std::string_view name;
-  } kNames[] = {{'\\', text::kBackslash},  {':', text::kColon},
-                {'*', text::kAsterisk},    {'?', text::kQuestionMark},
-                {'"', text::kDoubleQuote}, {'<', text::kLessThan},
-                {'>', text::kGreaterThan}, {'|', text::kVerticalBar}};
+    const TText* name;
+  } kNames[] = {{'\\', &text::kBackslash},  {':', &text::kColon},
+                {'*', &text::kAsterisk},    {'?', &text::kQuestionMark},
+                {'"', &text::kDoubleQuote}, {'<', &text::kLessThan},
+                {'>', &text::kGreaterThan}, {'|', &text::kVerticalBar}};
   std::string_view name;
   for (const auto& n : kNames) {
-    if (n.c == c) name = n.name;
+    if (n.c == c) name = text::In(*n.name);
   }
-  return text::Fill(text::kUnnamableCharacter, {name, place});
+  return text::In(text::kUnnamableCharacter, {name, place});
 }
 
 }  // namespace dovrin::cli

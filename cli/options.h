@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/messages.h"
+
 namespace dovrin::cli {
 
 // The first argument: which kind of script to write.
@@ -34,6 +36,9 @@ enum class Opt {
   kEncrypt,
   kPassphraseFile,
   kWinePaths,
+  kFrom,
+  kNoCopy,
+  kNoEncrypt,
 };
 
 // An entry or source, or a list file of them, in command-line order.
@@ -55,8 +60,11 @@ struct Arguments {
   std::optional<std::string> copy_method;
   std::optional<std::string> output;  // always set unless help or version
   std::optional<std::string> passphrase_file;
-  bool copy = false;
-  bool encrypt = false;
+  std::optional<std::string> from;  // the batch file the job starts from
+  // --copy or --no-copy, --encrypt or --no-encrypt, the last one given;
+  // empty when neither was, so that a --from file's setting stays.
+  std::optional<bool> copy;
+  std::optional<bool> encrypt;
   bool wine_paths = false;
   std::vector<Item> items;
 };
@@ -72,8 +80,8 @@ struct OptionInfo {
   Opt id;
   std::string_view value;  // the value's name in the texts; empty: none
   For modes;
-  std::string_view help;  // one sentence or two, wrapped where shown
-  Slot once = nullptr;    // where a value given at most once goes
+  TText help;           // one sentence or two, wrapped where shown
+  Slot once = nullptr;  // where a value given at most once goes
   std::string_view short_name = {};
 };
 
@@ -83,14 +91,14 @@ std::span<const OptionInfo> OptionTable();
 
 // The heading of the options of `f` in the texts: "out only", "exa only";
 // empty for kBoth.
-std::string_view ModeNameOf(For f);
+std::string_view ModeNameOf(For f, TLanguage language = TLanguage::kEnglish);
 
 // The command line after the program name. Throws UsageError for an
 // unknown mode or option (naming a known option close to it), an option of
 // the other mode, a missing or unexpected value, an option given twice,
-// standard input ("-") asked for by two options, --wine-paths where there
-// are no Linux paths, or a missing --output; the message is that of the
-// first fault. --help anywhere, as an argument of its own, wins over every
+// standard input ("-") asked for by two options (--from included), --wine-paths
+// where there are no Linux paths, or a missing --output; the message is that of
+// the first fault. --help anywhere, as an argument of its own, wins over every
 // fault and returns only `help` set; else --version likewise.
 Arguments ParseArguments(const std::vector<std::string>& args);
 

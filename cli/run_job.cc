@@ -21,6 +21,8 @@
 #include "cli/message_text.h"
 #include "cli/options.h"
 #include "cli/usage_error.h"
+#include "cli/usage_texts.h"
+#include "core/batch_reader.h"
 #include "core/batch_script.h"
 #include "core/job.h"
 #include "core/messages.h"
@@ -58,7 +60,8 @@ class Origins {
 
   // `where`, and the line of a list file when `line` is not 0.
   static std::string At(const std::string& where, std::size_t line) {
-    return line == 0 ? where : where + ", line " + std::to_string(line);
+    return line == 0 ? where
+                     : text::In(text::kAtLine, {where, std::to_string(line)});
   }
 
  private:
@@ -82,13 +85,18 @@ class Gatherer {
     origins_ = origins;
     TJob job;
     job.Kind = a_.mode == Mode::kOut ? TJobKind::kOut : TJobKind::kExa;
-    job.StopEvery = a_.stop_every ? ParseStopEvery(*a_.stop_every) : 0;
-    job.Copy.AllFiles =
-        a_.copy_method ? ParseCopyMethod(*a_.copy_method) : true;
+    job.Copy.AllFiles = true;
+    if (a_.from) {
+      job = ReadFrom(*a_.from, job.Kind);
+      origins_->Begin("--from " + Shown(*a_.from, 256), 0);
+    }
+    // Each setting given replaces the file's.
+    if (a_.stop_every) job.StopEvery = ParseStopEvery(*a_.stop_every);
+    if (a_.copy_method) job.Copy.AllFiles = ParseCopyMethod(*a_.copy_method);
     if (a_.compiler_dir) {
       job.CompilerDir = MapPath(*a_.compiler_dir, "--compiler-dir");
     }
-    job.Copy.Enabled = a_.copy;
+    if (a_.copy) job.Copy.Enabled = *a_.copy;
     // The destinations only when they count, so that an unused one is not
     // even mapped.
     if (CountsDestinations(job.Copy)) {
@@ -100,9 +108,10 @@ class Gatherer {
       return job;
     }
     GatherSources(&job.Sources);
-    job.Encrypt = a_.encrypt;
-    // Without --encrypt the passphrase does not count: its file is not even
-    // read.
+    if (a_.encrypt) job.Encrypt = *a_.encrypt;
+    // Without encryption the passphrase does not count: its file is not
+    // even read. Without --passphrase-file, a --from file's passphrase
+    // stays.
     if (CountsPassphrase(job) && a_.passphrase_file) {
       passphrase_where_ =
           "--passphrase-file " + Shown(*a_.passphrase_file, 256);
@@ -115,6 +124,33 @@ class Gatherer {
   const std::string& passphrase_where() const { return passphrase_where_; }
 
  private:
+  // The job of the batch file at `path` ("-": standard input), which must
+  // be of `kind`. Its texts are Windows texts already: --wine-paths maps
+  // only those of the command line.
+  TJob ReadFrom(const std::string& path, TJobKind kind) {
+    const std::string where = "--from " + Shown(path, 256);
+    std::string bytes;
+    ReadBoundedFile(
+        path, where,
+        {kMaxBatchFileBytes, kMaxBatchLineBytes, &text::kBatchFileTooLarge},
+        &bytes, in_);
+    TBatchReading read = ReadJob(bytes);
+    if (!read.ok()) {
+      throw UsageError(
+          where + ", " +
+          msg::DescribeBatchRefusal(read.refusal(), text::Language()));
+    }
+    if (read.job().Kind != kind) {
+      const auto name = [](TJobKind k) {
+        return text::In(k == TJobKind::kOut ? text::kOutKind : text::kExaKind);
+      };
+      throw UsageError(
+          where + ": " +
+          text::In(text::kKindMismatch, {name(read.job().Kind), name(kind)}));
+    }
+    return std::move(read.job());
+  }
+
   // With --wine-paths, an absolute Linux path as Wine names it; otherwise
   // the text as given. `where` and `line` name a path that Wine cannot
   // name.
@@ -136,10 +172,8 @@ class Gatherer {
     std::string raw;
     ReadListFile(path, origins_->where(), &raw, in_);
     const std::string_view text = WithoutBom(raw);
-    if (items->empty()) {  // room for every line of the first list at once
-      items->reserve(
-          static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) +
-          1);
+    if (items->empty()) {  // room for every item of the first list at once
+      items->reserve(CountNonEmptyLines(text));
     }
     ForEachLine(text, [&](std::string_view l, std::size_t number) {
       if (l.size() > kMaxLine) {
@@ -155,7 +189,7 @@ class Gatherer {
       if (!item.from_file) {
         // As a list file skips empty lines, an empty source is no source.
         if (item.value.empty()) {
-          throw UsageError("--source: the path is empty");
+          throw UsageError(std::string(text::In(text::kEmptySource)));
         }
         origins_->Begin("--source", sources->size());
         sources->push_back(MapPath(item.value, "--source"));
@@ -176,11 +210,10 @@ class Gatherer {
                     std::size_t line, const std::string& map_where) {
     const std::size_t eq = utf8.find('=');
     if (eq == std::string_view::npos) {
-      throw UsageError(Origins::At(where, line) + ": expected NAME=SOURCE");
+      throw UsageError(text::In(text::kNotAnEntry, {Origins::At(where, line)}));
     }
     if (eq == 0) {
-      throw UsageError(Origins::At(where, line) +
-                       ": the NAME before \"=\" is empty");
+      throw UsageError(text::In(text::kEmptyName, {Origins::At(where, line)}));
     }
     return {std::string(utf8.substr(0, eq)),
             MapPath(utf8.substr(eq + 1), map_where, line)};
@@ -255,10 +288,37 @@ std::string Complaint(const TTextProblem& p, const TJob& job,
     e.offset = offset;
     why = DescribeFailure(text, e, secret);
   }
-  const char* subject = secret      ? "the passphrase"
-                        : list_line ? "the line"
-                                    : "the text";
-  return where + ": " + subject + " " + why;
+  const TText& subject = secret      ? text::kThePassphrase
+                         : list_line ? text::kTheLine
+                                     : text::kTheText;
+  return text::In(text::kComplaint, {where, text::In(subject), why});
+}
+
+// The settings of the command line that the job does not use, a line of
+// standard error each; they change nothing. What a --from file holds is the
+// job's own and never warned about.
+std::string UnusedSettings(const Arguments& a, const TJob& job) {
+  std::string lines;
+  const auto warn = [&lines](const std::string& text) {
+    lines +=
+        "dovrin-batch: " + std::string(text::In(text::kWarning)) + text + "\n";
+  };
+  if (job.Copy.Enabled && job.Copy.Dest1.empty() && job.Copy.Dest2.empty()) {
+    warn(std::string(text::In(text::kCopyWithoutDestination)));
+  }
+  if (!job.Copy.Enabled) {
+    if (a.dest1) warn(text::In(text::kDestinationWithoutCopy, {"--dest1"}));
+    if (a.dest2) warn(text::In(text::kDestinationWithoutCopy, {"--dest2"}));
+  }
+  if (job.Kind == TJobKind::kExa) {
+    if (a.passphrase_file && !CountsPassphrase(job)) {
+      warn(std::string(text::In(text::kPassphraseFileWithoutEncrypt)));
+    }
+    if (CountsPassphrase(job) && !a.passphrase_file && job.Passphrase.empty()) {
+      warn(std::string(text::In(text::kEncryptWithoutPassphraseFile)));
+    }
+  }
+  return lines;
 }
 
 int WriteOutput(const std::string& batch, const std::string& output,
@@ -297,11 +357,11 @@ int Run(const std::vector<std::string>& args, std::istream& in,
     a = ParseArguments(args);
   } catch (const UsageError& e) {
     err << "dovrin-batch: " << e.what() << "\n"
-        << "Try \"dovrin-batch --help\".\n";
+        << text::In(text::kTryHelp) << "\n";
     return kExitUsage;
   }
   if (a.help || a.version) {
-    out << (a.help ? DovrinBatchUsage() : DovrinBatchVersion());
+    out << (a.help ? DovrinBatchUsage(text::Language()) : DovrinBatchVersion());
     out.flush();
     if (!out) {
       err << msg::kWriteError << "\n";
@@ -320,6 +380,9 @@ int Run(const std::vector<std::string>& args, std::istream& in,
     err << "dovrin-batch: " << e.what() << "\n";
     return kExitUsage;
   }
+  // Told once the job is made or refused by its rules, after the rules'
+  // messages: a text that stops the job is the one thing said.
+  const std::string warnings = UnusedSettings(a, job);
   const TJobOutcome outcome = MakeBatch(std::move(job));
   if (const TTextProblem* p = outcome.text_problem()) {
     err << "dovrin-batch: "
@@ -328,16 +391,17 @@ int Run(const std::vector<std::string>& args, std::istream& in,
   }
   if (!outcome.ok()) {
     for (const std::string& m : outcome.broken_rules()) err << m << "\n";
+    err << warnings;
     return kExitInvalidJob;
   }
+  err << warnings;
   return WriteOutput(outcome.batch(), *a.output, out, err);
 }
 
 // A job too large for the memory is the input's fault, not the write's:
 // nothing has been put in place.
 int OutOfMemory(std::ostream& err) {
-  err << "dovrin-batch: not enough memory for this job; nothing was "
-         "written\n";
+  err << "dovrin-batch: " << text::In(text::kOutOfMemory) << "\n";
   return kExitUsage;
 }
 
@@ -347,7 +411,8 @@ int OutOfMemory(std::ostream& err) {
 namespace dovrin {
 
 int RunDovrinBatch(const std::vector<std::string>& args, std::istream& in,
-                   std::ostream& out, std::ostream& err) {
+                   std::ostream& out, std::ostream& err, TLanguage language) {
+  cli::text::SetLanguage(language);
   try {
     return cli::Run(args, in, out, err);
   } catch (const std::bad_alloc&) {

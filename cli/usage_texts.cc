@@ -4,23 +4,29 @@
 #include <string>
 #include <string_view>
 
+#include "core/messages.h"
+
 namespace dovrin::cli::text {
+namespace {
+
+// One run, one language: set before any message is made.
+TLanguage g_language = TLanguage::kEnglish;
+
+}  // namespace
+
+void SetLanguage(TLanguage language) { g_language = language; }
+
+TLanguage Language() { return g_language; }
+
+std::string_view In(const TText& t) { return t.In(g_language); }
+
+std::string In(const TText& t, std::initializer_list<std::string_view> args) {
+  return msg::Fill(t.In(g_language), args);
+}
 
 std::string Fill(std::string_view pattern,
                  std::initializer_list<std::string_view> args) {
-  std::string out;
-  out.reserve(pattern.size());
-  for (std::size_t i = 0; i < pattern.size(); ++i) {
-    const char next = i + 1 < pattern.size() ? pattern[i + 1] : '\0';
-    if (pattern[i] == '%' && next >= '1' && next <= '9' &&
-        static_cast<std::size_t>(next - '1') < args.size()) {
-      out += *(args.begin() + (next - '1'));
-      ++i;
-    } else {
-      out += pattern[i];
-    }
-  }
-  return out;
+  return msg::Fill(pattern, args);
 }
 
 }  // namespace dovrin::cli::text

@@ -6,8 +6,28 @@
 #ifndef DOVRIN_CORE_MESSAGES_H_
 #define DOVRIN_CORE_MESSAGES_H_
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
+
+#include "core/batch_reader.h"
+
+namespace dovrin {
+
+// The languages a message is given in: the window's Japanese, and the
+// English that dovrin-batch speaks outside a Japanese locale.
+enum class TLanguage { kEnglish, kJapanese };
+
+// One message in both languages, each a pattern for msg::Fill.
+struct TText {
+  std::string_view English;
+  std::string_view Japanese;
+  std::string_view In(TLanguage language) const {
+    return language == TLanguage::kJapanese ? Japanese : English;
+  }
+};
+
+}  // namespace dovrin
 
 namespace dovrin::msg {
 
@@ -65,6 +85,31 @@ inline constexpr std::string_view kDest2Label = "コピー先ディレクトリ2
 
 // `text` with its one "%s" replaced by `value`.
 std::string Format(std::string_view text, std::string_view value);
+
+// `pattern` with %1 to %9 replaced by the arguments in order; any other
+// "%" stays as it is. A pattern may place them in any order, as a language
+// needs.
+std::string Fill(std::string_view pattern,
+                 std::initializer_list<std::string_view> args);
+
+// A batch file that cannot be read back as a job. %1 the line, %2 the
+// byte of the line, %3 what was expected (below), %4 what was found.
+inline constexpr TText kBatchRefusal = {
+    "line %1, byte %2: expected %3, found %4",
+    "%1行目 %2バイト目: %3があるはずのところに%4があります"};
+// What was found: %1 the piece of the line, already escaped.
+inline constexpr TText kFoundPiece = {"\"%1\"", "「%1」"};
+inline constexpr TText kFoundEnd = {"the end of the file", "ファイルの終わり"};
+
+// What was expected, for each TBatchExpected: %1 the bound in bytes, the
+// name a copy line must hold or the pause interval.
+TText ExpectedText(TBatchExpected expected);
+
+// The whole of `refusal` in `language`, without the file's name; `limits`
+// are those the file was read with.
+std::string DescribeBatchRefusal(const TBatchRefusal& refusal,
+                                 TLanguage language,
+                                 const TBatchLimits& limits = {});
 
 }  // namespace dovrin::msg
 

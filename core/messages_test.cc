@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
 #include <string_view>
 
 namespace dovrin {
@@ -32,6 +34,42 @@ TEST(MessagesTest, FormatPutsTheValueInPlaceOfItsMark) {
             "ファイル C:\\a b\\x.bat を作成できません");
   // A value holding the mark itself is not read again.
   EXPECT_EQ(msg::Format("<%s>", "%s%s"), "<%s%s>");
+}
+
+// A refusal says where, what was expected and what was found, in either
+// language, every Expected with a text of its own that the window's code
+// page can show.
+TEST(MessagesTest, BatchRefusalsAreWordedInBothLanguages) {
+  TBatchRefusal pause;
+  pause.Line = 7;
+  pause.Column = 1;
+  pause.Expected = TBatchExpected::kPause;
+  pause.Piece = "ayac b.aya";
+  pause.Detail = "2";
+  EXPECT_EQ(msg::DescribeBatchRefusal(pause, TLanguage::kEnglish),
+            "line 7, byte 1: expected a pause line (one after every 2 "
+            "compile lines), found \"ayac b.aya\"");
+  EXPECT_EQ(msg::DescribeBatchRefusal(pause, TLanguage::kJapanese),
+            "7行目 1バイト目: pauseの行(コンパイル2行ごとに一つ)があるはずの"
+            "ところに「ayac b.aya」があります");
+  // At the end of the file there is no piece; a bound is the one read with.
+  TBatchRefusal line;
+  line.Line = 3;
+  line.Column = 11;
+  line.Expected = TBatchExpected::kShorterLine;
+  EXPECT_EQ(msg::DescribeBatchRefusal(line, TLanguage::kEnglish, {100, 10}),
+            "line 3, byte 11: expected a line of at most 10 bytes, found the "
+            "end of the file");
+
+  std::set<std::string_view> english, japanese;
+  for (int e = 0; e <= static_cast<int>(TBatchExpected::kDelayedExpansionLine);
+       ++e) {
+    const TText text = msg::ExpectedText(static_cast<TBatchExpected>(e));
+    SCOPED_TRACE(text.English);
+    EXPECT_TRUE(english.insert(text.English).second);
+    EXPECT_TRUE(japanese.insert(text.Japanese).second);
+    EXPECT_NO_THROW(Cp932Of(text.Japanese));
+  }
 }
 
 }  // namespace

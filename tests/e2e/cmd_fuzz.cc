@@ -38,6 +38,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 extern char** environ;
@@ -343,8 +344,19 @@ std::string Describe(Case c) {
 }
 
 // Runs `argv` with standard input from /dev/null and the output in `out`;
-// returns the exit status, or -1.
-int Run(const std::vector<std::string>& argv, const fs::path& out) {
+// returns the exit status, or -1. With `english`, in the C locale, so that
+// dovrin-batch words its messages in English whatever the locale of Wine.
+int Run(const std::vector<std::string>& argv, const fs::path& out,
+        bool english = false) {
+  std::vector<char*> env;
+  std::string c_locale = "LC_ALL=C";
+  for (char** e = environ; *e != nullptr; ++e) {
+    if (!english || !std::string_view(*e).starts_with("LC_ALL=")) {
+      env.push_back(*e);
+    }
+  }
+  if (english) env.push_back(c_locale.data());
+  env.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -357,7 +369,7 @@ int Run(const std::vector<std::string>& argv, const fs::path& out) {
   args.push_back(nullptr);
   pid_t pid = 0;
   const int spawned =
-      posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+      posix_spawn(&pid, args[0], &actions, nullptr, args.data(), env.data());
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return -1;
   int status = 0;
@@ -441,7 +453,7 @@ class Prepared {
       }
     }
     add("--output", Bat().string());
-    const int status = Run(args, dir_ / "tool.txt");
+    const int status = Run(args, dir_ / "tool.txt", /*english=*/true);
     const std::string said = ReadFile(dir_ / "tool.txt");
     if (!c_.spoil.empty()) {
       refused_ = true;
