@@ -6,19 +6,12 @@
 
 #include "core/wine_paths.h"
 #include "ui/message_boxes.h"
+#include "ui/platform.h"
 
 namespace dovrin {
 
 QStringList DialogPaths(QStringList picked) {
-#ifdef _WIN32
-  for (QString& p : picked) p = QDir::toNativeSeparators(p);
-#else
-  const std::vector<WineDrive> drives = ReadWineDrives(DefaultWinePrefix());
-  for (QString& p : picked) {
-    p = QString::fromStdString(WinePathOf(p.toStdString(), drives));
-  }
-#endif
-  return picked;
+  return BatchPathsOf(std::move(picked));
 }
 
 QString DialogPath(const QString& picked) {
@@ -26,11 +19,8 @@ QString DialogPath(const QString& picked) {
 }
 
 bool UsesSystemDialogs() {
-#ifdef _WIN32
-  return !QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs);
-#else
-  return false;
-#endif
+  return HasSystemDialogs() &&
+         !QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs);
 }
 
 QFileDialog::Options DialogOptions(QFileDialog::Options options) {
@@ -39,14 +29,12 @@ QFileDialog::Options DialogOptions(QFileDialog::Options options) {
 }
 
 std::optional<QStringList> DialogPathsOrWarn(const QStringList& picked) {
-#ifndef _WIN32
   for (const QString& p : picked) {
-    if (!WineCanName(p.toStdString())) {
+    if (!BatchCanName(p)) {
       ShowWarning(UnnamablePathMessage(p));
       return std::nullopt;
     }
   }
-#endif
   return DialogPaths(picked);
 }
 

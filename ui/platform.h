@@ -5,6 +5,7 @@
 #define DOVRIN_UI_PLATFORM_H_
 
 #include <QString>
+#include <QStringList>
 #include <string>
 
 namespace dovrin {
@@ -22,6 +23,14 @@ QString QtTranslationsFolder();
 // Whether the platform has file dialogs of its own that the window uses
 // (Windows), rather than Qt's.
 bool HasSystemDialogs();
+
+// Paths from a dialog or a drop as the batch file names them: with Windows
+// separators on Windows; on Linux as Wine names them, through the drives
+// of the Wine prefix, read once for all of them.
+QStringList BatchPathsOf(QStringList picked);
+// Whether the batch file can name `picked` at all: always on Windows; on
+// Linux not when Wine would show the file under a made-up name.
+bool BatchCanName(const QString& picked);
 
 // Whether there is no display to show the window on, where Qt would abort.
 // Windows and macOS always have one; elsewhere it takes an X or Wayland

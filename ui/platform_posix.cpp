@@ -2,7 +2,9 @@
 #include <QFile>
 #include <QLibraryInfo>
 #include <QtGlobal>
+#include <vector>
 
+#include "core/wine_paths.h"
 #include "ui/platform.h"
 
 namespace dovrin {
@@ -20,6 +22,18 @@ QString QtTranslationsFolder() {
 }
 
 bool HasSystemDialogs() { return false; }
+
+QStringList BatchPathsOf(QStringList picked) {
+  const std::vector<WineDrive> drives = ReadWineDrives(DefaultWinePrefix());
+  for (QString& p : picked) {
+    p = QString::fromStdString(WinePathOf(p.toStdString(), drives));
+  }
+  return picked;
+}
+
+bool BatchCanName(const QString& picked) {
+  return WineCanName(picked.toStdString());
+}
 
 bool NoDisplay() {
 #ifdef __APPLE__

@@ -1,3 +1,5 @@
+#include <QDir>
+
 #include "ui/platform.h"
 
 namespace dovrin {
@@ -11,6 +13,13 @@ QString FromFileLayerPath(const std::string& path) {
 QString QtTranslationsFolder() { return QStringLiteral(":/qt-translations"); }
 
 bool HasSystemDialogs() { return true; }
+
+QStringList BatchPathsOf(QStringList picked) {
+  for (QString& p : picked) p = QDir::toNativeSeparators(p);
+  return picked;
+}
+
+bool BatchCanName(const QString&) { return true; }
 
 bool NoDisplay() { return false; }
 
