@@ -31,6 +31,11 @@ if [ -f bench/startup_bench.sh ]; then
   echo "== start-up time and memory against a bare Qt window"
   bash bench/startup_bench.sh "$build"
 fi
+# The same start-ups in instructions, steady on a loaded machine.
+if [ -f bench/startup_instructions.sh ] && command -v valgrind >/dev/null; then
+  echo "== start-up instructions against a bare Qt window (callgrind)"
+  bash bench/startup_instructions.sh "$build"
+fi
 # The Windows build under Wine, once the static Qt for Windows is there
 # (make windows builds it once, about 40 minutes); the folder keeps the
 # warnings setting it was configured with.

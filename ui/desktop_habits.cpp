@@ -29,6 +29,24 @@ bool HasLocalFile(const QMimeData* data) {
   return false;
 }
 
+// A drop only reads the dragged names, so it is taken as a copy (or a link),
+// never as the move the source may propose: a move reported as done lets
+// the source delete what was dragged. A source that offers neither is
+// refused.
+bool AcceptAsRead(QDropEvent* event) {
+  const Qt::DropActions possible = event->possibleActions();
+  if (possible.testFlag(Qt::CopyAction)) {
+    event->setDropAction(Qt::CopyAction);
+  } else if (possible.testFlag(Qt::LinkAction)) {
+    event->setDropAction(Qt::LinkAction);
+  } else {
+    event->ignore();
+    return false;
+  }
+  event->accept();
+  return true;
+}
+
 // Takes the files dropped on CL97 (appended as a pick in OD97 appends them,
 // a folder as the source files beneath it) and on CL (the selected entry's
 // source, as a pick in OD sets it; a folder cannot be one). A drag with no
@@ -65,7 +83,7 @@ class TFileDrops : public QObject {
         if (!searching_ &&
             Takes(onList, !LocalFiles(urls).isEmpty() ||
                               !FirstLocalFolder(urls).isEmpty())) {
-          drag->acceptProposedAction();
+          AcceptAsRead(drag);
         } else {
           drag->ignore();
         }
@@ -74,7 +92,7 @@ class TFileDrops : public QObject {
       case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
         if (!HasLocalFile(drop->mimeData())) return false;
-        if (searching_) {
+        if (searching_ || !AcceptAsRead(drop)) {
           drop->ignore();
           return true;
         }
@@ -101,7 +119,6 @@ class TFileDrops : public QObject {
           drop->ignore();
           return true;
         }
-        drop->acceptProposedAction();
         RunGuarded([&] {
           if (onList) {
             form_->AppendExaSources(*files);

@@ -385,6 +385,71 @@ TEST_F(HabitsTest, ADropWithALinuxNameHoldingABackslashIsRefused) {
 }
 #endif
 
+// The actions the drag's enter, move and drop events end with, after
+// `target` saw them; Qt::IgnoreAction for one it refused.
+struct DropActions {
+  Qt::DropAction enter, move, drop;
+};
+
+// Drags `data` over `target` and drops it, the source offering `possible`
+// and the modifiers held choosing among them (Shift proposes a move).
+DropActions DragAndDropOffering(QWidget* target, const QMimeData& data,
+                                Qt::DropActions possible,
+                                Qt::KeyboardModifiers held) {
+  const QPoint at = target->rect().center();
+  const auto taken = [](const QDropEvent& e) {
+    return e.isAccepted() ? e.dropAction() : Qt::IgnoreAction;
+  };
+  QDragEnterEvent enter(at, possible, &data, Qt::LeftButton, held);
+  QApplication::sendEvent(target, &enter);
+  QDragMoveEvent move(at, possible, &data, Qt::LeftButton, held);
+  QApplication::sendEvent(target, &move);
+  QDropEvent drop(QPointF(at), possible, &data, Qt::LeftButton, held);
+  QApplication::sendEvent(target, &drop);
+  return {taken(enter), taken(move), taken(drop)};
+}
+
+// A drop only reads the names: taken as a move, the source would delete the
+// dragged file once the drop reports the move done.
+TEST_F(HabitsTest, ADropProposingAMoveIsTakenAsACopyOrALink) {
+  MakeFile("a.aya");
+  QTest::mouseClick(out_.add, Qt::LeftButton);
+  ClickRow(out_.OL, 0);
+  const auto data = Urls({QUrl::fromLocalFile(dir_.filePath("a.aya"))});
+  struct Case {
+    const char* offered;
+    Qt::DropActions possible;
+    Qt::KeyboardModifiers held;
+    Qt::DropAction taken;  // Qt::IgnoreAction: refused
+  };
+  const Case cases[] = {
+      {"copy or move, move proposed", Qt::CopyAction | Qt::MoveAction,
+       Qt::ShiftModifier, Qt::CopyAction},
+      {"copy, move or link, move proposed",
+       Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::ShiftModifier,
+       Qt::CopyAction},
+      {"move or link, move proposed", Qt::MoveAction | Qt::LinkAction,
+       Qt::ShiftModifier, Qt::LinkAction},
+      {"move only", Qt::MoveAction, Qt::NoModifier, Qt::IgnoreAction},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.offered);
+    const int listed = exa_.CL97->count();
+    out_.CL->setText(QString());
+    const bool takes = c.taken != Qt::IgnoreAction;
+    for (QWidget* target :
+         {exa_.CL97->viewport(), static_cast<QWidget*>(out_.CL)}) {
+      const DropActions got =
+          DragAndDropOffering(target, *data, c.possible, c.held);
+      EXPECT_EQ(got.enter, c.taken);
+      EXPECT_EQ(got.move, c.taken);
+      EXPECT_EQ(got.drop, c.taken);
+    }
+    EXPECT_EQ(exa_.CL97->count(), listed + (takes ? 1 : 0));
+    EXPECT_EQ(out_.CL->text(), takes ? Native("a.aya") : QString());
+  }
+}
+
 TEST_F(HabitsTest, TextDroppedOnAFieldIsInsertedAsBefore) {
   QTest::mouseClick(out_.add, Qt::LeftButton);
   ClickRow(out_.OL, 0);
