@@ -30,6 +30,7 @@ TEST(MessagesTest, FormatPutsTheValueInPlaceOfItsMark) {
             "ファイル C:\\a b\\x.bat を作成できません");
   // A value holding the mark itself is not read again.
   EXPECT_EQ(msg::Format("<%s>", "%s%s"), "<%s%s>");
+  EXPECT_EQ(msg::Format("%s行目「%s」", "3", "%s"), "3行目「%s」");
 }
 
 }  // namespace
