@@ -20,8 +20,19 @@ awk '
   }' "$DOVRIN_BENCH_DIR/core.json"
 
 if [ -x "$build/bench/ui_bench" ]; then
-  echo "== window: appending sources, 作成 on 10,000 sources"
-  QT_QPA_PLATFORM=offscreen "$build/bench/ui_bench"
+  echo "== window: appending sources, 作成 on 10,000 sources, opening its batch file"
+  QT_QPA_PLATFORM=offscreen "$build/bench/ui_bench" \
+    --benchmark_out="$DOVRIN_BENCH_DIR/ui.json" --benchmark_out_format=json
+  # Opening the batch of 10,000 sources against making it, both in the
+  # window.
+  awk '
+    /"name":/ { name = $2; gsub(/[",]/, "", name) }
+    /"real_time":/ { t = $2; gsub(/,/, "", t); time[name] = t }
+    END {
+      if (time["BM_MakeExaWindow"] > 0 && time["BM_OpenExaWindow"] != "")
+        printf "open 10,000 sources / make them, in the window: %.2f (goal <= 1.00)\n",
+          time["BM_OpenExaWindow"] / time["BM_MakeExaWindow"]
+    }' "$DOVRIN_BENCH_DIR/ui.json"
 fi
 if [ -f bench/cli_bench.sh ]; then
   echo "== dovrin-batch against iconv over 200,000 sources"
