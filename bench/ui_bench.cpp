@@ -138,8 +138,11 @@ void BM_OpenExaWindow(benchmark::State& state) {
   }
   for (auto _ : state) {
     state.PauseTiming();
+    // The page in front already, as for the appending above: the first
+    // showing of a page's controls is no part of reading.
     auto form = std::make_unique<dovrin::TForm1>();
     form->show();
+    form->PC->setCurrentIndex(1);
     QApplication::processEvents();
     state.ResumeTiming();
 

@@ -40,20 +40,21 @@ std::optional<std::string> ReadBounded(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
   constexpr qint64 kLimit = static_cast<qint64>(kMaxBatchFileBytes) + 1;
+  // Read straight into the bytes: a file of known size in one read (and
+  // one more to find its end), anything else in growing steps.
   std::string bytes;
-  if (!file.isSequential()) {
-    bytes.reserve(static_cast<std::size_t>(std::min(file.size(), kLimit)));
-  }
-  constexpr qint64 kChunk = qint64{1} << 20;
-  std::string chunk(static_cast<std::size_t>(kChunk), '\0');
-  while (static_cast<qint64>(bytes.size()) < kLimit) {
-    const qint64 want =
-        std::min(kChunk, kLimit - static_cast<qint64>(bytes.size()));
-    const qint64 got = file.read(chunk.data(), want);
+  qint64 have = 0;
+  qint64 room = file.isSequential() ? 0 : std::min(file.size() + 1, kLimit);
+  while (have < kLimit) {
+    if (have == room)
+      room = std::min(std::max<qint64>(room * 2, 65536), kLimit);
+    bytes.resize(static_cast<std::size_t>(room));
+    const qint64 got = file.read(bytes.data() + have, room - have);
     if (got < 0) return std::nullopt;
     if (got == 0) break;
-    bytes.append(chunk.data(), static_cast<std::size_t>(got));
+    have += got;
   }
+  bytes.resize(static_cast<std::size_t>(have));
   return bytes;
 }
 
@@ -169,12 +170,14 @@ void TForm1::OpenBatchFile(const QString& path) {
                                 PageCaption(job.Kind).toStdString())))) {
     return;
   }
+  // The page first: a list filled while it is shown is laid out once,
+  // when the window is next painted, not again when its page comes up.
   if (job.Kind == TJobKind::kOut) {
-    PutOutJob(job);
     PC->setCurrentWidget(P1);
+    PutOutJob(job);
   } else {
-    PutExaJob(job);
     PC->setCurrentWidget(TabSheet1);
+    PutExaJob(job);
   }
   OfferInSaveDialog(path);
 }
