@@ -117,6 +117,8 @@ const char* WayName(Way way) {
   return "";
 }
 
+void PrintTo(Way way, std::ostream* os) { *os << WayName(way); }
+
 class BatchOpenTest : public ui_test::FolderTest {
  protected:
   void SetUp() override {

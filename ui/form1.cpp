@@ -334,7 +334,14 @@ void TForm1::OfferInSaveDialog(const QString& path) {
 
 void TForm1::RestoreDialog(QFileDialog* dialog, const DialogMemory& memory) {
   if (!memory.filter.isEmpty()) dialog->selectNameFilter(memory.filter);
-  if (!memory.file.isEmpty()) dialog->selectFile(memory.file);
+  if (!memory.file.isEmpty()) {
+    // The folder and the name apart: the system's dialog on Windows takes
+    // the folder only from setDirectory, and would offer a whole path
+    // given to selectFile as a name in the folder it starts in.
+    const QFileInfo file(memory.file);
+    dialog->setDirectory(file.absolutePath());
+    dialog->selectFile(file.fileName());
+  }
   if (dialog == od_ || dialog == od97_) ApplySourceMasks(dialog);
 }
 
