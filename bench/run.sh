@@ -24,14 +24,17 @@ if [ -x "$build/bench/ui_bench" ]; then
   QT_QPA_PLATFORM=offscreen "$build/bench/ui_bench" \
     --benchmark_out="$DOVRIN_BENCH_DIR/ui.json" --benchmark_out_format=json
   # Opening the batch of 10,000 sources against making it, both in the
-  # window.
+  # window: the wall clock (making's includes its durable write, which
+  # varies with the disk) and the processor time.
   awk '
     /"name":/ { name = $2; gsub(/[",]/, "", name) }
-    /"real_time":/ { t = $2; gsub(/,/, "", t); time[name] = t }
+    /"real_time":/ { t = $2; gsub(/,/, "", t); real[name] = t }
+    /"cpu_time":/ { t = $2; gsub(/,/, "", t); cpu[name] = t }
     END {
-      if (time["BM_MakeExaWindow"] > 0 && time["BM_OpenExaWindow"] != "")
-        printf "open 10,000 sources / make them, in the window: %.2f (goal <= 1.00)\n",
-          time["BM_OpenExaWindow"] / time["BM_MakeExaWindow"]
+      m = "BM_MakeExaWindow"; o = "BM_OpenExaWindow"
+      if (real[m] > 0 && cpu[m] > 0 && real[o] != "")
+        printf "open 10,000 sources / make them, in the window: %.2f wall clock, %.2f processor (goal <= 1.00)\n",
+          real[o] / real[m], cpu[o] / cpu[m]
     }' "$DOVRIN_BENCH_DIR/ui.json"
 fi
 if [ -f bench/cli_bench.sh ]; then
