@@ -1,6 +1,7 @@
 // Start-up: the application object, the one window, the event loop.
 
 #include <QIcon>
+#include <QTimer>
 #include <cstdio>
 #include <exception>
 
@@ -27,6 +28,12 @@ int main(int argc, char** argv) {
     app.setWindowIcon(QIcon(QStringLiteral(":/dovrin.png")));
     dovrin::TForm1 form;
     form.show();
+    // A batch file named on the command line (on Windows also one dropped
+    // on the program or opened with it) opens once the window is shown.
+    const QStringList arguments = app.arguments().mid(1);
+    QTimer::singleShot(0, &form, [&form, arguments] {
+      dovrin::RunGuarded([&] { form.OpenArguments(arguments); });
+    });
     app.exec();
   } catch (const std::exception& e) {
     dovrin::ShowErrorBox(dovrin::MessageOf(e));

@@ -20,8 +20,22 @@ awk '
   }' "$DOVRIN_BENCH_DIR/core.json"
 
 if [ -x "$build/bench/ui_bench" ]; then
-  echo "== window: appending sources, a dropped folder, 作成 on 10,000 sources"
-  QT_QPA_PLATFORM=offscreen "$build/bench/ui_bench"
+  echo "== window: appending sources, a dropped folder, 作成 on 10,000 sources, opening its batch file"
+  QT_QPA_PLATFORM=offscreen "$build/bench/ui_bench" \
+    --benchmark_out="$DOVRIN_BENCH_DIR/ui.json" --benchmark_out_format=json
+  # Opening the batch of 10,000 sources against making it, both in the
+  # window: the wall clock (making's includes its durable write, which
+  # varies with the disk) and the processor time.
+  awk '
+    /"name":/ { name = $2; gsub(/[",]/, "", name) }
+    /"real_time":/ { t = $2; gsub(/,/, "", t); real[name] = t }
+    /"cpu_time":/ { t = $2; gsub(/,/, "", t); cpu[name] = t }
+    END {
+      m = "BM_MakeExaWindow"; o = "BM_OpenExaWindow"
+      if (real[m] > 0 && cpu[m] > 0 && real[o] != "")
+        printf "open 10,000 sources / make them, in the window: %.2f wall clock, %.2f processor (goal <= 1.00)\n",
+          real[o] / real[m], cpu[o] / cpu[m]
+    }' "$DOVRIN_BENCH_DIR/ui.json"
 fi
 if [ -f bench/cli_bench.sh ]; then
   echo "== dovrin-batch against iconv over 200,000 sources"

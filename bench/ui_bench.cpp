@@ -6,7 +6,10 @@
 //    append of one pick of as many;
 //  - "作成" on the page "綾織 0.97" with 10,000 sources, from gathering the
 //    job to the written file (everything after GD returns but the dialog
-//    itself), against dovrin-batch writing the same job as a whole process.
+//    itself), against dovrin-batch writing the same job as a whole process;
+//  - opening that batch file in a fresh window (reading it, reading the job
+//    back, filling the page, the list laid out and painted), against
+//    making it in the window: reading costs no more than making.
 
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -169,6 +172,43 @@ void BM_MakeExaWindow(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MakeExaWindow)->Unit(benchmark::kMillisecond);
+
+void BM_OpenExaWindow(benchmark::State& state) {
+  // The file "作成" writes for the job above.
+  const QString path = BenchDir() + "/open.bat";
+  {
+    auto maker = ExaForm();
+    const std::optional<std::string> batch =
+        dovrin::TForm1::BatchOrWarn(maker->GatherExaJob());
+    if (!batch) {
+      state.SkipWithError("the job does not pass");
+      return;
+    }
+    dovrin::TForm1::WriteBatch(*batch, path);
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    // The page in front already, as for the appending above: the first
+    // showing of a page's controls is no part of reading.
+    auto form = std::make_unique<dovrin::TForm1>();
+    form->show();
+    form->PC->setCurrentIndex(1);
+    QApplication::processEvents();
+    state.ResumeTiming();
+
+    form->OpenBatchFile(path);
+    QApplication::processEvents();
+
+    state.PauseTiming();
+    if (form->CL97->count() != kSources || !form->keychk->isChecked()) {
+      state.SkipWithError("the page was not filled");
+    }
+    form.reset();
+    QApplication::processEvents();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_OpenExaWindow)->Unit(benchmark::kMillisecond);
 
 int RunBatch(const std::vector<std::string>& args) {
   std::vector<char*> argv;

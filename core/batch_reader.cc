@@ -315,6 +315,7 @@ TBatchRefusal Reader::Refusal(std::size_t column, TBatchExpected expected,
   r.Line = at_.number;
   r.Column = column;
   r.Expected = expected;
+  r.AtEnd = at_.at_end;
   if (column - 1 < at_.line.size())
     r.Piece = Escaped(at_.line.substr(column - 1), kPieceCharacters, codec_);
   r.Detail = Escaped(detail, detail.size(), codec_);
@@ -759,6 +760,7 @@ TBatchReading ReadJob(std::string_view bytes, const TBatchLimits& limits) {
       TBatchRefusal r;
       r.Line = 1;
       r.Expected = TBatchExpected::kBatchFile;
+      r.AtEnd = true;
       return TBatchReading(std::move(r));
     }
     if (bytes.size() > limits.MaxFileBytes) {

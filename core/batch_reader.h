@@ -138,6 +138,9 @@ struct TBatchRefusal {
   std::string Piece;
   // UTF-8, escaped as Piece: the name a copy line must hold, the interval.
   std::string Detail;
+  // Reading stopped at the end of the file, not in a line (whose Piece is
+  // empty only where the line ends).
+  bool AtEnd = false;
 };
 
 // Exactly one of the job read, or why it cannot be.

@@ -614,6 +614,27 @@ TEST(BatchReaderTest, RefusalShowsAShortEscapedPieceAndWhatWasExpected) {
   }
 }
 
+// With no piece, a refusal tells the end of the file from a line that ends
+// where something else was expected.
+TEST(BatchReaderTest, RefusalSaysWhetherTheFileHasEnded) {
+  const struct {
+    const char* name;
+    std::string file;
+    bool at_end;
+  } cases[] = {
+      {"an empty file", "", true},
+      {"the file ends after the cd line", "cd /d C:\\ayac\r\n", true},
+      {"an empty first line", "\r\ncd /d C:\\ayac\r\n", false},
+      {"nothing after cd /d", "cd /d \r\n\r\nayac a\r\n", false},
+      {"a line with a piece", "rem x\r\n", false},
+  };
+  for (const auto& c : cases) {
+    const TBatchReading read = ReadJob(c.file);
+    ASSERT_FALSE(read.ok()) << c.name;
+    EXPECT_EQ(read.refusal().AtEnd, c.at_end) << c.name;
+  }
+}
+
 TEST(BatchReaderTest, LimitsOfALineAndOfTheFile) {
   const std::string head = "cd /d C:\\ayac\r\n\r\n";
   TBatchLimits limits;

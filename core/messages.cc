@@ -128,11 +128,21 @@ std::string msg::DescribeBatchRefusal(const TBatchRefusal& refusal,
   const std::string expected =
       Fill(ExpectedText(refusal.Expected).In(language), {detail});
   const std::string found =
-      refusal.Piece.empty() ? std::string(kFoundEnd.In(language))
-                            : Fill(kFoundPiece.In(language), {refusal.Piece});
+      !refusal.Piece.empty()
+          ? Fill(kFoundPiece.In(language), {refusal.Piece})
+          : std::string(
+                (refusal.AtEnd ? kFoundEnd : kFoundLineEnd).In(language));
   return Fill(kBatchRefusal.In(language),
               {std::to_string(refusal.Line), std::to_string(refusal.Column),
                expected, found});
+}
+
+std::string msg::Format(std::string_view text, std::string_view first,
+                        std::string_view second) {
+  const std::size_t at = text.find("%s");
+  if (at == std::string_view::npos) return std::string(text);
+  return std::string(text.substr(0, at)) + std::string(first) +
+         Format(text.substr(at + 2), second);
 }
 
 std::string Cp932Of(std::string_view utf8) {

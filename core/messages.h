@@ -75,6 +75,22 @@ inline constexpr std::string_view kCancelButton = "キャンセル";
 inline constexpr std::string_view kFolderNotOneSource =
     "フォルダ %s はコンパイルするファイルにできません";
 
+// Opening a batch file in the window. Each "%s" is the file's name.
+inline constexpr std::string_view kBatchNotAJob =
+    "バッチファイル %s は開けません";
+inline constexpr std::string_view kBatchReadError =
+    "ファイル %s を読み込めません";
+inline constexpr std::string_view kBatchTooManyEntries =
+    "アウトファイルは100個までしか追加できません";
+inline constexpr std::string_view kBatchOneAtATime =
+    "バッチファイルは一度に一つだけ開けます";
+inline constexpr std::string_view kOpenBatchTitle = "バッチファイルを開く";
+// Two "%s": the file's name and the page's caption.
+inline constexpr std::string_view kReplacePage =
+    "%s を開くと、ページ「%s」の内容が置き換わります。よろしいですか？";
+inline constexpr std::string_view kYes = "はい";
+inline constexpr std::string_view kNo = "いいえ";
+
 // The labels of a job's fields, as the window names them.
 inline constexpr std::string_view kCompilerDirLabel = "ayacがあるディレクトリ";
 inline constexpr std::string_view kOutputNameLabel = "出力するファイル";
@@ -85,6 +101,9 @@ inline constexpr std::string_view kDest2Label = "コピー先ディレクトリ2
 
 // `text` with its one "%s" replaced by `value`.
 std::string Format(std::string_view text, std::string_view value);
+// `text` with its two "%s" replaced by `first` and `second`, in order.
+std::string Format(std::string_view text, std::string_view first,
+                   std::string_view second);
 
 // `pattern` with %1 to %9 replaced by the arguments in order; any other
 // "%" stays as it is. A pattern may place them in any order, as a language
@@ -100,6 +119,7 @@ inline constexpr TText kBatchRefusal = {
 // What was found: %1 the piece of the line, already escaped.
 inline constexpr TText kFoundPiece = {"\"%1\"", "「%1」"};
 inline constexpr TText kFoundEnd = {"the end of the file", "ファイルの終わり"};
+inline constexpr TText kFoundLineEnd = {"the end of the line", "行の終わり"};
 
 // What was expected, for each TBatchExpected: %1 the bound in bytes, the
 // name a copy line must hold or the pause interval.

@@ -34,6 +34,7 @@ TEST(MessagesTest, FormatPutsTheValueInPlaceOfItsMark) {
             "ファイル C:\\a b\\x.bat を作成できません");
   // A value holding the mark itself is not read again.
   EXPECT_EQ(msg::Format("<%s>", "%s%s"), "<%s%s>");
+  EXPECT_EQ(msg::Format("%s行目「%s」", "3", "%s"), "3行目「%s」");
 }
 
 // A refusal says where, what was expected and what was found, in either
@@ -57,9 +58,21 @@ TEST(MessagesTest, BatchRefusalsAreWordedInBothLanguages) {
   line.Line = 3;
   line.Column = 11;
   line.Expected = TBatchExpected::kShorterLine;
+  line.AtEnd = true;
   EXPECT_EQ(msg::DescribeBatchRefusal(line, TLanguage::kEnglish, {100, 10}),
             "line 3, byte 11: expected a line of at most 10 bytes, found the "
             "end of the file");
+  // Where a line ends early (an empty line, "cd /d " and nothing after it)
+  // the file goes on.
+  TBatchRefusal early;
+  early.Line = 2;
+  early.Column = 1;
+  early.Expected = TBatchExpected::kCdLine;
+  EXPECT_EQ(msg::DescribeBatchRefusal(early, TLanguage::kEnglish),
+            "line 2, byte 1: expected cd /d FOLDER, found the end of the line");
+  EXPECT_EQ(msg::DescribeBatchRefusal(early, TLanguage::kJapanese),
+            "2行目 1バイト目: cd /d フォルダがあるはずのところに行の終わりが"
+            "あります");
 
   std::set<std::string_view> english, japanese;
   for (int e = 0; e <= static_cast<int>(TBatchExpected::kDelayedExpansionLine);

@@ -101,6 +101,7 @@ TForm1::TForm1(QWidget* parent)
   WireOutPage();
   WireExaPage();
   FollowDesktopHabits();
+  WireBatchOpening();
 }
 
 TForm1::~TForm1() {
@@ -303,10 +304,44 @@ QFileDialog* TForm1::GD() {
   return gd_;
 }
 
+QFileDialog* TForm1::OBD() {
+  if (obd_ == nullptr) {
+    obd_ = new QFileDialog(this);
+    obd_->setObjectName(QStringLiteral("OBD"));
+    obd_->setWindowTitle(Utf8(msg::kOpenBatchTitle));
+    obd_->setOptions(DialogOptions(QFileDialog::HideNameFilterDetails));
+    obd_->setAcceptMode(QFileDialog::AcceptOpen);
+    obd_->setFileMode(QFileDialog::ExistingFile);
+    obd_->setNameFilters(kBatchFilters);
+    MakeJapanese(obd_);
+  }
+  return obd_;
+}
+
+void TForm1::OfferInSaveDialog(const QString& path) {
+  gdMemory_.file = path;
+  // The file type of its extension: a .cmd or any other is of all files.
+  const QString suffix = QFileInfo(path).suffix();
+  if (suffix.compare(QLatin1String("bat"), Qt::CaseInsensitive) == 0) {
+    gdMemory_.filter = kBatchFilters[0];
+  } else if (suffix.compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0) {
+    gdMemory_.filter = kBatchFilters[1];
+  } else {
+    gdMemory_.filter = kBatchFilters[2];
+  }
+}
+
 void TForm1::RestoreDialog(QFileDialog* dialog, const DialogMemory& memory) {
   if (!memory.filter.isEmpty()) dialog->selectNameFilter(memory.filter);
-  if (!memory.file.isEmpty()) dialog->selectFile(memory.file);
-  if (dialog != gd_) ApplySourceMasks(dialog);
+  if (!memory.file.isEmpty()) {
+    // The folder and the name apart: the system's dialog on Windows takes
+    // the folder only from setDirectory, and would offer a whole path
+    // given to selectFile as a name in the folder it starts in.
+    const QFileInfo file(memory.file);
+    dialog->setDirectory(file.absolutePath());
+    dialog->selectFile(file.fileName());
+  }
+  if (dialog == od_ || dialog == od97_) ApplySourceMasks(dialog);
 }
 
 void TForm1::RememberDialog(QFileDialog* dialog, DialogMemory* memory) {
@@ -345,6 +380,15 @@ std::optional<QString> TForm1::RunSaveDialog() {
   if (GD()->exec() != QDialog::Accepted) return std::nullopt;
   RememberDialog(GD(), &gdMemory_);
   const QStringList files = GD()->selectedFiles();
+  if (files.isEmpty()) return std::nullopt;
+  return QDir::toNativeSeparators(files.front());
+}
+
+std::optional<QString> TForm1::RunOpenBatchDialog() {
+  RestoreDialog(OBD(), obdMemory_);
+  if (OBD()->exec() != QDialog::Accepted) return std::nullopt;
+  RememberDialog(OBD(), &obdMemory_);
+  const QStringList files = OBD()->selectedFiles();
   if (files.isEmpty()) return std::nullopt;
   return QDir::toNativeSeparators(files.front());
 }

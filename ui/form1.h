@@ -97,6 +97,7 @@ class TForm1 : public QWidget {
   QFileDialog* OD();    // one source, page "綾織"
   QFileDialog* OD97();  // several sources, page "綾織 0.97"
   QFileDialog* GD();    // save dialog of both pages
+  QFileDialog* OBD();   // one batch file to open (Ctrl+O)
 
   // Each runs its dialog modally, offering the file name and file type of
   // the last choice again; nothing on cancel, which changes neither. A pick
@@ -105,6 +106,8 @@ class TForm1 : public QWidget {
   std::optional<QString> RunOpenDialog();  // OD: one path (may not exist)
   QStringList RunOpenDialog97();           // OD97: the chosen paths, or none
   std::optional<QString> RunSaveDialog();  // GD: the path to write
+  // OBD: the batch file to open, named as the file system names it.
+  std::optional<QString> RunOpenBatchDialog();
 
   // --- Out-file table (page "綾織"): one entry per row of OL.
   struct OutRow {
@@ -136,6 +139,17 @@ class TForm1 : public QWidget {
   // pick in OD does; nothing without a selected entry.
   void SetSelectedSource(const QString& path);
 
+  // --- Opening a batch file (batch_open.cpp): reads the file at `path`
+  // into the job it holds and puts that job on the page of its kind, which
+  // becomes the current page. A file that cannot be read, or read as a
+  // job, is named in a box and changes nothing; a page that holds anything
+  // is replaced only once the user says so. The next "作成" offers `path`
+  // in GD.
+  void OpenBatchFile(const QString& path);
+  // The program's arguments without its own name: one file is opened as
+  // a batch file; more are refused with a warning.
+  void OpenArguments(const QStringList& arguments);
+
  public slots:
   // Page "綾織".
   void addClick();
@@ -162,6 +176,9 @@ class TForm1 : public QWidget {
   void keyeditChange();
   void sakusei97Click();
 
+  // Ctrl+O, on either page: a batch file chosen in OBD is opened.
+  void OpenKeyDown();
+
  protected:
   // Runs FormClose and lets the window close (form1.cpp).
   void closeEvent(QCloseEvent* event) override;
@@ -182,6 +199,19 @@ class TForm1 : public QWidget {
   // Connects each option panel's check boxes to its handlers and its three
   // "参照" buttons to a folder chooser for the field beside each.
   void WireOptionPanels();
+  // Ctrl+O and batch files dropped anywhere on the window (batch_open.cpp).
+  void WireBatchOpening();
+  // Whether the page of `kind` differs from its state at start in anything
+  // that opening a job there would replace.
+  bool PageHoldsAnything(TJobKind kind) const;
+  // Puts `job` on its page, through the controls' own handlers.
+  void PutOutJob(const TJob& job);
+  void PutExaJob(const TJob& job);
+  // OE and the name counter at the name after the highest counter name
+  // (aya00.out, aya01.out, ...) in the table; the first when there is none.
+  void OfferNextName();
+  // The next GD offers `path`, with the file type of its extension.
+  void OfferInSaveDialog(const QString& path);
   // Browses for a folder into `target`, which is filled only when that
   // dialog closes with a choice.
   void BrowseInto(QWidget* target);
@@ -204,6 +234,7 @@ class TForm1 : public QWidget {
   DialogMemory odMemory_;
   DialogMemory od97Memory_;
   DialogMemory gdMemory_;
+  DialogMemory obdMemory_;
 
   // Folder choosers still open; the window closes them when it goes.
   QList<QPointer<QObject>> openPickers_;
@@ -211,6 +242,7 @@ class TForm1 : public QWidget {
   QFileDialog* od_ = nullptr;
   QFileDialog* od97_ = nullptr;
   QFileDialog* gd_ = nullptr;
+  QFileDialog* obd_ = nullptr;
 
   std::vector<OutRow> outTable_;
   int nameCounter_ = 0;

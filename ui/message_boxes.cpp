@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStringDecoder>
 #include <string>
 
@@ -56,6 +57,17 @@ void MakeBoxOwner(QWidget* window) { window->setProperty(kBoxOwner, true); }
 
 void ShowWarning(const QString& text) {
   ShowCriticalBox(QStringLiteral("警告"), text);
+}
+
+bool AskYesNo(const QString& title, const QString& text) {
+  QMessageBox box(QMessageBox::Question, title, text,
+                  QMessageBox::Yes | QMessageBox::No, BoxOwner());
+  box.setWindowModality(Qt::ApplicationModal);
+  box.button(QMessageBox::Yes)->setText(Utf8(msg::kYes));
+  box.button(QMessageBox::No)->setText(Utf8(msg::kNo));
+  box.setDefaultButton(QMessageBox::No);
+  box.setEscapeButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
 }
 
 QString WithFullStop(const QString& message) {

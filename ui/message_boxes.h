@@ -19,6 +19,11 @@ void MakeBoxOwner(QWidget* window);
 // when the user has dismissed it. The program takes no other input meanwhile.
 void ShowWarning(const QString& text);
 
+// A modal question titled `title` with the question icon and the buttons
+// "はい" and "いいえ", the latter the default; true for "はい". Escape and
+// the close button answer "いいえ".
+bool AskYesNo(const QString& title, const QString& text);
+
 // `message` with "." appended when its last byte (in code page 932) is
 // greater than ".": a message that already ends in "." gets no second one.
 QString WithFullStop(const QString& message);

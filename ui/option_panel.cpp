@@ -12,6 +12,8 @@ const QStringList kStopItems = {
     QStringLiteral("9回ごと"), QStringLiteral("10回ごと"),
 };
 
+const QString kStopFieldText = QStringLiteral("設定");
+
 QComboBox* MakeStopCombo() {
   auto* c = new QComboBox;
   c->setEditable(true);
@@ -19,7 +21,7 @@ QComboBox* MakeStopCombo() {
   c->setCompleter(nullptr);
   c->addItems(kStopItems);
   c->setCurrentIndex(-1);
-  c->setEditText(QStringLiteral("設定"));
+  c->setEditText(kStopFieldText);
   // Qt selects the item matching the typed text when editing ends; here
   // only choosing from the list selects an item.
   QObject::disconnect(c->lineEdit(), &QLineEdit::editingFinished, c, nullptr);
@@ -103,6 +105,32 @@ TJobCopy TOptionPanel::CopyOptionTexts() const {
   copy.Dest2 = MemoText(diredit2).toStdString();
   copy.AllFiles = dirgr->itemIndex() != 0;
   return copy;
+}
+
+void TOptionPanel::PutOptions(const QString& compilerDir, int stopEvery,
+                              const TJobCopy& copy) {
+  ayaedit->setText(compilerDir);
+  stopchk->setChecked(stopEvery > 0);
+  stopchkClick();
+  if (stopEvery > 0) {
+    stopcombo->setCurrentIndex(stopEvery - 1);
+  } else {
+    stopcombo->setCurrentIndex(-1);
+    stopcombo->setEditText(kStopFieldText);
+  }
+  dirchk->setChecked(copy.Enabled);
+  dirchkClick();
+  diredit->setText(QString::fromStdString(copy.Dest1));
+  diredit2->setText(QString::fromStdString(copy.Dest2));
+  dirgr->setItemIndex(copy.AllFiles ? 1 : 0);
+}
+
+bool TOptionPanel::HoldsAnything() const {
+  return !ayaedit->text().isEmpty() || stopchk->isChecked() ||
+         stopcombo->currentIndex() != -1 ||
+         stopcombo->currentText() != kStopFieldText || dirchk->isChecked() ||
+         !diredit->text().isEmpty() || !diredit2->text().isEmpty() ||
+         dirgr->itemIndex() != 1;
 }
 
 }  // namespace dovrin

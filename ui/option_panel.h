@@ -70,6 +70,14 @@ class TOptionPanel {
   int StopEvery() const;
   // The copy options in UTF-8, for a job (core/job.h).
   TJobCopy CopyOptionTexts() const;
+
+  // --- The other way, for a job opened from its batch file: the controls
+  // set as the user would set them, each toggle through its handler.
+  // `stopEvery` 0 leaves the combo box as at start ("設定", no item).
+  void PutOptions(const QString& compilerDir, int stopEvery,
+                  const TJobCopy& copy);
+  // Whether any of these controls differs from its state at start.
+  bool HoldsAnything() const;
 };
 
 }  // namespace dovrin

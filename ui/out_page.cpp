@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSignalBlocker>
+#include <algorithm>
 #include <climits>
 
 #include "core/out_job.h"
@@ -20,6 +21,17 @@ const QString kTableFullMessage =
 
 // The name counter's name for n: "aya" and at least two digits, ".out".
 QString CounterName(int n) { return QString::asprintf("aya%02d.out", n); }
+
+// n when `name` is the counter's name for n, else -1.
+int CounterNumber(const QString& name) {
+  if (!name.startsWith(QLatin1String("aya")) ||
+      !name.endsWith(QLatin1String(".out"))) {
+    return -1;
+  }
+  bool ok = false;
+  const int n = name.mid(3, name.size() - 7).toInt(&ok);
+  return ok && n >= 0 && CounterName(n) == name ? n : -1;
+}
 
 bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
@@ -161,6 +173,15 @@ void TForm1::FormClose() {
   outTable_.shrink_to_fit();
   const QSignalBlocker blocker(OL);
   OL->clear();
+}
+
+void TForm1::OfferNextName() {
+  int highest = -1;
+  for (const OutRow& row : outTable_) {
+    highest = std::max(highest, CounterNumber(row.OutputName));
+  }
+  nameCounter_ = highest == INT_MAX ? INT_MAX : highest + 1;
+  OE->setText(CounterName(nameCounter_));
 }
 
 TJob TForm1::GatherOutJob() const {

@@ -8,7 +8,11 @@
 #     own save dialog with a Japanese file name in a folder with a blank;
 #     the written file must hold exactly the expected code page 932 bytes;
 #  2. in a fresh window, "作成" with nothing filled in shows the warning
-#     boxes ("警告"), one after the other, and then nothing more.
+#     boxes ("警告"), one after the other, and then nothing more;
+#  3. started as `dovrin.exe FILE.bat` (as Explorer starts it for a file
+#     dropped on it), the window opens with the page of the file's job in
+#     front and filled: "作成" at once, saving over the file in Wine's
+#     save dialog, writes the very bytes of the file.
 #
 # Usage: window_e2e.sh DOVRIN.EXE WINE-RUN PREFIX LOCALES
 #
@@ -93,8 +97,9 @@ wait_gone() {
   return 1
 }
 
+# start_app [ARGUMENT...]: the program, given those arguments.
 start_app() {
-  (cd "$work" && exec "${wine_run[@]}" "$app") >>"$work/app.log" 2>&1 &
+  (cd "$work" && exec "${wine_run[@]}" "$app" "$@") >>"$work/app.log" 2>&1 &
   app_pid=$!
   pids+=($app_pid)
   main=$(timeout 60 xdotool search --sync --onlyvisible --name '^Dovrin$' | head -n 1) ||
@@ -244,4 +249,64 @@ while box=$(wait_window '^警告$' 10); do
 done
 [ "$boxes" -eq 2 ] || fail "$boxes warning boxes, expected 2"
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended"
-echo "PASS: batch file written through Wine's dialogs; two warnings in turn"
+echo "ok: two warnings in turn"
+stop_app
+
+# --- 3. dovrin.exe FILE.bat: the page filled from the file. The worked
+# example of the page "綾織 0.97", under a Japanese name in a folder with a
+# blank.
+batch="$work/作業 場/開く.bat"
+printf 'cd /d C:\\ayac\r\n\r\n%s\r\n%s\r\npause\r\n%s\r\n\r\n%s\r\n%s\r\n' \
+  'ayac -p"abcdefghijklmnop" C:\work\game\title.aya' \
+  'ayac -p"abcdefghijklmnop" C:\work\lib\util.aya' \
+  'ayac -p"abcdefghijklmnop" C:\work\game\main.aya' \
+  'copy C:\work\game\*.exa D:\dist\' 'copy C:\work\lib\*.exa D:\dist\' >"$batch"
+cp "$batch" "$work/opened.bat"
+start_app "$(winpath "$batch")"
+# The file opens once the window is shown.
+sleep 2
+[ -z "$(windows_named '^警告$')" ] || fail "opening the file showed a warning"
+# Emptied, so that only a write gives the bytes back.
+: >"$batch"
+# No tab clicked: the file's page is in front.
+click $sakusei97
+gd=$(wait_dialog 30) || fail "GD did not open: the page was not filled"
+sleep 1
+# GD offers the opened file's name (and shows its folder). Wine's dialog
+# saves a name it offers in the program's current folder, not in the
+# folder it shows, so the whole path is given then, as in step 1; Wine asks
+# before replacing the file, and the question is answered yes.
+xdotool key Home shift+End ctrl+c
+sleep 0.3
+offered=$(clipboard)
+[ "$offered" = "開く.bat" ] || fail "GD offers '$offered', not the opened file's name"
+xdotool key End
+xdotool key --repeat 20 BackSpace
+paste "$(winpath "$batch")"
+sleep 0.5
+xdotool key Return
+# Wine's dialogs bear no name: they are found by the program's class.
+shown() { xdotool search --onlyvisible --class 'dovrin.exe' 2>/dev/null | grep -qx "$1"; }
+asked=0
+deadline=$((SECONDS + 30))
+while [ "$SECONDS" -lt "$deadline" ] && shown "$gd"; do
+  for w in $(xdotool search --onlyvisible --class 'dovrin.exe' 2>/dev/null); do
+    if [ "$w" != "$main" ] && [ "$w" != "$gd" ]; then
+      asked=1
+      xdotool key y
+      sleep 0.5
+    fi
+  done
+  sleep 0.2
+done
+shown "$gd" && fail "GD did not close"
+[ "$asked" -eq 1 ] || fail "GD did not ask before replacing the opened file"
+for _ in $(seq 100); do
+  [ -s "$batch" ] && break
+  sleep 0.2
+done
+if ! cmp "$batch" "$work/opened.bat"; then
+  od -c "$batch" | head -20
+  fail "作成 after opening the file wrote other bytes"
+fi
+echo "PASS: batch file written through Wine's dialogs; two warnings in turn; dovrin.exe FILE.bat opens with its page filled"

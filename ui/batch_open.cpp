@@ -1,0 +1,240 @@
+// Opening a batch file in the window: dropped on it, named as the program's
+// argument, or chosen with Ctrl+O. The file is read whole (up to the
+// reader's bound), read back into its job (core/batch_reader.h), and the job
+// is put on the page of its kind as the user would have set it.
+
+#include <QApplication>
+#include <QDir>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QShortcut>
+#include <QSignalBlocker>
+#include <optional>
+#include <string>
+
+#include "core/batch_reader.h"
+#include "core/messages.h"
+#include "ui/dialog_paths.h"
+#include "ui/form1.h"
+#include "ui/message_boxes.h"
+#include "ui/text_boundary.h"
+
+namespace dovrin {
+
+namespace {
+
+bool IsBatchName(const QString& path) {
+  const QString suffix = QFileInfo(path).suffix();
+  return suffix.compare(QLatin1String("bat"), Qt::CaseInsensitive) == 0 ||
+         suffix.compare(QLatin1String("cmd"), Qt::CaseInsensitive) == 0;
+}
+
+// The bytes of the file at `path`, at most one past the reader's bound: an
+// endless file (a pipe, a device) stops there, and the reader refuses what
+// is over it at its line. Nothing when the file cannot be opened or read.
+std::optional<std::string> ReadBounded(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  constexpr qint64 kLimit = static_cast<qint64>(kMaxBatchFileBytes) + 1;
+  // Read straight into the bytes: a file of known size in one read (and
+  // one more to find its end), anything else in growing steps.
+  std::string bytes;
+  qint64 have = 0;
+  qint64 room = file.isSequential() ? 0 : std::min(file.size() + 1, kLimit);
+  while (have < kLimit) {
+    if (have == room)
+      room = std::min(std::max<qint64>(room * 2, 65536), kLimit);
+    bytes.resize(static_cast<std::size_t>(room));
+    const qint64 got = file.read(bytes.data() + have, room - have);
+    if (got < 0) return std::nullopt;
+    if (got == 0) break;
+    have += got;
+  }
+  bytes.resize(static_cast<std::size_t>(have));
+  return bytes;
+}
+
+QString PageCaption(TJobKind kind) {
+  return kind == TJobKind::kOut ? QStringLiteral("綾織")
+                                : QStringLiteral("綾織 0.97");
+}
+
+QString Named(std::string_view text, const QString& path) {
+  return QString::fromStdString(msg::Format(text, path.toStdString()));
+}
+
+// Takes a drag that holds a batch file, wherever on the window it is over,
+// before any control sees it: a .bat dropped where sources are dropped
+// opens as a job instead. A drag without one is left to the controls.
+// Watching the application sees the drag also over controls that take
+// drops of their own and over disabled ones.
+class TBatchDrops : public QObject {
+ public:
+  explicit TBatchDrops(TForm1* form) : QObject(form), form_(form) {
+    form->setAcceptDrops(true);
+    qApp->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove &&
+        type != QEvent::Drop) {
+      return false;
+    }
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr || widget->window() != form_) return false;
+    auto* drop = static_cast<QDropEvent*>(event);
+    const QMimeData* data = drop->mimeData();
+    if (data == nullptr || !data->hasUrls()) return false;
+    const QStringList files = LocalFiles(data->urls());
+    bool batch = false;
+    for (const QString& file : files) batch = batch || IsBatchName(file);
+    if (!batch) return false;
+    drop->acceptProposedAction();
+    if (type == QEvent::Drop) {
+      // Opened once the drop is over: the file manager waits for the drop
+      // to end, and the boxes of opening run loops of their own.
+      QMetaObject::invokeMethod(
+          form_,
+          [form = form_, files] {
+            RunGuarded([&] {
+              if (files.size() == 1) {
+                form->OpenBatchFile(QDir::toNativeSeparators(files.front()));
+              } else {
+                ShowWarning(Utf8(msg::kBatchOneAtATime));
+              }
+            });
+          },
+          Qt::QueuedConnection);
+    }
+    return true;
+  }
+
+ private:
+  TForm1* form_;
+};
+
+}  // namespace
+
+void TForm1::WireBatchOpening() {
+  auto* open = new QShortcut(QKeySequence::Open, this);
+  connect(open, &QShortcut::activated, this, Guarded(&TForm1::OpenKeyDown));
+  new TBatchDrops(this);
+}
+
+void TForm1::OpenKeyDown() {
+  const std::optional<QString> path = RunOpenBatchDialog();
+  if (path) OpenBatchFile(*path);
+}
+
+void TForm1::OpenArguments(const QStringList& arguments) {
+  if (arguments.isEmpty()) return;
+  if (arguments.size() > 1) {
+    ShowWarning(Utf8(msg::kBatchOneAtATime));
+    return;
+  }
+  OpenBatchFile(QDir::toNativeSeparators(
+      QFileInfo(arguments.front()).absoluteFilePath()));
+}
+
+void TForm1::OpenBatchFile(const QString& path) {
+  // Everything that can refuse the file comes before any question and any
+  // change.
+  const std::optional<std::string> bytes = ReadBounded(path);
+  if (!bytes) {
+    // As the file layer's failures to write are shown.
+    ShowErrorBox(Named(msg::kBatchReadError, path));
+    return;
+  }
+  TBatchReading reading = ReadJob(*bytes);
+  if (!reading.ok()) {
+    ShowWarning(Named(msg::kBatchNotAJob, path) + QLatin1Char('\n') +
+                Utf8(msg::DescribeBatchRefusal(reading.refusal(),
+                                               TLanguage::kJapanese)));
+    return;
+  }
+  const TJob& job = reading.job();
+  if (job.Kind == TJobKind::kOut &&
+      job.Entries.size() > static_cast<std::size_t>(kMaxOutEntries)) {
+    ShowWarning(Named(msg::kBatchNotAJob, path) + QLatin1Char('\n') +
+                Utf8(msg::kBatchTooManyEntries));
+    return;
+  }
+  if (PageHoldsAnything(job.Kind) &&
+      !AskYesNo(Utf8(msg::kOpenBatchTitle),
+                QString::fromStdString(
+                    msg::Format(msg::kReplacePage, path.toStdString(),
+                                PageCaption(job.Kind).toStdString())))) {
+    return;
+  }
+  // The page first: a list filled while it is shown is laid out once,
+  // when the window is next painted, not again when its page comes up.
+  if (job.Kind == TJobKind::kOut) {
+    PC->setCurrentWidget(P1);
+    PutOutJob(job);
+  } else {
+    PC->setCurrentWidget(TabSheet1);
+    PutExaJob(job);
+  }
+  OfferInSaveDialog(path);
+}
+
+bool TForm1::PageHoldsAnything(TJobKind kind) const {
+  if (kind == TJobKind::kOut) {
+    return !outTable_.empty() || nameCounter_ != 0 ||
+           OE->text() != QLatin1String("aya00.out") || !CL->text().isEmpty() ||
+           outOptions.HoldsAnything();
+  }
+  return !exaSources_.isEmpty() || keychk->isChecked() ||
+         !keyedit->text().isEmpty() || exaOptions.HoldsAnything();
+}
+
+void TForm1::PutOutJob(const TJob& job) {
+  // The table goes as the last removal leaves it: no row selected, the
+  // row buttons disabled, CL empty.
+  dell1->setEnabled(false);
+  hiraku->setEnabled(false);
+  outTable_.clear();
+  QStringList names;
+  outTable_.reserve(job.Entries.size());
+  for (const TJobEntry& entry : job.Entries) {
+    const QString name = QString::fromStdString(entry.OutputName);
+    names << name;
+    outTable_.push_back(OutRow{name, QString::fromStdString(entry.SourcePath)});
+  }
+  {
+    const QSignalBlocker blocker(OL);
+    OL->clear();
+    OL->addItems(names);
+  }
+  CL->setText(QString());
+  OfferNextName();
+  outOptions.PutOptions(QString::fromStdString(job.CompilerDir), job.StopEvery,
+                        job.Copy);
+}
+
+void TForm1::PutExaJob(const TJob& job) {
+  dell97->setEnabled(false);
+  exaSources_.clear();
+  {
+    const QSignalBlocker blocker(CL97);
+    CL97->clear();
+  }
+  QStringList sources;
+  sources.reserve(static_cast<qsizetype>(job.Sources.size()));
+  for (const std::string& source : job.Sources) {
+    sources << QString::fromStdString(source);
+  }
+  AppendExaSources(sources);
+  // Through their signals, as a click and typing: keychkClick switches the
+  // passphrase controls, keyeditChange counts the bytes.
+  keychk->setChecked(job.Encrypt);
+  keyedit->setText(QString::fromStdString(job.Passphrase));
+  exaOptions.PutOptions(QString::fromStdString(job.CompilerDir), job.StopEvery,
+                        job.Copy);
+}
+
+}  // namespace dovrin
