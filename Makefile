@@ -51,11 +51,11 @@ $(TEST_DIR)/CMakeCache.txt: | deps
 	cmake --preset test -DDOVRIN_WERROR=$(WERROR)
 
 # The short fuzz runs are the tests of the fuzz tree (label fuzz).
-test: deps $(TEST_DIR)/CMakeCache.txt
+test: deps $(TEST_DIR)/CMakeCache.txt $(FUZZ_DIR)/CMakeCache.txt
 	@cmake --preset test -DDOVRIN_WERROR=$(WERROR) >/dev/null
 	cmake --build --preset test -j $(JOBS)
 	ctest --preset test -j $(JOBS)
-	$(MAKE) --no-print-directory fuzz-build
+	cmake --build --preset fuzz -j $(JOBS) --target fuzz_targets
 	ctest --preset fuzz -j $(JOBS)
 	@if command -v x86_64-w64-mingw32-g++-posix >/dev/null && [ -x /usr/lib/wine/wine64 ]; then \
 	  $(MAKE) --no-print-directory windows-test; \

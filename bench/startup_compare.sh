@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the start-up benchmarks (startup_bench.sh for the Linux build,
 # windows_startup_bench.sh for the Windows build under Wine).
 #

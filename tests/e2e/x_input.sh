@@ -1,10 +1,11 @@
+# shellcheck shell=bash
 # Sourced by the end-to-end tests that drive the window with real X input
 # (tests/e2e/*_e2e.sh, tests/windows/window_e2e.sh).
 #
 # Sourcing makes the test's folder $work and ends, when the test ends,
-# every process listed in `pids` and removes $work. The caller sets
-# `launcher` (an array, empty for a Linux program) to start the program
-# with; `main` is the main window once start_app has found it.
+# every process listed in `pids` and removes $work. The caller sets `app`,
+# the program, and `launcher` (an array, empty for a Linux program) to
+# start it with; `main` is the main window once start_app has found it.
 #
 # Every step waits for the program to show its effect before the next one,
 # so a test does not depend on how fast the machine is:
