@@ -81,10 +81,13 @@ SEED ?= $(shell date +%s)
 DURATION ?= 600
 fuzz-cmd: deps $(TEST_DIR)/CMakeCache.txt
 	cmake --build --preset test -j $(JOBS) --target dovrin-batch cmd_fuzz
-	ASAN_OPTIONS=detect_leaks=0 bash tests/e2e/cmd_fuzz.sh \
+	export DOVRIN_WINE_CMD=$(TEST_DIR)/tests/wine_cmd; \
+	bash tests/e2e/wine_cmd_fixture.sh start || exit 1; \
+	status=0; ASAN_OPTIONS=detect_leaks=0 bash tests/e2e/cmd_fuzz.sh \
 	  $(TEST_DIR)/cli/dovrin-batch $(TEST_DIR)/tests/cmd_fuzz \
 	  $(TEST_DIR)/tests/cmd_fuzz_e2e --seed $(SEED) \
-	  $(if $(CASE),--case $(CASE),--seconds $(DURATION))
+	  $(if $(CASE),--case $(CASE),--seconds $(DURATION)) || status=$$?; \
+	bash tests/e2e/wine_cmd_fixture.sh stop; exit $$status
 
 # libFuzzer needs clang; the libraries are built for it in a tree of their own.
 $(FUZZ_DIR)/CMakeCache.txt: | deps

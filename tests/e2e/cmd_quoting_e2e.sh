@@ -15,8 +15,9 @@
 # would carry, and --wine-paths refuses them.
 #
 # Usage: cmd_quoting_e2e.sh PATH-TO-DOVRIN-BATCH WORK-DIR
-# Exits 77 (skipped) when Wine or mingw-w64 is not installed. The Wine
-# prefix lives in WORK-DIR, inside the build tree (wine_cmd.sh).
+# Exits 77 (skipped) when Wine or mingw-w64 is not installed. Wine is made
+# ready by the fixture wine_cmd, in the folder DOVRIN_WINE_CMD names
+# (wine_cmd.sh).
 set -euo pipefail
 
 tool=${1:?usage: cmd_quoting_e2e.sh PATH-TO-DOVRIN-BATCH WORK-DIR}
@@ -29,7 +30,7 @@ export AYAC_LOG
 root=$work/root
 rm -rf "$root" "$work/log.txt" "$work"/case*.bat "$work"/case*.txt
 mkdir -p "$root/My Tools"
-cp "$work/ayac.exe" "$root/My Tools/ayac.exe"
+cp "$wine/ayac.exe" "$root/My Tools/ayac.exe"
 
 for d in "R&D" "100%" "My Games" "My Games/sub" "タポ" "a=b;c,d^e" \
          "out dir" "R&D 100%" "out dir2" "made dir" "ソ" "given dir" "a+b" \
