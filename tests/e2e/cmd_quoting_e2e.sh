@@ -261,7 +261,7 @@ $(cat "$work/case9.bat")"
 # batch file turns it off first, so !x! is no variable and no "!" is
 # dropped. The same file where it is off, as cmd.exe starts by default.
 mkdir -p "$root/to!ls" "$root/s!x!" "$root/d!1" "$root/d!2"
-cp "$work/ayac.exe" "$root/to!ls/ayac.exe"
+cp "$wine/ayac.exe" "$root/to!ls/ayac.exe"
 : >"$root/s!x!/a!b.aya"
 src=$(winpath "$root/s!x!/a!b.aya")
 pass='pass!word!%PATH%!1234'
@@ -371,7 +371,7 @@ done
 # (the stand-in compiler, making the .exa beside it) cannot make it either.
 AYAC_LOG=$(winpath "$work/names.log")
 rm -f "$work/names.log"
-in_wine "$loader" "$work/ayac.exe" "$(winpath "$names/a\"b.aya")" \
+in_wine "$loader" "$wine/ayac.exe" "$(winpath "$names/a\"b.aya")" \
   >/dev/null 2>&1 || true
 grep -qF "FAILED $(winpath "$names/a\"b.exa")" "$work/names.log" ||
   fail "a Windows program made a name with a double quote:
