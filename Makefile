@@ -19,13 +19,14 @@
 #   make fuzz       the libFuzzer targets, FUZZ_SECONDS (600) each, or only
 #                   those in FUZZ_TARGETS
 
+# Each build tree is a preset of CMakePresets.json, in build/PRESET.
+
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RELEASE_DIR := build/release
 TEST_DIR := build/test
 BENCH_DIR := build/bench
 WINDOWS_DIR := build/windows
 FUZZ_DIR := build/fuzz
-CMAKE_GEN := -G "Unix Makefiles"
 PREFIX ?= /usr/local
 WERROR ?= OFF
 DESTDIR ?=
@@ -38,22 +39,24 @@ deps:
 	@bash scripts/install-deps.sh
 
 $(RELEASE_DIR)/CMakeCache.txt: | deps
-	cmake -S . -B $(RELEASE_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DDOVRIN_BUILD_TESTS=OFF
+	cmake --preset release
 
 release: deps $(RELEASE_DIR)/CMakeCache.txt
-	cmake --build $(RELEASE_DIR) -j $(JOBS)
+	cmake --build --preset release -j $(JOBS)
 
 run: release
 	./$(RELEASE_DIR)/app/dovrin
 
 $(TEST_DIR)/CMakeCache.txt: | deps
-	cmake -S . -B $(TEST_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DDOVRIN_SANITIZE=ON -DDOVRIN_WERROR=$(WERROR)
+	cmake --preset test -DDOVRIN_WERROR=$(WERROR)
 
-test: deps $(TEST_DIR)/CMakeCache.txt
-	@cmake -S . -B $(TEST_DIR) -DDOVRIN_WERROR=$(WERROR) >/dev/null
-	cmake --build $(TEST_DIR) -j $(JOBS)
-	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
-	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=20
+# The short fuzz runs are the tests of the fuzz tree (label fuzz).
+test: deps $(TEST_DIR)/CMakeCache.txt $(FUZZ_DIR)/CMakeCache.txt
+	@cmake --preset test -DDOVRIN_WERROR=$(WERROR) >/dev/null
+	cmake --build --preset test -j $(JOBS)
+	ctest --preset test -j $(JOBS)
+	cmake --build --preset fuzz -j $(JOBS) --target fuzz_targets
+	ctest --preset fuzz -j $(JOBS)
 	@if command -v x86_64-w64-mingw32-g++-posix >/dev/null && [ -x /usr/lib/wine/wine64 ]; then \
 	  $(MAKE) --no-print-directory windows-test; \
 	elif [ -n "$$CI" ]; then \
@@ -65,10 +68,11 @@ test: deps $(TEST_DIR)/CMakeCache.txt
 # leaves the window out for quick local runs.
 windows: deps
 	DOVRIN_WERROR=$(WERROR) bash scripts/configure-windows.sh $(WINDOWS_DIR)
-	cmake --build $(WINDOWS_DIR) -j $(JOBS)
+	cmake --build --preset windows -j $(JOBS)
 
+# The Wine prefix and the virtual X server are fixtures of the tests.
 windows-test: windows
-	bash scripts/wine-test.sh $(WINDOWS_DIR) -j $(JOBS)
+	ctest --preset windows -j $(JOBS)
 
 windows-package: windows
 	cmake --build $(WINDOWS_DIR) --target windows-package
@@ -76,31 +80,32 @@ windows-package: windows
 SEED ?= $(shell date +%s)
 DURATION ?= 600
 fuzz-cmd: deps $(TEST_DIR)/CMakeCache.txt
-	cmake --build $(TEST_DIR) -j $(JOBS) --target dovrin-batch cmd_fuzz
-	ASAN_OPTIONS=detect_leaks=0 bash tests/e2e/cmd_fuzz.sh \
+	cmake --build --preset test -j $(JOBS) --target dovrin-batch cmd_fuzz
+	export DOVRIN_WINE_CMD=$(TEST_DIR)/tests/wine_cmd; \
+	bash tests/e2e/wine_cmd_fixture.sh start || exit 1; \
+	status=0; ASAN_OPTIONS=detect_leaks=0 bash tests/e2e/cmd_fuzz.sh \
 	  $(TEST_DIR)/cli/dovrin-batch $(TEST_DIR)/tests/cmd_fuzz \
 	  $(TEST_DIR)/tests/cmd_fuzz_e2e --seed $(SEED) \
-	  $(if $(CASE),--case $(CASE),--seconds $(DURATION))
+	  $(if $(CASE),--case $(CASE),--seconds $(DURATION)) || status=$$?; \
+	bash tests/e2e/wine_cmd_fixture.sh stop; exit $$status
 
 # libFuzzer needs clang; the libraries are built for it in a tree of their own.
 $(FUZZ_DIR)/CMakeCache.txt: | deps
-	cmake -S . -B $(FUZZ_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_CXX_COMPILER=clang++ -DDOVRIN_FUZZ=ON \
-	  -DDOVRIN_BUILD_TESTS=OFF -DDOVRIN_BUILD_GUI=OFF
+	cmake --preset fuzz
 
 FUZZ_SECONDS ?= 600
 FUZZ_TARGETS ?=
 fuzz-build: deps $(FUZZ_DIR)/CMakeCache.txt
-	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_targets
+	cmake --build --preset fuzz -j $(JOBS) --target fuzz_targets
 
 fuzz: fuzz-build
 	bash fuzz/run.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 $(BENCH_DIR)/CMakeCache.txt: | deps
-	cmake -S . -B $(BENCH_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DDOVRIN_BUILD_TESTS=OFF -DDOVRIN_BUILD_BENCH=ON
+	cmake --preset bench
 
 bench: deps $(BENCH_DIR)/CMakeCache.txt
-	cmake --build $(BENCH_DIR) -j $(JOBS)
+	cmake --build --preset bench -j $(JOBS)
 	bash bench/run.sh $(BENCH_DIR)
 
 install: release

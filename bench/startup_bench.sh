@@ -65,23 +65,5 @@ start_xvfb || exit 1
 trap 'kill $XVFB_PID 2>/dev/null || true; wait $XVFB_PID 2>/dev/null || true' EXIT
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
-once "$dovrin" Dovrin >/dev/null
-once "$bare" bare >/dev/null
-a_ms=() a_kb=() b_ms=() b_kb=()
-for _ in $(seq "$runs"); do
-  read -r ms kb < <(once "$dovrin" Dovrin)
-  a_ms+=("$ms") a_kb+=("$kb")
-  read -r ms kb < <(once "$bare" bare)
-  b_ms+=("$ms") b_kb+=("$kb")
-done
-
-median() { printf '%s\n' "$@" | sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
-am=$(median "${a_ms[@]}") bm=$(median "${b_ms[@]}")
-ak=$(median "${a_kb[@]}") bk=$(median "${b_kb[@]}")
-# The goals are the ratios measured before the command-line tool's speed
-# work, which shares the text conversion with the window.
-echo "start-up to the shown window, median of $runs (ms): dovrin $am, bare window $bm, ratio $(ratio "$am" "$bm") (goal <= 1.10)"
-echo "  dovrin: ${a_ms[*]}"
-echo "  bare:   ${b_ms[*]}"
-echo "resident memory once shown, median (kB): dovrin $ak, bare window $bk, ratio $(ratio "$ak" "$bk") (goal <= 1.20)"
+source bench/startup_compare.sh
+compare_startups "$runs" "start-up to the shown window" "resident memory once shown"

@@ -24,14 +24,12 @@ if [ -f "$build/CMakeCache.txt" ] && [ "$(cat "$stamp" 2>/dev/null)" = "$qt $wer
   exit 0
 fi
 rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
-mingw="$root/cmake/mingw-w64-x86_64.cmake"
-if [ "$qt" = none ]; then
-  toolchain=(-DCMAKE_TOOLCHAIN_FILE="$mingw" -DDOVRIN_BUILD_GUI=OFF)
-else
+# The preset "windows" is the cross build without the window.
+toolchain=()
+if [ "$qt" != none ]; then
   # Qt's own toolchain file finds that Qt and chains to the cross compiler's.
   toolchain=(-DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake"
-    -DQT_CHAINLOAD_TOOLCHAIN_FILE="$mingw" -DDOVRIN_BUILD_GUI=ON)
+    -DQT_CHAINLOAD_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DDOVRIN_BUILD_GUI=ON)
 fi
-cmake -S "$root" -B "$build" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release \
-  -DDOVRIN_WERROR="$werror" "${toolchain[@]}"
+cmake -S "$root" --preset windows -B "$build" -DDOVRIN_WERROR="$werror" "${toolchain[@]}"
 echo "$qt $werror" >"$stamp"

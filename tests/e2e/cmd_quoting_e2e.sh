@@ -15,8 +15,9 @@
 # would carry, and --wine-paths refuses them.
 #
 # Usage: cmd_quoting_e2e.sh PATH-TO-DOVRIN-BATCH WORK-DIR
-# Exits 77 (skipped) when Wine or mingw-w64 is not installed. The Wine
-# prefix lives in WORK-DIR, inside the build tree (wine_cmd.sh).
+# Exits 77 (skipped) when Wine or mingw-w64 is not installed. Wine is made
+# ready by the fixture wine_cmd, in the folder DOVRIN_WINE_CMD names
+# (wine_cmd.sh).
 set -euo pipefail
 
 tool=${1:?usage: cmd_quoting_e2e.sh PATH-TO-DOVRIN-BATCH WORK-DIR}
@@ -29,7 +30,7 @@ export AYAC_LOG
 root=$work/root
 rm -rf "$root" "$work/log.txt" "$work"/case*.bat "$work"/case*.txt
 mkdir -p "$root/My Tools"
-cp "$work/ayac.exe" "$root/My Tools/ayac.exe"
+cp "$wine/ayac.exe" "$root/My Tools/ayac.exe"
 
 for d in "R&D" "100%" "My Games" "My Games/sub" "タポ" "a=b;c,d^e" \
          "out dir" "R&D 100%" "out dir2" "made dir" "ソ" "given dir" "a+b" \
@@ -260,7 +261,7 @@ $(cat "$work/case9.bat")"
 # batch file turns it off first, so !x! is no variable and no "!" is
 # dropped. The same file where it is off, as cmd.exe starts by default.
 mkdir -p "$root/to!ls" "$root/s!x!" "$root/d!1" "$root/d!2"
-cp "$work/ayac.exe" "$root/to!ls/ayac.exe"
+cp "$wine/ayac.exe" "$root/to!ls/ayac.exe"
 : >"$root/s!x!/a!b.aya"
 src=$(winpath "$root/s!x!/a!b.aya")
 pass='pass!word!%PATH%!1234'
@@ -370,7 +371,7 @@ done
 # (the stand-in compiler, making the .exa beside it) cannot make it either.
 AYAC_LOG=$(winpath "$work/names.log")
 rm -f "$work/names.log"
-in_wine "$loader" "$work/ayac.exe" "$(winpath "$names/a\"b.aya")" \
+in_wine "$loader" "$wine/ayac.exe" "$(winpath "$names/a\"b.aya")" \
   >/dev/null 2>&1 || true
 grep -qF "FAILED $(winpath "$names/a\"b.exa")" "$work/names.log" ||
   fail "a Windows program made a name with a double quote:

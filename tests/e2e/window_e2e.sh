@@ -15,52 +15,39 @@
 # Alt+F4 on the windows it manages; a key sent earlier is lost.
 set -euo pipefail
 
-app=${1:?usage: window_e2e.sh PATH-TO-DOVRIN}
+app=$(realpath "${1:?usage: window_e2e.sh PATH-TO-DOVRIN}")
 here=$(cd "$(dirname "$0")" && pwd)
 for tool in Xvfb twm xdotool xprop; do
   command -v "$tool" >/dev/null || { echo "missing: $tool (scripts/install-deps.sh)"; exit 1; }
 done
 
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-}
-trap cleanup EXIT
-
 source "$here/xvfb.sh"
-start_xvfb || exit 1
+source "$here/x_input.sh"
+start_xvfb || fail "no virtual X server"
 pids+=("$XVFB_PID")
-display=$DISPLAY
 
 # The C locale: a UTF-8 one would make twm look for fonts of every script.
-LC_ALL=C twm -display "$display" -f "$here/twmrc" >/dev/null 2>&1 &
+LC_ALL=C twm -display "$DISPLAY" -f "$here/twmrc" >/dev/null 2>&1 &
 twm_pid=$!
 pids+=($twm_pid)
 
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-"$app" &
-app_pid=$!
-pids+=($app_pid)
-
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Dovrin$' | head -n 1) || {
-  echo "FAIL: no window named Dovrin appeared"
-  exit 1
-}
+start_app
+wid=$main
 echo "window $wid"
 
 # twm adopts the window whether it started before or after the window
 # appeared.
 managed=0
 for _ in $(seq 200); do
-  kill -0 "$twm_pid" 2>/dev/null || { echo "FAIL: twm ended"; exit 1; }
+  kill -0 "$twm_pid" 2>/dev/null || fail "twm ended"
   if xprop -id "$wid" WM_STATE 2>/dev/null | grep -q "window state: Normal"; then
     managed=1
     break
   fi
   sleep 0.1
 done
-[ "$managed" -eq 1 ] || { echo "FAIL: twm did not manage the window"; exit 1; }
+[ "$managed" -eq 1 ] || fail "twm did not manage the window"
 
 # The client area, without the manager's frame.
 eval "$(xdotool getwindowgeometry --shell "$wid")"

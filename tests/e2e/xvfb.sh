@@ -1,4 +1,4 @@
-# Sourced by the end-to-end tests and the start-up benchmark.
+# Sourced by the end-to-end tests, the Windows tests' fixture and the benchmarks.
 #
 # start_xvfb: starts a virtual X server on a display number it picks itself
 # (-displayfd), so runs in parallel never race for one; exports DISPLAY,

@@ -62,7 +62,9 @@ expected=$(printf 'cd /d C:\\ayac\r\n\r\nayac "C:\\作業 場\\表題.aya"\r\n' 
 }
 
 # 2. The window, started from there, opens and runs until it is closed.
-export DISPLAY=${DOVRIN_WINE_DISPLAY:?the test needs the virtual X server of wine-test.sh}
+# The virtual X server of the tests' fixture (scripts/wine-fixture.sh).
+export DISPLAY=${DOVRIN_WINE_DISPLAY:-$(cat "$prefix/x-display" 2>/dev/null || true)}
+[ -n "$DISPLAY" ] || { echo "FAIL: no virtual X server (the fixture windows.xvfb_start)"; exit 1; }
 (cd "$home" && exec "${wine_run[@]}" "$winhome\\dovrin.exe") >"$work/window.log" 2>&1 &
 app_pid=$!
 window_id=$(timeout 60 xdotool search --sync --onlyvisible --name '^Dovrin$' | head -n 1) ||

@@ -17,10 +17,8 @@
 # Usage: window_e2e.sh DOVRIN.EXE WINE-RUN PREFIX LOCALES
 #
 # As in the Linux window's end-to-end test, every step waits for the
-# program to show its effect: ASCII is typed as key events, Japanese text is
-# pasted from the clipboard (xclip, Ctrl+V), and a field is read back by
-# copying it (Ctrl+A, Ctrl+C). No window manager runs; Wine draws the
-# windows' frames and moves the keyboard focus itself.
+# program to show its effect (tests/e2e/x_input.sh). No window manager runs;
+# Wine draws the windows' frames and moves the keyboard focus itself.
 set -euo pipefail
 
 app=$(realpath "${1:?usage: window_e2e.sh DOVRIN.EXE WINE-RUN PREFIX LOCALES}")
@@ -28,31 +26,18 @@ shift
 wine_run=("$(realpath "$1")" "$(realpath "$2")" "$(realpath "$3")")
 prefix=${wine_run[1]}
 export DOVRIN_WINE_LANG=${DOVRIN_WINE_LANG:-ja_JP.UTF-8}
-export DISPLAY=${DOVRIN_WINE_DISPLAY:?the test needs the virtual X server of wine-test.sh}
+# The virtual X server of the tests' fixture (scripts/wine-fixture.sh).
+export DISPLAY=${DOVRIN_WINE_DISPLAY:-$(cat "$prefix/x-display" 2>/dev/null || true)}
+[ -n "$DISPLAY" ] || { echo "FAIL: no virtual X server (the fixture windows.xvfb_start)"; exit 1; }
 for tool in xdotool xwininfo xclip cmp iconv; do
   command -v "$tool" >/dev/null || { echo "missing: $tool (scripts/install-deps.sh)"; exit 1; }
 done
-export LC_ALL=C.UTF-8
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  [ -f "$work/app.log" ] && sed 's/^/  app: /' "$work/app.log" | tail -n 20
-  exit 1
-}
+source "$(dirname "$0")/../e2e/x_input.sh"
+launcher=("${wine_run[@]}")
+type_delay=30
 
 # Wine names Linux paths through its drive Z:.
 winpath() { printf 'Z:%s' "$1" | tr / '\\'; }
-
-windows_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null || true; }
 
 # Waits up to $2 seconds for a visible window named $1 other than the main
 # window; prints its id.
@@ -88,32 +73,6 @@ wait_dialog() {
   return 1
 }
 
-wait_gone() {
-  local deadline=$((SECONDS + $2))
-  while [ "$SECONDS" -lt "$deadline" ]; do
-    windows_named . | grep -qx "$1" || return 0
-    sleep 0.2
-  done
-  return 1
-}
-
-# start_app [ARGUMENT...]: the program, given those arguments.
-start_app() {
-  (cd "$work" && exec "${wine_run[@]}" "$app" "$@") >>"$work/app.log" 2>&1 &
-  app_pid=$!
-  pids+=($app_pid)
-  main=$(timeout 60 xdotool search --sync --onlyvisible --name '^Dovrin$' | head -n 1) ||
-    fail "no window named Dovrin appeared"
-}
-
-stop_app() {
-  kill "$app_pid" 2>/dev/null || true
-  wait "$app_pid" 2>/dev/null || true
-  # The window's process is Wine's; wait until its window is gone.
-  wait_gone "$main" 20 || true
-  main=""
-}
-
 # Clicks at x, y of the main window's client area. Wine draws the frame
 # itself (the test prefix has no window manager to do it), so the client
 # area begins inside the X window: its fixed 537 x 357 pixels sit between
@@ -125,57 +84,6 @@ click() {
   local border=$(((w - 537) / 2))
   local caption=$((h - 357 - border))
   xdotool mousemove --window "$main" $(($1 + border)) $(($2 + caption)) click 1
-}
-
-type_ascii() {
-  if LC_ALL=C grep -q '[^ -~]' <<<"$1"; then fail "type_ascii: '$1' is not printable ASCII"; fi
-  xdotool type --delay 30 -- "$1"
-}
-
-clipboard() { timeout 5 xclip -o -selection clipboard 2>/dev/null || true; }
-
-paste() {
-  printf '%s' "$1" | xclip -quiet -i -selection clipboard -t UTF8_STRING >/dev/null 2>&1 &
-  pids+=($!)
-  local deadline=$((SECONDS + 10))
-  until [ "$(clipboard)" = "$1" ]; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "xclip did not take the clipboard"
-    sleep 0.1
-  done
-  xdotool key ctrl+v
-}
-
-# Waits for the field under the focus to hold exactly $1 (select all, copy,
-# read the clipboard), then puts the cursor at its end.
-wait_field() {
-  local deadline=$((SECONDS + 30)) got=""
-  while [ "$SECONDS" -lt "$deadline" ]; do
-    xdotool key ctrl+a ctrl+c
-    sleep 0.2
-    got=$(clipboard)
-    if [ "$got" = "$1" ]; then
-      xdotool key End
-      return 0
-    fi
-    sleep 0.3
-  done
-  fail "the field holds '$got', expected '$1'"
-}
-
-# Places in the client area, as in the Linux window's test.
-tab_exa="87 18"
-ayaedit97="328 48"
-add97="60 109"
-keychk="40 157"
-keyedit="300 174"
-keylen="470 174"
-sakusei97="96 333"
-
-expect_keylen() {
-  click $keylen
-  wait_field "$1"
-  click $keyedit
-  xdotool key End
 }
 
 # --- 1. Fill the page and save through Wine's own dialogs.
