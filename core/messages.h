@@ -141,4 +141,192 @@ std::string Cp932Of(std::string_view utf8);
 
 }  // namespace dovrin
 
+// dovrin-batch's own messages, in both languages; cli/usage_texts.h
+// chooses the language of a run.
+namespace dovrin::cli::text {
+
+// --version, one line each: %1 the version. Not translated.
+inline constexpr std::string_view kVersionLine = "dovrin-batch (Dovrin) %1";
+inline constexpr std::string_view kLicenceLine = "Licence: MIT";
+
+// The line after a fault of the command line.
+inline constexpr TText kTryHelp = {
+    "Try \"dovrin-batch --help\".",
+    "使い方は「dovrin-batch --help」で表示します。"};
+
+// The command line. %1 the argument as given (quoted where said).
+inline constexpr TText kNoMode = {
+    "no mode given: the first argument is \"out\" or \"exa\"",
+    "モードがありません: 最初の引数は「out」か「exa」です"};
+inline constexpr TText kUnknownMode = {
+    "unknown mode %1: the first argument is \"out\" or \"exa\"",
+    "不明なモード %1: 最初の引数は「out」か「exa」です"};
+inline constexpr TText kUnknownOption = {"unknown option %1",
+                                         "不明なオプション %1"};
+// %2 the known option nearest to it.
+inline constexpr TText kUnknownOptionNear = {
+    "unknown option %1 (did you mean %2?)",
+    "不明なオプション %1(%2 のことですか?)"};
+inline constexpr TText kUnexpectedArgument = {"unexpected argument %1",
+                                              "余分な引数 %1"};
+inline constexpr TText kTakesNoValue = {"%1 takes no value",
+                                        "%1 は値をとりません"};
+inline constexpr TText kNeedsValue = {"%1 needs a value",
+                                      "%1 には値が必要です"};
+inline constexpr TText kGivenTwice = {"%1 is given more than once",
+                                      "%1 が2回以上指定されています"};
+// %1 the option, %2 the mode given, %3 the option's own mode.
+inline constexpr TText kOtherMode = {
+    "%1 cannot be used with %2 (it is for %3 only)",
+    "%1 は %2 では使えません(%3 だけのオプションです)"};
+// %1 and %2: two options given "-" (--sources-from -, ...).
+inline constexpr TText kStandardInputTwice = {
+    "%1 and %2 both read standard input, which one run reads only once",
+    "%1 と %2 がどちらも標準入力を読みます。標準入力を読めるのは1回の実行で"
+    "一度だけです"};
+inline constexpr TText kOutputRequired = {
+    "--output FILE is required (\"-\" for standard output)",
+    "--output FILE が必要です(標準出力なら「-」)"};
+inline constexpr TText kOutputEmpty = {
+    "--output needs a file name (\"-\" for standard output)",
+    "--output にはファイル名が必要です(標準出力なら「-」)"};
+// %1 the value, quoted.
+inline constexpr TText kBadStopEvery = {
+    "--stop-every must be an integer from 0 to 10, not %1",
+    "--stop-every は0から10までの整数です(%1 ではありません)"};
+inline constexpr TText kBadCopyMethod = {
+    "--copy-method must be \"made\" or \"all\", not %1",
+    "--copy-method は「made」か「all」です(%1 ではありません)"};
+inline constexpr TText kWinePathsOnWindows = {
+    "--wine-paths writes Linux paths as Wine names them, and Windows has no "
+    "Linux paths: give the paths as Windows names them",
+    "--wine-paths はLinuxのパスをWineでの名前で書くオプションで、Windowsには"
+    "Linuxのパスがありません。パスはWindowsでの名前で指定してください"};
+
+// Where an item came from: %1 the option and file, %2 the line.
+inline constexpr TText kAtLine = {"%1, line %2", "%1 %2行目"};
+
+// The inputs. %1 where (the option and file), %2 the system's reason.
+inline constexpr TText kCannotRead = {"%1: cannot read the file: %2",
+                                      "%1: ファイルを読めません: %2"};
+// %1 where, with its line; %2 the bound in bytes.
+inline constexpr TText kLineTooLong = {"%1: the line is longer than %2 bytes",
+                                       "%1: 行が%2バイトを超えています"};
+inline constexpr TText kFirstLineTooLong = {
+    "%1: the first line is longer than %2 bytes",
+    "%1: 1行目が%2バイトを超えています"};
+inline constexpr TText kEmptySource = {"--source: the path is empty",
+                                       "--source: パスが空です"};
+inline constexpr TText kNotAnEntry = {"%1: expected NAME=SOURCE",
+                                      "%1: NAME=SOURCEの形ではありません"};
+inline constexpr TText kEmptyName = {"%1: the NAME before \"=\" is empty",
+                                     "%1: 「=」の前のNAMEが空です"};
+
+// A list over its bound: %1 the bound in bytes, %2 in MiB.
+inline constexpr TText kInputTooLarge = {
+    "the list is longer than %1 bytes (%2 MiB), the most one list may hold",
+    "リストが%1バイト(%2 MiB)を超えています。リスト1つの上限です"};
+inline constexpr TText kBatchFileTooLarge = {
+    "the file is longer than %1 bytes (%2 MiB), the most a batch file may "
+    "hold",
+    "ファイルが%1バイト(%2 MiB)を超えています。バッチファイルの上限です"};
+
+// --from with a file of the other kind: %1 the file's kind, %2 the mode
+// given (kOutKind, kExaKind).
+inline constexpr TText kKindMismatch = {
+    "the file holds %1, not %2: give the mode of the file",
+    "このファイルは%1で、%2ではありません。ファイルの種類のモードを指定して"
+    "ください"};
+inline constexpr TText kOutKind = {
+    "an out job (ayac -oNAME SOURCE, the page 綾織)",
+    "outのジョブ(ayac -o名前 ソース、「綾織」ページ)"};
+inline constexpr TText kExaKind = {
+    "an exa job (ayac SOURCE, the page 綾織 0.97)",
+    "exaのジョブ(ayac ソース、「綾織 0.97」ページ)"};
+
+// Settings that do nothing, told on standard error without failing the
+// run; the batch is the one made without them.
+inline constexpr TText kWarning = {"warning: ", "警告: "};
+inline constexpr TText kCopyWithoutDestination = {
+    "--copy without --dest1 or --dest2 writes no copy line",
+    "--dest1 も --dest2 もない --copy ではコピーの行を書きません"};
+// %1 --dest1 or --dest2.
+inline constexpr TText kDestinationWithoutCopy = {
+    "%1 is not used without --copy", "--copy がないので %1 は使いません"};
+inline constexpr TText kPassphraseFileWithoutEncrypt = {
+    "--passphrase-file is not used without --encrypt",
+    "--encrypt がないので --passphrase-file は使いません"};
+inline constexpr TText kEncryptWithoutPassphraseFile = {
+    "--encrypt without --passphrase-file: no passphrase was given",
+    "--passphrase-file のない --encrypt: パスフレーズが指定されていません"};
+
+inline constexpr TText kOutOfMemory = {
+    "not enough memory for this job; nothing was written",
+    "このジョブにはメモリが足りません。何も書き出していません"};
+
+// A text that cannot become a batch text: %1 where, %2 the subject
+// (kTheText, ...), %3 why (below).
+inline constexpr TText kComplaint = {"%1: %2 %3", "%1: %2は%3"};
+inline constexpr TText kTheText = {"the text", "テキスト"};
+inline constexpr TText kTheLine = {"the line", "行"};
+inline constexpr TText kThePassphrase = {"the passphrase", "パスフレーズ"};
+
+// Where in a text: %1 the byte, from 1; %2 the piece before it.
+inline constexpr TText kPlace = {"byte %1", "%1バイト目"};
+inline constexpr TText kPlaceAfter = {"byte %1, after \"%2\"",
+                                      "%1バイト目、「%2」の後"};
+// Why, %1 the place: a text that does not convert.
+inline constexpr TText kNotUtf8 = {"is not valid UTF-8 (%1)",
+                                   "UTF-8として正しくありません(%1)"};
+inline constexpr TText kSecretNotCp932 = {
+    "holds a character that cannot be converted to CP932 (%1)",
+    "CP932に変換できない文字を含みます(%1)"};
+// %2 the character, as shown ("\"é\" (U+00E9)" or "U+009B").
+inline constexpr TText kNotCp932 = {
+    "holds %2, which cannot be converted to CP932 (%1)",
+    "%2を含み、CP932に変換できません(%1)"};
+inline constexpr TText kShownCharacter = {"\"%1\" (%2)", "「%1」(%2)"};
+// A text that a batch line cannot carry; %2 what it holds.
+inline constexpr TText kUncarriable = {
+    "holds %2, which a batch line cannot carry (%1)",
+    "%2を含み、バッチファイルの行に書けません(%1)"};
+inline constexpr TText kControlOrQuote = {
+    "a control character or a double quote", "制御文字か二重引用符"};
+inline constexpr TText kAQuote = {"a double quote (\")", "二重引用符(\")"};
+// %1 the code point.
+inline constexpr TText kControlCharacter = {"the control character %1",
+                                            "制御文字 %1 "};
+inline constexpr TText kCrAlone = {
+    "; do the file's lines end in CR alone?",
+    "。ファイルの行末がCRだけになっていませんか?"};
+
+// Why --wine-paths cannot name a path. %1 the character (kBackslash, ...),
+// %2 where it is ("byte 7, after ...").
+inline constexpr TText kUnnamableCharacter = {
+    "the path holds %1, which no Windows name holds, so --wine-paths cannot "
+    "name it (%2)",
+    "パスが%1を含み、これはWindowsの名前に使えないので、--wine-pathsでは"
+    "名付けられません(%2)"};
+// %1 kBlank or kDot, %2 where it is.
+inline constexpr TText kUnnamableEnd = {
+    "the path has a name that ends in %1, which no Windows name does, so "
+    "--wine-paths cannot name it (%2)",
+    "パスに%1で終わる名前があり、Windowsの名前はそう終わらないので、"
+    "--wine-pathsでは名付けられません(%2)"};
+
+inline constexpr TText kBackslash = {"a backslash (\\)",
+                                     "バックスラッシュ(\\)"};
+inline constexpr TText kColon = {"a colon (:)", "コロン(:)"};
+inline constexpr TText kAsterisk = {"an asterisk (*)", "アスタリスク(*)"};
+inline constexpr TText kQuestionMark = {"a question mark (?)", "疑問符(?)"};
+inline constexpr TText kDoubleQuote = {"a double quote (\")", "二重引用符(\")"};
+inline constexpr TText kLessThan = {"a less-than sign (<)", "小なり記号(<)"};
+inline constexpr TText kGreaterThan = {"a greater-than sign (>)",
+                                       "大なり記号(>)"};
+inline constexpr TText kVerticalBar = {"a vertical bar (|)", "縦線(|)"};
+inline constexpr TText kBlank = {"a blank", "空白"};
+inline constexpr TText kDot = {"a dot", "点"};
+
+}  // namespace dovrin::cli::text
+
 #endif  // DOVRIN_CORE_MESSAGES_H_
