@@ -109,6 +109,19 @@ void CheckScript(const std::string& bytes) {
   }
 }
 
+// Whether every line of `err` is a warning of dovrin-batch (in English, the
+// language of a run that sets none).
+bool OnlyWarnings(std::string_view err) {
+  constexpr std::string_view kPrefix = "dovrin-batch: warning: ";
+  while (!err.empty()) {
+    if (!err.starts_with(kPrefix)) return false;
+    const std::size_t end = err.find('\n');
+    if (end == std::string_view::npos) return false;
+    err.remove_prefix(end + 1);
+  }
+  return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
@@ -130,8 +143,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   Check(status == dovrin::kExitWritten || status == dovrin::kExitInvalidJob ||
             status == dovrin::kExitUsage,
         "an exit status that writing to memory cannot give");
-  Check((status == dovrin::kExitWritten) == err.str().empty(),
-        "a message without a failure, or a failure without one");
+  // A written script may come with warnings about settings it does not
+  // use, and with nothing else; a failure always says why.
+  if (status == dovrin::kExitWritten) {
+    Check(OnlyWarnings(err.str()), "a message without a failure");
+  } else {
+    Check(!err.str().empty(), "a failure without a message");
+  }
   CheckMessage(err.str());
   if (status != dovrin::kExitWritten) {
     Check(out.str().empty(), "a failed job wrote its script");
