@@ -40,6 +40,7 @@ int ComparePaths(std::string_view a, std::string_view b);
 // paths. O(n log n) in the number of paths.
 std::vector<std::string> UniqueDirectories(
     const std::vector<std::string>& paths);
+// The same over views of the paths.
 std::vector<std::string> UniqueDirectories(
     const std::vector<std::string_view>& paths);
 
