@@ -187,6 +187,10 @@ class Reader {
  private:
   // The next line; refuses one over the limit or with a control character.
   void Advance();
+  // Advance, where the next line is expected to be copy NAME DEST, both
+  // texts of lines already looked at: when it is, it holds no control
+  // character, and comparing is all it takes.
+  void AdvanceToCopy(std::string_view name, std::string_view dest);
 
   TBatchRefusal Refusal(std::size_t column, TBatchExpected expected,
                         std::string_view detail = {}) const;
@@ -313,6 +317,32 @@ void Reader::Advance() {
     Refuse(limits_.MaxLineBytes + 1, TBatchExpected::kShorterLine);
   const std::size_t c = FindControl(at_.line);
   if (c < at_.line.size()) Refuse(c + 1, TBatchExpected::kNoControlCharacter);
+}
+
+void Reader::AdvanceToCopy(std::string_view name, std::string_view dest) {
+  const std::string_view rest = at_.rest;
+  const std::size_t size = kCopy.size() + name.size() + 1 + dest.size();
+  if (size > limits_.MaxLineBytes || rest.size() < size ||
+      !rest.starts_with(kCopy) ||
+      rest.substr(kCopy.size(), name.size()) != name ||
+      rest[size - dest.size() - 1] != ' ' ||
+      rest.substr(size - dest.size(), dest.size()) != dest)
+    return Advance();
+  // The line must end there, as Advance would end it.
+  std::size_t end = 0;
+  if (rest.size() > size) {
+    if (rest[size] == '\n') {
+      end = 1;
+    } else if (rest.size() > size + 1 && rest[size] == '\r' &&
+               rest[size + 1] == '\n') {
+      end = 2;
+    } else {
+      return Advance();
+    }
+  }
+  ++at_.number;
+  at_.line = rest.substr(0, size);
+  at_.rest.remove_prefix(size + end);
 }
 
 TBatchRefusal Reader::Refusal(std::size_t column, TBatchExpected expected,
@@ -647,13 +677,14 @@ TBlock Reader::MatchBlock(TMethod m) {
     folders_known_ = true;
   }
   const std::size_t count = MethodCount(m);
+  std::string_view next;  // the name of line i + 1, known before it is read
   for (std::size_t i = 0; i < count; ++i, ++block.lines) {
     // Before the lines of the names the pattern misses were written, an
     // all-files block of an out job was its pattern line alone.
     if (i == 1 && m == TMethod::kAll && kind_ == TJobKind::kOut &&
         (at_.at_end || at_.line.empty()))
       break;
-    const std::string_view name = NameOf(m, i, &scratch_);
+    const std::string_view name = i == 0 ? NameOf(m, i, &scratch_) : next;
     const std::string_view line = at_.line;
     if (at_.at_end || !line.starts_with(kCopy))
       return fail(1, TBatchExpected::kCopyLine, name);
@@ -669,7 +700,14 @@ TBlock Reader::MatchBlock(TMethod m) {
     } else if (dest != block.dest_words) {
       return fail(dest_at + 1, TBatchExpected::kSameDestination);
     }
-    Advance();
+    if (i + 1 < count) next = NameOf(m, i + 1, &scratch_);
+    // Most names need no quotes: when this one needed none, the next line
+    // is likely this one with the next name.
+    if (i + 1 < count && line[kCopy.size()] != '"') {
+      AdvanceToCopy(next, block.dest_words);
+    } else {
+      Advance();
+    }
   }
   if (!at_.at_end && !at_.line.empty())
     return fail(1, TBatchExpected::kEndOfBlock);
@@ -698,7 +736,11 @@ std::string Reader::ReadSecondBlock(const TBlock& first) {
     } else if (line.substr(dest_at) != dest_words) {
       Refuse(dest_at + 1, TBatchExpected::kSameDestination);
     }
-    Advance();
+    if (i + 1 < first.names.size()) {
+      AdvanceToCopy(first.names[i + 1], dest_words);
+    } else {
+      Advance();
+    }
   }
   if (!at_.at_end) Refuse(1, TBatchExpected::kEndOfFile);
   return dest;
