@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <utility>
 #include <vector>
 
@@ -188,6 +187,10 @@ class Reader {
  private:
   // The next line; refuses one over the limit or with a control character.
   void Advance();
+  // Advance, where the next line is expected to be copy NAME DEST, both
+  // texts of lines already looked at: when it is, it holds no control
+  // character, and comparing is all it takes.
+  void AdvanceToCopy(std::string_view name, std::string_view dest);
 
   TBatchRefusal Refusal(std::size_t column, TBatchExpected expected,
                         std::string_view detail = {}) const;
@@ -208,10 +211,10 @@ class Reader {
   // The text of the word `raw` at `column` of the current line, or a
   // refusal for `expected`; empty refused too. A view of `raw` when that is
   // the text, else of a text the reader keeps.
-  // With `keep`, the text is kept there instead.
   std::string_view Text(std::string_view raw, std::size_t column, bool argument,
-                        TBatchExpected expected, TDecoded* d,
-                        std::string* keep = nullptr);
+                        TBatchExpected expected, TDecoded* d);
+  // A copy of `text` in `decoded_`.
+  std::string_view Keep(std::string_view text);
 
   void ReadFolder(TJob* job);
   void ReadCompileLines(TJob* job);
@@ -242,11 +245,10 @@ class Reader {
   // Code page 932, in order: views of the file where a word is its text,
   // else of `decoded_`.
   std::vector<std::string_view> names_;
-  // The sources kept whole instead, when the file's last line suggests the
-  // wildcard method, whose folders are found from them (UniqueDirectories).
-  bool own_ = false;
-  std::vector<std::string> owned_;
-  std::deque<std::string> decoded_;
+  // The texts that differ from their words, packed into large blocks that
+  // never grow, so that the views of them stay valid: one allocation per
+  // block, not one per text.
+  std::vector<std::string> decoded_;
   std::string compile_prefix_;  // exa: "ayac " or "ayac -p"..." "
   std::vector<std::string> folders_;
   bool folders_known_ = false;
@@ -255,24 +257,44 @@ class Reader {
   std::string scratch_, word_, back_, utf8_;
 };
 
-// The index of the first control character of `s` (IsControl), or its
-// size: eight bytes at a time, since every line of the file is looked at.
-std::size_t FindControl(std::string_view s) {
+// Whether some byte of the eight in `x` is a control character
+// (IsControl): exact for the word, though not for which byte.
+bool WordHoldsControl(std::uint64_t x) {
   constexpr std::uint64_t kOnes = 0x0101010101010101;
   constexpr std::uint64_t kHigh = 0x8080808080808080;
-  std::size_t i = 0;
-  for (; i + 8 <= s.size(); i += 8) {
-    std::uint64_t x;
-    std::memcpy(&x, s.data() + i, 8);
-    // Whether some byte is below 0x20, or is 0x7F: exact for the word,
-    // though not for which byte.
-    const std::uint64_t del = x ^ (kOnes * 0x7F);
-    if ((((x - kOnes * 0x20) & ~x) | ((del - kOnes) & ~del)) & kHigh) break;
+  const std::uint64_t del = x ^ (kOnes * 0x7F);
+  return ((((x - kOnes * 0x20) & ~x) | ((del - kOnes) & ~del)) & kHigh) != 0;
+}
+
+std::uint64_t Word(const char* p) {
+  std::uint64_t x;
+  std::memcpy(&x, p, 8);
+  return x;
+}
+
+// The index of the first control character of `s` (IsControl), or its
+// size. Every line of the file is looked at, and most hold none: sixteen
+// bytes at a time, the last few in one word that overlaps the ones before.
+std::size_t FindControl(std::string_view s) {
+  const char* const p = s.data();
+  const std::size_t n = s.size();
+  bool any = false;
+  if (n < 8) {
+    any = std::any_of(s.begin(), s.end(), [](char b) {
+      return IsControl(static_cast<unsigned char>(b));
+    });
+  } else {
+    std::size_t i = 0;
+    for (; i + 16 <= n && !any; i += 16)
+      any = WordHoldsControl(Word(p + i)) || WordHoldsControl(Word(p + i + 8));
+    if (!any && i + 8 <= n) any = WordHoldsControl(Word(p + i)), i += 8;
+    if (!any && i < n) any = WordHoldsControl(Word(p + n - 8));
   }
-  for (; i < s.size(); ++i) {
+  if (!any) return n;
+  for (std::size_t i = 0; i < n; ++i) {
     if (IsControl(static_cast<unsigned char>(s[i]))) return i;
   }
-  return s.size();
+  return n;
 }
 
 void Reader::Advance() {
@@ -283,30 +305,44 @@ void Reader::Advance() {
     return;
   }
   std::string_view& rest = at_.rest;
-  // The first control character ends the line when it is its LF or CR LF.
-  const std::size_t c = FindControl(rest);
-  std::size_t end = c, next = c;
-  bool control = false;
-  if (c < rest.size()) {
-    if (rest[c] == '\n') {
-      next = c + 1;
-    } else if (rest[c] == '\r' && c + 1 < rest.size() && rest[c + 1] == '\n') {
-      next = c + 2;
-    } else {
-      // The line up to its end, for the refusal's piece.
-      control = true;
-      const std::size_t lf = rest.find('\n', c);
-      end = lf == std::string_view::npos ? rest.size() : lf;
-      next = lf == std::string_view::npos ? rest.size() : lf + 1;
-      if (lf != std::string_view::npos && end > c + 1 && rest[end - 1] == '\r')
-        --end;
-    }
-  }
+  // The line runs to its LF, or CR LF; any other control character in it
+  // refuses it, the line up to its end shown.
+  const std::size_t lf = rest.find('\n');
+  std::size_t end = lf == std::string_view::npos ? rest.size() : lf;
+  const std::size_t next = lf == std::string_view::npos ? end : lf + 1;
+  if (lf != std::string_view::npos && end > 0 && rest[end - 1] == '\r') --end;
   at_.line = rest.substr(0, end);
   rest.remove_prefix(next);
   if (at_.line.size() > limits_.MaxLineBytes)
     Refuse(limits_.MaxLineBytes + 1, TBatchExpected::kShorterLine);
-  if (control) Refuse(c + 1, TBatchExpected::kNoControlCharacter);
+  const std::size_t c = FindControl(at_.line);
+  if (c < at_.line.size()) Refuse(c + 1, TBatchExpected::kNoControlCharacter);
+}
+
+void Reader::AdvanceToCopy(std::string_view name, std::string_view dest) {
+  const std::string_view rest = at_.rest;
+  const std::size_t size = kCopy.size() + name.size() + 1 + dest.size();
+  if (size > limits_.MaxLineBytes || rest.size() < size ||
+      !rest.starts_with(kCopy) ||
+      rest.substr(kCopy.size(), name.size()) != name ||
+      rest[size - dest.size() - 1] != ' ' ||
+      rest.substr(size - dest.size(), dest.size()) != dest)
+    return Advance();
+  // The line must end there, as Advance would end it.
+  std::size_t end = 0;
+  if (rest.size() > size) {
+    if (rest[size] == '\n') {
+      end = 1;
+    } else if (rest.size() > size + 1 && rest[size] == '\r' &&
+               rest[size + 1] == '\n') {
+      end = 2;
+    } else {
+      return Advance();
+    }
+  }
+  ++at_.number;
+  at_.line = rest.substr(0, size);
+  at_.rest.remove_prefix(size + end);
 }
 
 TBatchRefusal Reader::Refusal(std::size_t column, TBatchExpected expected,
@@ -387,18 +423,27 @@ void Reader::Utf8(std::string_view text, const TDecoded& d, std::size_t column,
 
 std::string_view Reader::Text(std::string_view raw, std::size_t column,
                               bool argument, TBatchExpected expected,
-                              TDecoded* d, std::string* keep) {
+                              TDecoded* d) {
   if (!raw.empty() && raw.find('"') == std::string_view::npos &&
       raw.find('%') == std::string_view::npos) {
     *d = TDecoded{true, false, false};  // most words: as typed
-    if (keep == nullptr) return raw;
-    keep->assign(raw);
-    return *keep;
+    return raw;
   }
-  std::string& text = keep ? *keep : decoded_.emplace_back();
-  *d = DecodeWord(raw, argument, &text);
-  if (!d->ok || text.empty()) Refuse(column, expected);
-  return text;
+  *d = DecodeWord(raw, argument, &word_);
+  if (!d->ok || word_.empty()) Refuse(column, expected);
+  return Keep(word_);
+}
+
+std::string_view Reader::Keep(std::string_view text) {
+  constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+  if (decoded_.empty() ||
+      decoded_.back().capacity() - decoded_.back().size() < text.size()) {
+    decoded_.emplace_back().reserve(std::max(kBlockBytes, text.size()));
+  }
+  std::string& block = decoded_.back();
+  const std::size_t at = block.size();
+  block.append(text);  // within its capacity: the block does not move
+  return std::string_view(block).substr(at);
 }
 
 void Reader::ReadFolder(TJob* job) {
@@ -505,10 +550,9 @@ void Reader::ReadExaLine(TJob* job, bool first) {
   const std::size_t at = compile_prefix_.size() + 1;
   TDecoded d;
   const std::string_view source = Text(line.substr(compile_prefix_.size()), at,
-                                       true, TBatchExpected::kSource, &d,
-                                       own_ ? &owned_.emplace_back() : nullptr);
+                                       true, TBatchExpected::kSource, &d);
   Utf8(source, d, at, &job->Sources.emplace_back());
-  if (!own_) names_.push_back(source);
+  names_.push_back(source);
 }
 
 void Reader::ReadCompileLines(TJob* job) {
@@ -522,14 +566,6 @@ void Reader::ReadCompileLines(TJob* job) {
                 : TJobKind::kExa;
   }
   job->Kind = kind_;
-  {
-    // Only a hint for how the sources are kept: every line is read anyway.
-    std::string_view last =
-        at_.rest.substr(0, at_.rest.find_last_not_of("\r\n") + 1);
-    last.remove_prefix(std::min(last.size(), last.rfind('\n') + 1));
-    own_ = kind_ == TJobKind::kExa && last.starts_with(kCopy) &&
-           last.find(kExaWildcard) != std::string_view::npos;
-  }
   int k = 0;         // compile lines so far
   int interval = 0;  // known from the first pause
   bool paused = false;
@@ -562,7 +598,6 @@ void Reader::ReadCompileLines(TJob* job) {
   }
   if (pause_due()) Refuse(1, TBatchExpected::kPause, std::to_string(interval));
   job->StopEvery = interval;
-  if (own_) names_.assign(owned_.begin(), owned_.end());
 }
 
 std::size_t Reader::MethodCount(TMethod m) const {
@@ -590,7 +625,8 @@ std::string_view Reader::NameOf(TMethod m, std::size_t i,
     return i == 0 ? kOutPattern : names_[MissedNames()[i - 1]];
   }
   if (m == TMethod::kMade) {
-    *scratch = ExaNameOf(names_[i]);
+    scratch->assign(ExaStemOf(names_[i]));
+    scratch->append(kExaExtension);
   } else {
     scratch->assign(folders_[i]);
     scratch->append(kExaWildcard);
@@ -638,19 +674,18 @@ TBlock Reader::MatchBlock(TMethod m) {
     return block;
   };
   if (m == TMethod::kAll && kind_ == TJobKind::kExa && !folders_known_) {
-    folders_ = own_ ? UniqueDirectories(owned_)
-                    : UniqueDirectories(std::vector<std::string>(names_.begin(),
-                                                                 names_.end()));
+    folders_ = UniqueDirectories(names_);
     folders_known_ = true;
   }
   const std::size_t count = MethodCount(m);
+  std::string_view next;  // the name of line i + 1, known before it is read
   for (std::size_t i = 0; i < count; ++i, ++block.lines) {
     // Before the lines of the names the pattern misses were written, an
     // all-files block of an out job was its pattern line alone.
     if (i == 1 && m == TMethod::kAll && kind_ == TJobKind::kOut &&
         (at_.at_end || at_.line.empty()))
       break;
-    const std::string_view name = NameOf(m, i, &scratch_);
+    const std::string_view name = i == 0 ? NameOf(m, i, &scratch_) : next;
     const std::string_view line = at_.line;
     if (at_.at_end || !line.starts_with(kCopy))
       return fail(1, TBatchExpected::kCopyLine, name);
@@ -666,7 +701,14 @@ TBlock Reader::MatchBlock(TMethod m) {
     } else if (dest != block.dest_words) {
       return fail(dest_at + 1, TBatchExpected::kSameDestination);
     }
-    Advance();
+    if (i + 1 < count) next = NameOf(m, i + 1, &scratch_);
+    // Most names need no quotes: when this one needed none, the next line
+    // is likely this one with the next name.
+    if (i + 1 < count && line[kCopy.size()] != '"') {
+      AdvanceToCopy(next, block.dest_words);
+    } else {
+      Advance();
+    }
   }
   if (!at_.at_end && !at_.line.empty())
     return fail(1, TBatchExpected::kEndOfBlock);
@@ -695,7 +737,11 @@ std::string Reader::ReadSecondBlock(const TBlock& first) {
     } else if (line.substr(dest_at) != dest_words) {
       Refuse(dest_at + 1, TBatchExpected::kSameDestination);
     }
-    Advance();
+    if (i + 1 < first.names.size()) {
+      AdvanceToCopy(first.names[i + 1], dest_words);
+    } else {
+      Advance();
+    }
   }
   if (!at_.at_end) Refuse(1, TBatchExpected::kEndOfFile);
   return dest;

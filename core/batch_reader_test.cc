@@ -572,6 +572,15 @@ TEST(BatchReaderTest, RefusesWhatDovrinNeverWritesAtItsLine) {
       {"a CR at the very end", head + "ayac a.aya\r", 3, E::kNoControlCharacter,
        11},
       {"a DEL", head + "ayac a\x7F.aya\r\n", 3, E::kNoControlCharacter, 7},
+      // Copy lines that begin as the line before them with the next name.
+      {"a tab after a copy line's text",
+       head + "ayac a.aya\r\nayac b.aya\r\n\r\ncopy a.exa D:\\\r\n"
+              "copy b.exa D:\\\t\r\n",
+       7, E::kNoControlCharacter, 15},
+      {"a CR at the very end of the second copy block",
+       head + "ayac a.aya\r\nayac b.aya\r\n\r\ncopy a.exa D:\\\r\n"
+              "copy b.exa D:\\\r\n\r\ncopy a.exa E:\\\r\ncopy b.exa E:\\\r",
+       10, E::kNoControlCharacter, 15},
       {"PAUSE in capitals", head + "ayac a\r\nPAUSE\r\n", 4, E::kNextLine},
   };
   for (const Case& c : cases) {
@@ -646,6 +655,19 @@ TEST(BatchReaderTest, LimitsOfALineAndOfTheFile) {
   EXPECT_EQ(over.refusal().Line, 3u);
   EXPECT_EQ(over.refusal().Column, 33u);
   EXPECT_EQ(over.refusal().Expected, TBatchExpected::kShorterLine);
+
+  // A copy line over the bound though the one before it is not.
+  limits.MaxLineBytes = 16;
+  const TBatchReading copy =
+      ReadJob(head +
+                  "ayac a.aya\r\nayac bb.aya\r\n\r\ncopy a.exa D:\\\r\n"
+                  "copy bb.exa D:\\\r\n\r\ncopy a.exa E:\\x\\\r\n"
+                  "copy bb.exa E:\\x\\\r\n",
+              limits);
+  ASSERT_FALSE(copy.ok());
+  EXPECT_EQ(copy.refusal().Line, 10u);
+  EXPECT_EQ(copy.refusal().Column, 17u);
+  EXPECT_EQ(copy.refusal().Expected, TBatchExpected::kShorterLine);
 
   // An endless line stops the reading at the bound; the file's bound is
   // checked before any line is read.

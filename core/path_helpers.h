@@ -40,6 +40,9 @@ int ComparePaths(std::string_view a, std::string_view b);
 // paths. O(n log n) in the number of paths.
 std::vector<std::string> UniqueDirectories(
     const std::vector<std::string>& paths);
+// The same over views of the paths.
+std::vector<std::string> UniqueDirectories(
+    const std::vector<std::string_view>& paths);
 
 // The part of `source` that its .exa name keeps: all but its last four
 // bytes, whatever they are (a source shorter than four bytes keeps all).

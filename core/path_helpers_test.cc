@@ -162,8 +162,11 @@ TEST(PathHelpersTest, UniqueDirectoriesOfLongListsFollowTheRule) {
       paths.push_back(
           Sjis(folder + name + std::to_string(random() % 20) + ".aya"));
     }
-    EXPECT_EQ(UniqueDirectories(paths), UniqueDirectoriesByTheRule(paths))
-        << label;
+    const List want = UniqueDirectoriesByTheRule(paths);
+    EXPECT_EQ(UniqueDirectories(paths), want) << label;
+    // The batch reader passes views of the paths instead.
+    const std::vector<std::string_view> views(paths.begin(), paths.end());
+    EXPECT_EQ(UniqueDirectories(views), want) << label;
   }
 }
 

@@ -23,11 +23,12 @@ namespace {
 
 // UniqueDirectories over the paths `subset` (indices into `paths`, in input
 // order), appended to `result`; each path is looked at in full.
-void AppendFolderRuns(const std::vector<std::string>& paths,
+template <class Path>
+void AppendFolderRuns(const std::vector<Path>& paths,
                       const std::vector<std::size_t>& subset,
                       std::vector<std::string>* result) {
   const std::size_t n = subset.size();
-  const auto path = [&](std::size_t i) -> const std::string& {
+  const auto path = [&](std::size_t i) -> std::string_view {
     return paths[subset[i]];
   };
   // Every fold key in one buffer: one allocation, not one per path.
@@ -112,10 +113,9 @@ void AppendFolderRuns(const std::vector<std::string>& paths,
   }
 }
 
-}  // namespace
-
-std::vector<std::string> UniqueDirectories(
-    const std::vector<std::string>& paths) {
+// The paths are strings or views of them: the batch reader has views.
+template <class Path>
+std::vector<std::string> UniqueDirectoriesOf(const std::vector<Path>& paths) {
   // A path that sorts between two paths of one folder has a fold key that
   // begins with the folder's: it lies inside the folder, or in the same
   // folder written in other letter cases. So the folders are put in the
@@ -129,7 +129,8 @@ std::vector<std::string> UniqueDirectories(
   std::vector<std::string_view> folders;
   std::vector<std::size_t> folder_of(paths.size());
   for (std::size_t i = 0; i < paths.size(); ++i) {
-    const std::string_view dir(paths[i].data(), DirectoryLength(paths[i]));
+    const std::string_view path = paths[i];
+    const std::string_view dir(path.data(), DirectoryLength(path));
     const auto [at, added] = ids.try_emplace(dir, folders.size());
     if (added) folders.push_back(dir);
     folder_of[i] = at->second;
@@ -172,6 +173,18 @@ std::vector<std::string> UniqueDirectories(
     }
   }
   return result;
+}
+
+}  // namespace
+
+std::vector<std::string> UniqueDirectories(
+    const std::vector<std::string>& paths) {
+  return UniqueDirectoriesOf(paths);
+}
+
+std::vector<std::string> UniqueDirectories(
+    const std::vector<std::string_view>& paths) {
+  return UniqueDirectoriesOf(paths);
 }
 
 }  // namespace dovrin

@@ -38,8 +38,11 @@ int ComparePaths(std::string_view a, std::string_view b) {
   return CompareFolded(a, b);
 }
 
-std::vector<std::string> UniqueDirectories(
-    const std::vector<std::string>& paths) {
+namespace {
+
+// The paths are strings or views of them: the batch reader has views.
+template <class Path>
+std::vector<std::string> UniqueDirectoriesOf(const std::vector<Path>& paths) {
   // The locale order has no byte keys to sort by: sort the paths themselves.
   // A stable sort keeps equal paths in input order, so the first of each
   // group is the one kept.
@@ -50,21 +53,34 @@ std::vector<std::string> UniqueDirectories(
                      return ComparePaths(paths[x], paths[y]) < 0;
                    });
   std::vector<std::string> result;
-  const std::string* last_path = nullptr;
-  std::string_view last_dir;
+  bool any = false;
+  std::string_view last_path, last_dir;
   for (const std::size_t i : order) {
-    const std::string& path = paths[i];
-    if (last_path != nullptr && ComparePaths(path, *last_path) == 0) continue;
+    const std::string_view path = paths[i];
+    if (any && ComparePaths(path, last_path) == 0) continue;
     const std::string_view dir(path.data(), DirectoryLength(path));
-    if (last_path != nullptr && dir == last_dir) {
-      last_path = &path;
+    if (any && dir == last_dir) {
+      last_path = path;
       continue;
     }
-    last_path = &path;
+    any = true;
+    last_path = path;
     last_dir = dir;
     result.emplace_back(dir);
   }
   return result;
+}
+
+}  // namespace
+
+std::vector<std::string> UniqueDirectories(
+    const std::vector<std::string>& paths) {
+  return UniqueDirectoriesOf(paths);
+}
+
+std::vector<std::string> UniqueDirectories(
+    const std::vector<std::string_view>& paths) {
+  return UniqueDirectoriesOf(paths);
 }
 
 }  // namespace dovrin
