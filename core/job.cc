@@ -46,6 +46,44 @@ class Converter {
     return {};
   }
 
+  // Converts the text of one entry or source, keeping its bytes until
+  // PutStaged; the job's own texts stay as given until every text has
+  // passed, so that a problem hands the job back unchanged.
+  bool Stage(const std::string& utf8, TJobField field, std::size_t item) {
+    if (problem_) return false;
+    TTextProblem problem;
+    if (ReadInto(utf8, codec_, &scratch_, &problem)) {
+      staged_.append(scratch_);
+      ends_.push_back(staged_.size());
+      return true;
+    }
+    problem.Field = field;
+    problem.Item = item;
+    problem_ = problem;
+    return false;
+  }
+
+  // Puts the k-th staged text into `text`, whose buffer holds it without
+  // growing (code page 932 never takes more bytes than UTF-8), and moves
+  // it out: one allocation a text for the whole road, not two.
+  std::string PutStaged(std::size_t k, std::string& text) {
+    const std::size_t begin = k == 0 ? 0 : ends_[k - 1];
+    text.assign(staged_, begin, ends_[k] - begin);
+    return std::move(text);
+  }
+
+  // Room for `count` texts of at most `bytes` bytes in all, so that the
+  // staged bytes are never copied as they grow.
+  void ReserveStaged(std::size_t count, std::size_t bytes) {
+    staged_.reserve(bytes);
+    ends_.reserve(count);
+  }
+
+  void DropStaged() {
+    staged_ = std::string();
+    ends_ = std::vector<std::size_t>();
+  }
+
   TCopyOption Copy(const TJobCopy& texts) {
     TCopyOption copy;
     copy.Enabled = texts.Enabled;
@@ -72,6 +110,8 @@ class Converter {
  private:
   Cp932Codec codec_;
   std::string scratch_;
+  std::string staged_;             // the staged texts, one after another
+  std::vector<std::size_t> ends_;  // where each ends in staged_
   std::optional<TTextProblem> problem_;
 };
 
@@ -88,18 +128,29 @@ TJobOutcome Finish(const Job& job, Converter& converter, Validate validate,
 TJobOutcome MakeOut(TJob& texts, Converter& c) {
   TOutJob job;
   job.CompilerDir = c.Take(texts.CompilerDir, TJobField::kCompilerDir);
-  job.Entries.reserve(texts.Entries.size());
-  for (std::size_t i = 0; i < texts.Entries.size() && !c.problem(); ++i) {
-    TOutEntry entry;
-    entry.OutputName =
-        c.Take(texts.Entries[i].OutputName, TJobField::kOutputName, i);
-    entry.SourcePath =
-        c.Take(texts.Entries[i].SourcePath, TJobField::kSource, i);
-    job.Entries.push_back(std::move(entry));
+  const std::size_t n = texts.Entries.size();
+  std::size_t bytes = 0;
+  for (const TJobEntry& e : texts.Entries)
+    bytes += e.OutputName.size() + e.SourcePath.size();
+  c.ReserveStaged(2 * n, bytes);
+  for (std::size_t i = 0; i < n; ++i) {
+    const TJobEntry& e = texts.Entries[i];
+    if (!c.Stage(e.OutputName, TJobField::kOutputName, i) ||
+        !c.Stage(e.SourcePath, TJobField::kSource, i))
+      break;
   }
   job.StopEvery = texts.StopEvery;
   job.Copy = c.Copy(texts.Copy);
   if (c.problem()) return TJobOutcome(*c.problem(), std::move(texts));
+  job.Entries.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    TJobEntry& e = texts.Entries[i];
+    TOutEntry entry;
+    entry.OutputName = c.PutStaged(2 * i, e.OutputName);
+    entry.SourcePath = c.PutStaged(2 * i + 1, e.SourcePath);
+    job.Entries.push_back(std::move(entry));
+  }
+  c.DropStaged();
   texts = TJob();  // its memory goes before the script's is taken
   return Finish(job, c, ValidateOutJob, BuildOutScript);
 }
@@ -107,9 +158,12 @@ TJobOutcome MakeOut(TJob& texts, Converter& c) {
 TJobOutcome MakeExa(TJob& texts, Converter& c) {
   TExaJob job;
   job.CompilerDir = c.Take(texts.CompilerDir, TJobField::kCompilerDir);
-  job.Sources.reserve(texts.Sources.size());
-  for (std::size_t i = 0; i < texts.Sources.size() && !c.problem(); ++i) {
-    job.Sources.push_back(c.Take(texts.Sources[i], TJobField::kSource, i));
+  const std::size_t n = texts.Sources.size();
+  std::size_t bytes = 0;
+  for (const std::string& source : texts.Sources) bytes += source.size();
+  c.ReserveStaged(n, bytes);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!c.Stage(texts.Sources[i], TJobField::kSource, i)) break;
   }
   job.Encrypt = texts.Encrypt;
   if (CountsPassphrase(texts)) {
@@ -118,6 +172,11 @@ TJobOutcome MakeExa(TJob& texts, Converter& c) {
   job.StopEvery = texts.StopEvery;
   job.Copy = c.Copy(texts.Copy);
   if (c.problem()) return TJobOutcome(*c.problem(), std::move(texts));
+  job.Sources.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    job.Sources.push_back(c.PutStaged(i, texts.Sources[i]));
+  }
+  c.DropStaged();
   texts = TJob();  // its memory goes before the script's is taken
   return Finish(job, c, ValidateExaJob, BuildExaScript);
 }

@@ -49,14 +49,6 @@ std::size_t NameCharacterAt(std::string_view s) {
              : 0;
 }
 
-// "copy " + BatchWord(name) + " " + dest: a file this script makes, by
-// its name.
-template <class Script>
-void AppendMadeCopyLine(std::string_view name, std::string_view dest,
-                        Script* script) {
-  script->AppendLine("copy ", TWordPiece::Word(name), " ", dest);
-}
-
 }  // namespace
 
 // Whether COPY takes the file `name`, in the compiler's folder, for
@@ -88,30 +80,39 @@ bool OutPatternTakes(std::string_view name) {
 }
 
 TBatchScript BuildOutScript(const TOutJob& job) {
+  // Each text is looked at once: its shape serves its compile line and its
+  // copy lines, in both the sizing and the writing pass, and refuses an
+  // uncarriable text before anything is built.
+  const std::size_t n = job.Entries.size();
+  std::vector<TWordShape> names(n), sources(n);
   bool exclamation = false;
-  for (const TOutEntry& e : job.Entries) {
-    exclamation = exclamation || HoldsExclamationMark(e.OutputName) ||
-                  HoldsExclamationMark(e.SourcePath);
+  for (std::size_t i = 0; i < n; ++i) {
+    names[i] = WordShapeOf(job.Entries[i].OutputName);
+    sources[i] = WordShapeOf(job.Entries[i].SourcePath);
+    if (!names[i].carriable || !sources[i].carriable) throw EUncarriableText();
+    exclamation = exclamation || names[i].exclamation || sources[i].exclamation;
   }
-  // Every text goes in as a word, which refuses an uncarriable one; the
-  // script then goes nowhere.
   return BuildFramedScript(
       job.CompilerDir, job.Copy, exclamation,
       [&](auto* script) {
-        int k = 0;
-        for (const TOutEntry& e : job.Entries) {
-          script->AppendLine("ayac -o", TWordPiece::Argument(e.OutputName), " ",
-                             TWordPiece::Argument(e.SourcePath));
-          if (PauseFollows(++k, job.StopEvery)) script->AppendLine(PauseLine());
+        for (std::size_t i = 0; i < n; ++i) {
+          const TOutEntry& e = job.Entries[i];
+          script->AppendLine("ayac -o",
+                             TWordPiece::Argument(e.OutputName, names[i]), " ",
+                             TWordPiece::Argument(e.SourcePath, sources[i]));
+          if (PauseFollows(static_cast<int>(i + 1), job.StopEvery))
+            script->AppendLine(PauseLine());
         }
       },
       [&](auto* script, std::string_view dest) {
         // The pattern as ever, then by name what it would miss.
         if (job.Copy.AllFiles)
           script->AppendLine("copy ", kOutPattern, " ", dest);
-        for (const TOutEntry& e : job.Entries) {
-          if (!job.Copy.AllFiles || !OutPatternTakes(e.OutputName))
-            AppendMadeCopyLine(e.OutputName, dest, script);
+        for (std::size_t i = 0; i < n; ++i) {
+          const std::string& name = job.Entries[i].OutputName;
+          if (!job.Copy.AllFiles || !OutPatternTakes(name))
+            script->AppendLine("copy ", TWordPiece::Word(name, names[i]), " ",
+                               dest);
         }
       });
 }
