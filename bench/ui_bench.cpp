@@ -55,15 +55,22 @@ QString BenchDir() {
   return dir;
 }
 
+// A new window, shown with the page "綾織 0.97" in front: its first showing
+// is no part of what is measured.
+std::unique_ptr<dovrin::TForm1> ShownExaPage() {
+  auto form = std::make_unique<dovrin::TForm1>();
+  form->show();
+  form->PC->setCurrentIndex(1);
+  QApplication::processEvents();
+  return form;
+}
+
 void BM_AppendOnePick(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const QStringList paths = SourcePaths(n);
   for (auto _ : state) {
     state.PauseTiming();
-    auto form = std::make_unique<dovrin::TForm1>();
-    form->show();
-    form->PC->setCurrentIndex(1);
-    QApplication::processEvents();
+    auto form = ShownExaPage();
     state.ResumeTiming();
 
     form->AppendExaSources(paths);
@@ -110,10 +117,7 @@ void BM_DropFolder(benchmark::State& state) {
   const QString tree = SourceTree(n);
   for (auto _ : state) {
     state.PauseTiming();
-    auto form = std::make_unique<dovrin::TForm1>();
-    form->show();
-    form->PC->setCurrentIndex(1);
-    QApplication::processEvents();
+    auto form = ShownExaPage();
     state.ResumeTiming();
 
     const std::optional<QStringList> sources =
@@ -190,10 +194,7 @@ void BM_OpenExaWindow(benchmark::State& state) {
     state.PauseTiming();
     // The page in front already, as for the appending above: the first
     // showing of a page's controls is no part of reading.
-    auto form = std::make_unique<dovrin::TForm1>();
-    form->show();
-    form->PC->setCurrentIndex(1);
-    QApplication::processEvents();
+    auto form = ShownExaPage();
     state.ResumeTiming();
 
     form->OpenBatchFile(path);
