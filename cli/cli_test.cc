@@ -590,6 +590,13 @@ TEST_F(DovrinBatch, SpeaksJapaneseUnderAJapaneseLocale) {
   EXPECT_EQ(system.err.find("モード") != std::string::npos,
             cli::SystemLanguage() == TLanguage::kJapanese)
       << system.err;
+#ifdef _WIN32
+  // A Windows whose ANSI code page is 932 is a Japanese one (the Wine runs'
+  // ja_JP locale): its UI language, and so dovrin-batch, is Japanese.
+  if (GetACP() == 932) {
+    EXPECT_EQ(cli::SystemLanguage(), TLanguage::kJapanese);
+  }
+#endif
   fs::current_path(here);
 }
 
