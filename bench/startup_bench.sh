@@ -19,20 +19,13 @@ set -euo pipefail
 # Starts PROGRAM, waits (at most 20 s) until a window named TITLE is shown,
 # prints the milliseconds that took and the process's VmRSS in kB, and ends
 # the process.
+source "$(dirname "$0")/startup_compare.sh"
 once() {
   local program=$1 title=$2 start pid now rss
   start=$(date +%s%N)
   "$program" >/dev/null 2>&1 &
   pid=$!
-  local deadline=$((SECONDS + 20))
-  until xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1; do
-    if [ "$SECONDS" -ge "$deadline" ] || ! kill -0 "$pid" 2>/dev/null; then
-      kill "$pid" 2>/dev/null || true
-      echo "no window named $title from $program" >&2
-      return 1
-    fi
-    sleep 0.005
-  done
+  wait_shown "$program" "$title" "$pid" 20 0.005 || return 1
   now=$(date +%s%N)
   # Memory once the window stands, after its first paint.
   sleep "${SETTLE:-0.3}"
@@ -65,5 +58,4 @@ start_xvfb || exit 1
 trap 'kill $XVFB_PID 2>/dev/null || true; wait $XVFB_PID 2>/dev/null || true' EXIT
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
-source bench/startup_compare.sh
 compare_startups "$runs" "start-up to the shown window" "resident memory once shown"

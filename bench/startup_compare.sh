@@ -1,5 +1,6 @@
 # shellcheck shell=bash
-# Sourced by the start-up benchmarks (startup_bench.sh for the Linux build,
+# Sourced by the start-up benchmarks (startup_bench.sh and
+# startup_instructions.sh for the Linux build,
 # windows_startup_bench.sh for the Windows build under Wine).
 #
 # compare_startups RUNS TIME-TEXT MEMORY-TEXT
@@ -9,6 +10,21 @@
 #   MEMORY-TEXT naming what was measured. The goals are the ratios measured
 #   before the command-line tool's speed work, which shares the text
 #   conversion with the window.
+# wait_shown PROGRAM TITLE PID SECONDS POLL
+#   waits until a window named TITLE is shown, polling every POLL seconds;
+#   fails, ending PID, when SECONDS pass or PID (PROGRAM) ends first.
+wait_shown() {
+  local program=$1 title=$2 pid=$3 deadline=$((SECONDS + $4)) poll=$5
+  until xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1; do
+    if [ "$SECONDS" -ge "$deadline" ] || ! kill -0 "$pid" 2>/dev/null; then
+      kill "$pid" 2>/dev/null || true
+      echo "no window named $title from $program" >&2
+      return 1
+    fi
+    sleep "$poll"
+  done
+}
+
 compare_startups() {
   local runs=$1 time_text=$2 memory_text=$3 ms kb
   local dovrin_name=${dovrin##*/}

@@ -23,6 +23,7 @@ done
 out=${KEEP:-$(mktemp -d)}
 mkdir -p "$out"
 source tests/e2e/xvfb.sh
+source bench/startup_compare.sh
 start_xvfb || exit 1
 trap 'kill $XVFB_PID 2>/dev/null || true; wait $XVFB_PID 2>/dev/null || true; [ -n "${KEEP:-}" ] || rm -rf "$out"' EXIT
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
@@ -34,15 +35,7 @@ count() {
   valgrind --tool=callgrind --callgrind-out-file="$out/$name.%p" \
     --log-file="$out/$name.log" "$program" >/dev/null 2>&1 &
   pid=$!
-  local deadline=$((SECONDS + 120))
-  until xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1; do
-    if [ "$SECONDS" -ge "$deadline" ] || ! kill -0 "$pid" 2>/dev/null; then
-      kill "$pid" 2>/dev/null || true
-      echo "no window named $title from $program" >&2
-      return 1
-    fi
-    sleep 0.05
-  done
+  wait_shown "$program" "$title" "$pid" 120 0.05 || return 1
   sleep "${SETTLE:-3}"
   kill -TERM "$pid"
   wait "$pid" 2>/dev/null || true

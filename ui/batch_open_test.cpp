@@ -78,29 +78,12 @@ QStringList State(const TForm1& form, const QWidget* under = nullptr) {
 
 // A drag of `paths` from a file manager over `target`, and the drop.
 bool Drop(QWidget* target, const QStringList& paths) {
-  QMimeData data;
   QList<QUrl> urls;
-  QStringList text;
-  for (const QString& path : paths) {
-    urls << QUrl::fromLocalFile(path);
-    text << urls.back().toString();
-  }
-  data.setUrls(urls);
-  data.setText(text.join('\n'));  // file managers also give them as text
-  const QPoint at = target->rect().center();
-  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton,
-                        Qt::NoModifier);
-  QApplication::sendEvent(target, &enter);
-  if (!enter.isAccepted()) return false;
-  QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton,
-                      Qt::NoModifier);
-  QApplication::sendEvent(target, &move);
-  QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton,
-                  Qt::NoModifier);
-  QApplication::sendEvent(target, &drop);
+  for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
+  const bool taken = ui_test::DragAndDrop(target, *ui_test::UrlData(urls));
   // What the drop opens, it opens once the drop is over.
   QCoreApplication::processEvents();
-  return drop.isAccepted();
+  return taken;
 }
 
 enum class Way { kDrop, kArgument, kCtrlO };
@@ -119,19 +102,8 @@ const char* WayName(Way way) {
 
 void PrintTo(Way way, std::ostream* os) { *os << WayName(way); }
 
-class BatchOpenTest : public ui_test::FolderTest {
+class BatchOpenTest : public ui_test::ActiveWindowTest {
  protected:
-  void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(FolderTest::SetUp());
-    form_ = std::make_unique<TForm1>();
-    form_->show();
-    form_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
-    out_ = ui_test::OutPage(*form_);
-    exa_ = ui_test::ExaPage(*form_);
-    ASSERT_FALSE(HasFailure()) << "a control is missing";
-  }
-
   QString Write(const QString& name, const std::string& bytes) const {
     const QString path = QDir::toNativeSeparators(Path(name));
     QFile file(path);
@@ -189,10 +161,6 @@ class BatchOpenTest : public ui_test::FolderTest {
     Click(exa_.keychk);
     out_.Show();
   }
-
-  std::unique_ptr<TForm1> form_;
-  ui_test::OutPage out_;
-  ui_test::ExaPage exa_;
 };
 
 // --- Every form of file opens, by every way, and is made again ------------

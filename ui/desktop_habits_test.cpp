@@ -29,23 +29,14 @@ namespace {
 using ui_test::ChooseFile;
 using ui_test::ChooseFiles;
 using ui_test::ClickRow;
+using ui_test::DragAndDrop;
 using ui_test::ModalScript;
 using ui_test::Rows;
+using ui_test::UrlData;
 using ui_test::WarningSeen;
 
-class HabitsTest : public ui_test::FolderTest {
+class HabitsTest : public ui_test::ActiveWindowTest {
  protected:
-  void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(FolderTest::SetUp());
-    form_ = std::make_unique<TForm1>();
-    form_->show();
-    form_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
-    out_ = ui_test::OutPage(*form_);
-    exa_ = ui_test::ExaPage(*form_);
-    ASSERT_FALSE(HasFailure()) << "a control is missing";
-  }
-
   // A file of `bytes` bytes in the test's folder; its path as given.
   QString MakeFile(const QString& name, int bytes = 0) const {
     const QString path = dir_.filePath(name);
@@ -59,10 +50,6 @@ class HabitsTest : public ui_test::FolderTest {
   QString Native(const QString& name) const {
     return DialogPath(dir_.filePath(name));
   }
-
-  std::unique_ptr<TForm1> form_;
-  ui_test::OutPage out_;
-  ui_test::ExaPage exa_;
 };
 
 // --- Enter on a button.
@@ -255,32 +242,6 @@ TEST_F(HabitsTest, NothingOfAFileDialogStaysAfterEnterOnATypedPath) {
 
 // --- Files dropped from a file manager.
 
-// Drags `data` over `target` and drops it, as a file manager does; whether
-// the drop was taken.
-bool DragAndDrop(QWidget* target, const QMimeData& data,
-                 Qt::DropAction action = Qt::CopyAction) {
-  const QPointF at(target->rect().center());
-  QDragEnterEvent enter(at.toPoint(), Qt::CopyAction | Qt::MoveAction, &data,
-                        Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(target, &enter);
-  if (!enter.isAccepted()) return false;
-  QDragMoveEvent move(at.toPoint(), Qt::CopyAction | Qt::MoveAction, &data,
-                      Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(target, &move);
-  QDropEvent drop(at, action, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(target, &drop);
-  return drop.isAccepted();
-}
-
-std::unique_ptr<QMimeData> Urls(const QList<QUrl>& urls) {
-  auto data = std::make_unique<QMimeData>();
-  data->setUrls(urls);  // file managers also give the paths as text
-  QStringList text;
-  for (const QUrl& url : urls) text << url.toString();
-  data->setText(text.join('\n'));
-  return data;
-}
-
 TEST_F(HabitsTest, FilesDroppedOnTheExaListAreAppendedAsAPickAppendsThem) {
   MakeFile("b.aya");
   MakeFile("a.綾織");
@@ -294,12 +255,12 @@ TEST_F(HabitsTest, FilesDroppedOnTheExaListAreAppendedAsAPickAppendsThem) {
   const QStringList picked = Rows(exa_.CL97);
   ClickRow(exa_.CL97, 1);
 
-  const auto data = Urls({QUrl::fromLocalFile(dir_.filePath("b.aya")),
-                          QUrl::fromLocalFile(dir_.filePath("folder.aya")),
-                          QUrl(QStringLiteral("https://example.com/x.aya")),
-                          QUrl::fromLocalFile(dir_.filePath("a.綾織")),
-                          QUrl::fromLocalFile(dir_.filePath("missing.aya")),
-                          QUrl::fromLocalFile(dir_.filePath("c.txt"))});
+  const auto data = UrlData({QUrl::fromLocalFile(dir_.filePath("b.aya")),
+                             QUrl::fromLocalFile(dir_.filePath("folder.aya")),
+                             QUrl(QStringLiteral("https://example.com/x.aya")),
+                             QUrl::fromLocalFile(dir_.filePath("a.綾織")),
+                             QUrl::fromLocalFile(dir_.filePath("missing.aya")),
+                             QUrl::fromLocalFile(dir_.filePath("c.txt"))});
   EXPECT_TRUE(DragAndDrop(exa_.CL97->viewport(), *data));
   // The dialog may hand back a pick of several files in its own list order;
   // a drop keeps the drop order. Each path reads as the pick wrote it.
@@ -319,8 +280,9 @@ TEST_F(HabitsTest, FilesDroppedOnTheExaListAreAppendedAsAPickAppendsThem) {
 
 TEST_F(HabitsTest, ADropOfOnlyFoldersOrRemoteItemsChangesNothing) {
   QDir(dir_.path()).mkdir("sub");
-  const auto data = Urls({QUrl::fromLocalFile(dir_.filePath("sub")),
-                          QUrl(QStringLiteral("https://example.com/a.aya"))});
+  const auto data =
+      UrlData({QUrl::fromLocalFile(dir_.filePath("sub")),
+               QUrl(QStringLiteral("https://example.com/a.aya"))});
   EXPECT_FALSE(DragAndDrop(exa_.CL97->viewport(), *data));
   EXPECT_EQ(exa_.CL97->count(), 0);
   EXPECT_TRUE(form_->ExaSources().isEmpty());
@@ -339,9 +301,9 @@ TEST_F(HabitsTest, AFileDroppedOnTheSourceFieldBecomesTheSelectedSource) {
   script.Then(ChooseFile(dir_.filePath("picked.aya")));
   form_->hirakuClick();
   ClickRow(out_.OL, 1);
-  const auto data = Urls({QUrl::fromLocalFile(dir_.filePath("sub")),
-                          QUrl::fromLocalFile(dir_.filePath("dropped.aya")),
-                          QUrl::fromLocalFile(dir_.filePath("picked.aya"))});
+  const auto data = UrlData({QUrl::fromLocalFile(dir_.filePath("sub")),
+                             QUrl::fromLocalFile(dir_.filePath("dropped.aya")),
+                             QUrl::fromLocalFile(dir_.filePath("picked.aya"))});
   EXPECT_TRUE(DragAndDrop(out_.CL, *data));
   EXPECT_EQ(out_.CL->text(), Native("dropped.aya"));
   ASSERT_EQ(form_->OutTable().size(), 2u);
@@ -356,7 +318,7 @@ TEST_F(HabitsTest, AFileDroppedOnTheSourceFieldWithNoEntrySelectedDoesNothing) {
   MakeFile("a.aya");
   QTest::mouseClick(out_.add, Qt::LeftButton);
   out_.CL->setText(QStringLiteral("typed"));
-  const auto data = Urls({QUrl::fromLocalFile(dir_.filePath("a.aya"))});
+  const auto data = UrlData({QUrl::fromLocalFile(dir_.filePath("a.aya"))});
   EXPECT_FALSE(DragAndDrop(out_.CL, *data));
   EXPECT_EQ(out_.CL->text(), "typed");
   EXPECT_TRUE(form_->OutTable()[0].SourcePath.isEmpty());
@@ -369,7 +331,7 @@ TEST_F(HabitsTest, ADropWithALinuxNameHoldingABackslashIsRefused) {
   const QString bad = MakeFile("x\\y.aya");
   QTest::mouseClick(out_.add, Qt::LeftButton);
   ClickRow(out_.OL, 0);
-  const auto data = Urls(
+  const auto data = UrlData(
       {QUrl::fromLocalFile(dir_.filePath("a.aya")), QUrl::fromLocalFile(bad)});
   for (QWidget* target :
        {exa_.CL97->viewport(), static_cast<QWidget*>(out_.CL)}) {
@@ -415,7 +377,7 @@ TEST_F(HabitsTest, ADropProposingAMoveIsTakenAsACopyOrALink) {
   MakeFile("a.aya");
   QTest::mouseClick(out_.add, Qt::LeftButton);
   ClickRow(out_.OL, 0);
-  const auto data = Urls({QUrl::fromLocalFile(dir_.filePath("a.aya"))});
+  const auto data = UrlData({QUrl::fromLocalFile(dir_.filePath("a.aya"))});
   struct Case {
     const char* offered;
     Qt::DropActions possible;

@@ -40,20 +40,7 @@ using ui_test::WarningSeen;
 // Drags `urls` over `target` and drops them, as a file manager does;
 // whether the drop was taken.
 bool DropUrls(QWidget* target, const QList<QUrl>& urls) {
-  QMimeData data;
-  data.setUrls(urls);
-  const QPoint at = target->rect().center();
-  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton,
-                        Qt::NoModifier);
-  QApplication::sendEvent(target, &enter);
-  if (!enter.isAccepted()) return false;
-  QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton,
-                      Qt::NoModifier);
-  QApplication::sendEvent(target, &move);
-  QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton,
-                  Qt::NoModifier);
-  QApplication::sendEvent(target, &drop);
-  return drop.isAccepted();
+  return ui_test::DragAndDrop(target, *ui_test::UrlData(urls));
 }
 
 // What a progress dialog showed; with `cancel`, the user cancels it as soon

@@ -24,6 +24,9 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -33,12 +36,14 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -487,6 +492,49 @@ class FolderTest : public ::testing::Test {
 
   QTemporaryDir dir_;
 };
+
+// A WindowTest whose window is active, with an empty folder of its own.
+class ActiveWindowTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    ASSERT_NO_FATAL_FAILURE(WindowTest::SetUp());
+    form_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  }
+  QString Path(const QString& name) const { return dir_.filePath(name); }
+
+  QTemporaryDir dir_;
+};
+
+// --- Files dropped from a file manager.
+
+// What a file manager's drag of `urls` carries: the URLs, and their text.
+inline std::unique_ptr<QMimeData> UrlData(const QList<QUrl>& urls) {
+  auto data = std::make_unique<QMimeData>();
+  data->setUrls(urls);
+  QStringList text;
+  for (const QUrl& url : urls) text << url.toString();
+  data->setText(text.join('\n'));
+  return data;
+}
+
+// Drags `data` over `target`, offering a copy or a move, and drops it,
+// offering `action`; whether the drop was taken.
+inline bool DragAndDrop(QWidget* target, const QMimeData& data,
+                        Qt::DropAction action = Qt::CopyAction) {
+  const QPointF at(target->rect().center());
+  QDragEnterEvent enter(at.toPoint(), Qt::CopyAction | Qt::MoveAction, &data,
+                        Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &enter);
+  if (!enter.isAccepted()) return false;
+  QDragMoveEvent move(at.toPoint(), Qt::CopyAction | Qt::MoveAction, &data,
+                      Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &move);
+  QDropEvent drop(at, action, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &drop);
+  return drop.isAccepted();
+}
 
 }  // namespace dovrin::ui_test
 
