@@ -12,7 +12,8 @@
 namespace dovrin {
 namespace {
 
-// ReadBatchText into `out`, or false with `problem` filled.
+// ReadBatchText appended to `out`, or false with `problem` filled and
+// `out` as it was.
 bool ReadInto(std::string_view utf8, Cp932Codec& codec, std::string* out,
               TTextProblem* problem) {
   // The bytes a batch line cannot carry are all below 0x80, where UTF-8 and
@@ -23,7 +24,7 @@ bool ReadInto(std::string_view utf8, Cp932Codec& codec, std::string* out,
     problem->Offset = bad;
     return false;
   }
-  if (!codec.FromUtf8(utf8, out, &problem->Conversion)) {
+  if (!codec.AppendFromUtf8(utf8, out, &problem->Conversion)) {
     problem->Offset = problem->Conversion.offset;
     return false;
   }
@@ -37,9 +38,8 @@ class Converter {
                    std::size_t item = 0) {
     if (problem_) return {};
     TTextProblem problem;
-    if (ReadInto(utf8, codec_, &scratch_, &problem)) {
-      return scratch_;  // a copy of its own size: a job may hold many
-    }
+    std::string text;
+    if (ReadInto(utf8, codec_, &text, &problem)) return text;
     problem.Field = field;
     problem.Item = item;
     problem_ = problem;
@@ -52,8 +52,7 @@ class Converter {
   bool Stage(const std::string& utf8, TJobField field, std::size_t item) {
     if (problem_) return false;
     TTextProblem problem;
-    if (ReadInto(utf8, codec_, &scratch_, &problem)) {
-      staged_.append(scratch_);
+    if (ReadInto(utf8, codec_, &staged_, &problem)) {
       ends_.push_back(staged_.size());
       return true;
     }
@@ -109,7 +108,6 @@ class Converter {
 
  private:
   Cp932Codec codec_;
-  std::string scratch_;
   std::string staged_;             // the staged texts, one after another
   std::vector<std::size_t> ends_;  // where each ends in staged_
   std::optional<TTextProblem> problem_;

@@ -5,8 +5,10 @@
 
 #include "text/cp932.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -127,27 +129,72 @@ bool Refuse(std::string_view utf8, std::size_t at, std::size_t len,
 
 }  // namespace
 
+namespace {
+
+// Copies the run of ASCII bytes that `*p` begins, up to `end`, to `*w`,
+// moving both on: eight bytes at a time while they last, as most path
+// texts are mostly ASCII. `*w` has room for every byte up to `end`.
+inline void CopyAsciiRun(const char** p, const char* end, char** w) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080;
+  const char* q = *p;
+  char* o = *w;
+  for (std::uint64_t word; end - q >= 8; q += 8, o += 8) {
+    std::memcpy(&word, q, 8);
+    if ((word & kHighBits) != 0) break;
+    std::memcpy(o, &word, 8);
+  }
+  while (q != end && static_cast<unsigned char>(*q) < 0x80) *o++ = *q++;
+  *p = q;
+  *w = o;
+}
+
+// The character of the well-formed three-byte UTF-8 sequence at `p`, of
+// which `size` bytes are left, or 0 when it is not one: kana and kanji,
+// most of what a Japanese text holds, read without the general decoder.
+inline char32_t ThreeByteChar(const char* p, std::size_t size) {
+  if (size < 3) return 0;
+  const auto b = [p](std::size_t i) {
+    return char32_t{static_cast<unsigned char>(p[i])};
+  };
+  const char32_t b0 = b(0), b1 = b(1), b2 = b(2);
+  if ((b0 & 0xF0) != 0xE0 || (b1 & 0xC0) != 0x80 || (b2 & 0xC0) != 0x80)
+    return 0;
+  const char32_t c = (b0 & 0x0F) << 12 | (b1 & 0x3F) << 6 | (b2 & 0x3F);
+  const bool surrogate = c >= 0xD800 && c <= 0xDFFF;
+  return c >= 0x800 && !surrogate ? c : 0;
+}
+
+}  // namespace
+
 bool Cp932Codec::FromUtf8(std::string_view utf8, std::string* out,
                           ConversionError* error) {
+  out->clear();
+  return AppendFromUtf8(utf8, out, error);
+}
+
+bool Cp932Codec::AppendFromUtf8(std::string_view utf8, std::string* out,
+                                ConversionError* error) {
   Rep& rep = *rep_;
   const bool ascii_same = !utf8.empty() && rep.AsciiSame();
+  const std::size_t kept = out->size();
   // CP932 never needs more bytes than UTF-8 for the same text: the codes
   // are written in place, and the text cut to their size.
-  out->resize(utf8.size());
-  char* const begin = out->data();
+  out->resize(kept + utf8.size());
+  char* const begin = out->data() + kept;
   char* w = begin;
   const char* p = utf8.data();
   const char* const end = p + utf8.size();
   while (p != end) {
-    if (ascii_same && static_cast<unsigned char>(*p) < 0x80) {
-      *w++ = *p++;
-      continue;
+    if (ascii_same) {
+      CopyAsciiRun(&p, end, &w);
+      if (p == end) break;
     }
-    char32_t c;
-    const std::size_t len =
-        Utf8Decode(p, static_cast<std::size_t>(end - p), &c);
+    const auto left = static_cast<std::size_t>(end - p);
+    char32_t c = ThreeByteChar(p, left);
+    const std::size_t len = c != 0 ? 3 : Utf8Decode(p, left, &c);
     const Code code = len == 0 ? kNoCode : rep.CodeOf(c);
     if (code == kNoCode) {
+      out->resize(kept);
       return Refuse(utf8, static_cast<std::size_t>(p - utf8.data()), len,
                     error);
     }
@@ -155,28 +202,37 @@ bool Cp932Codec::FromUtf8(std::string_view utf8, std::string* out,
     *w++ = static_cast<char>(code & 0xFF);
     p += len;
   }
-  out->resize(static_cast<std::size_t>(w - begin));
+  out->resize(kept + static_cast<std::size_t>(w - begin));
   return true;
 }
 
 bool Cp932Codec::ToUtf8(std::string_view cp932, std::string* out,
                         ConversionError* error) {
+  out->clear();
+  return AppendToUtf8(cp932, out, error);
+}
+
+bool Cp932Codec::AppendToUtf8(std::string_view cp932, std::string* out,
+                              ConversionError* error) {
   Rep& rep = *rep_;
   const bool ascii_same = !cp932.empty() && rep.AsciiSame();
-  // A code of one or two bytes is one character, of at most four bytes in
-  // UTF-8: the characters are written in place, and the text cut to their
-  // size.
-  out->resize(4 * cp932.size());
-  char* const begin = out->data();
-  char* w = begin;
-  const auto b = [cp932](std::size_t i) {
-    return static_cast<unsigned char>(cp932[i]);
+  const std::size_t kept = out->size();
+  // Room for the text as it is; a character that is not ASCII grows it
+  // when the four bytes it may take are not free.
+  out->resize(kept + cp932.size());
+  std::size_t w = kept;
+  const char* const data = cp932.data();
+  const auto b = [data](std::size_t i) {
+    return static_cast<unsigned char>(data[i]);
   };
   for (std::size_t i = 0; i < cp932.size();) {
-    if (b(i) < 0x80 && ascii_same) {
-      *w++ = cp932[i];
-      ++i;
-      continue;
+    if (ascii_same) {
+      const char* p = data + i;
+      char* o = out->data() + w;
+      CopyAsciiRun(&p, data + cp932.size(), &o);
+      i = static_cast<std::size_t>(p - data);
+      w = static_cast<std::size_t>(o - out->data());
+      if (i == cp932.size()) break;
     }
     // A lead byte and the byte after it are one code, whatever that byte.
     const bool pair = IsLeadByte(b(i)) && i + 1 < cp932.size();
@@ -185,6 +241,7 @@ bool Cp932Codec::ToUtf8(std::string_view cp932, std::string* out,
     if (c == kNoCharacter) {
       // UTF-8 holds every character, so any failure is a code that code
       // page 932 does not hold, or one that reads as no single character.
+      out->resize(kept);
       if (error != nullptr) {
         error->offset = i;
         error->invalid_input = true;
@@ -192,10 +249,13 @@ bool Cp932Codec::ToUtf8(std::string_view cp932, std::string* out,
       }
       return false;
     }
-    w = PutUtf8(c, w);
     i += pair ? 2 : 1;
+    // Room for this character and, byte for byte, for the rest.
+    const std::size_t need = w + 4 + (cp932.size() - i);
+    if (need > out->size()) out->resize(std::max(need, 2 * out->size()));
+    w = static_cast<std::size_t>(PutUtf8(c, out->data() + w) - out->data());
   }
-  out->resize(static_cast<std::size_t>(w - begin));
+  out->resize(w);
   return true;
 }
 

@@ -45,6 +45,13 @@ class Cp932Codec {
   bool ToUtf8(std::string_view cp932, std::string* out,
               ConversionError* error = nullptr);
 
+  // As above, but appending to what `out` holds, which a failure leaves
+  // as it was: many texts can go into one buffer.
+  bool AppendFromUtf8(std::string_view utf8, std::string* out,
+                      ConversionError* error = nullptr);
+  bool AppendToUtf8(std::string_view cp932, std::string* out,
+                    ConversionError* error = nullptr);
+
  private:
   struct Rep;
   std::unique_ptr<Rep> rep_;

@@ -33,6 +33,13 @@ TEST_P(Cp932RoundTrip, ConvertsBothWays) {
   std::string back;
   ASSERT_TRUE(codec.ToUtf8(c.cp932, &back));
   EXPECT_EQ(back, c.utf8);
+  // Appended, the text follows what the buffer held.
+  std::string appended = "\x88\xbb;";
+  ASSERT_TRUE(codec.AppendFromUtf8(c.utf8, &appended));
+  EXPECT_EQ(appended, "\x88\xbb;" + c.cp932);
+  std::string appended_back = "綾;";
+  ASSERT_TRUE(codec.AppendToUtf8(c.cp932, &appended_back));
+  EXPECT_EQ(appended_back, "綾;" + c.utf8);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -49,7 +56,28 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundTripCase{"IbmExtension", "髙", "\xfb\xfc"},
                       RoundTripCase{"FullwidthTilde", "～", "\x81\x60"},
                       RoundTripCase{"NulByte", std::string("a\0b", 3),
-                                    std::string("a\0b", 3)}),
+                                    std::string("a\0b", 3)},
+                      // ASCII runs longer than eight bytes, broken off at
+                      // every place in a group of eight.
+                      RoundTripCase{"LongAsciiRuns",
+                                    "abcdefghijklmnopq綾rstuvwxyz0123456789表"
+                                    "x12345678ｱ1234567",
+                                    "abcdefghijklmnopq\x88\xbbrstuvwxyz"
+                                    "0123456789\x95\x5cx12345678\xb1"
+                                    "1234567"},
+                      // Three bytes of UTF-8 for every byte.
+                      RoundTripCase{"HalfWidthKanaOnly",
+                                    [] {
+                                      std::string s;
+                                      for (int i = 0; i < 300; ++i) s += "ｱﾝ";
+                                      return s;
+                                    }(),
+                                    [] {
+                                      std::string s;
+                                      for (int i = 0; i < 300; ++i)
+                                        s += "\xb1\xdd";
+                                      return s;
+                                    }()}),
     CaseName<RoundTripCase>);
 
 struct FailureCase {
@@ -73,6 +101,13 @@ TEST_P(Cp932FromUtf8Failure, ReportsFirstBadCharacter) {
   EXPECT_EQ(error.offset, c.offset);
   EXPECT_EQ(error.invalid_input, c.invalid_input);
   EXPECT_EQ(error.character, c.character);
+  // Appending, a failure leaves the buffer as it was.
+  Cp932Codec codec;
+  std::string kept = "kept";
+  ConversionError appended;
+  EXPECT_FALSE(codec.AppendFromUtf8(c.utf8, &kept, &appended));
+  EXPECT_EQ(kept, "kept");
+  EXPECT_EQ(appended.offset, c.offset);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -149,6 +184,12 @@ TEST_P(Cp932ToUtf8Failure, ReportsInvalidInput) {
   EXPECT_EQ(error.offset, c.offset);
   EXPECT_TRUE(error.invalid_input);
   EXPECT_EQ(error.character, "");
+  Cp932Codec codec;
+  std::string kept = "kept";
+  ConversionError appended;
+  EXPECT_FALSE(codec.AppendToUtf8(c.cp932, &kept, &appended));
+  EXPECT_EQ(kept, "kept");
+  EXPECT_EQ(appended.offset, c.offset);
 }
 
 INSTANTIATE_TEST_SUITE_P(
