@@ -12,22 +12,33 @@
 namespace dovrin {
 namespace {
 
-// ReadBatchText appended to `out`, or false with `problem` filled and
-// `out` as it was.
-bool ReadInto(std::string_view utf8, Cp932Codec& codec, std::string* out,
-              TTextProblem* problem) {
+// The batch text of `utf8` written at `out`, which has room for
+// utf8.size() bytes; returns how many bytes it wrote, or
+// Cp932Codec::kNotConverted with `problem` filled.
+std::size_t ReadAt(std::string_view utf8, Cp932Codec& codec, char* out,
+                   TTextProblem* problem) {
   // The bytes a batch line cannot carry are all below 0x80, where UTF-8 and
   // code page 932 agree, so the UTF-8 text can be scanned for them.
   const std::size_t bad = FindUncarriableByte(utf8);
   if (bad != std::string_view::npos) {
     problem->Uncarriable = true;
     problem->Offset = bad;
-    return false;
+    return Cp932Codec::kNotConverted;
   }
-  if (!codec.AppendFromUtf8(utf8, out, &problem->Conversion)) {
+  const std::size_t written = codec.FromUtf8At(utf8, out, &problem->Conversion);
+  if (written == Cp932Codec::kNotConverted) {
     problem->Offset = problem->Conversion.offset;
-    return false;
   }
+  return written;
+}
+
+// ReadBatchText into `out`, or false with `problem` filled.
+bool ReadInto(std::string_view utf8, Cp932Codec& codec, std::string* out,
+              TTextProblem* problem) {
+  out->resize(utf8.size());
+  const std::size_t written = ReadAt(utf8, codec, out->data(), problem);
+  if (written == Cp932Codec::kNotConverted) return false;
+  out->resize(written);
   return true;
 }
 
@@ -52,8 +63,11 @@ class Converter {
   bool Stage(const std::string& utf8, TJobField field, std::size_t item) {
     if (problem_) return false;
     TTextProblem problem;
-    if (ReadInto(utf8, codec_, &staged_, &problem)) {
-      ends_.push_back(staged_.size());
+    const std::size_t written =
+        ReadAt(utf8, codec_, staged_.data() + used_, &problem);
+    if (written != Cp932Codec::kNotConverted) {
+      used_ += written;
+      ends_.push_back(used_);
       return true;
     }
     problem.Field = field;
@@ -67,19 +81,21 @@ class Converter {
   // it out: one allocation a text for the whole road, not two.
   std::string PutStaged(std::size_t k, std::string& text) {
     const std::size_t begin = k == 0 ? 0 : ends_[k - 1];
-    text.assign(staged_, begin, ends_[k] - begin);
+    text.assign(staged_.data() + begin, ends_[k] - begin);
     return std::move(text);
   }
 
-  // Room for `count` texts of at most `bytes` bytes in all, so that the
-  // staged bytes are never copied as they grow.
+  // Room for `count` texts of at most `bytes` bytes of UTF-8 in all, made
+  // once, so that the staged bytes are never copied or filled again as
+  // texts come.
   void ReserveStaged(std::size_t count, std::size_t bytes) {
-    staged_.reserve(bytes);
+    staged_.resize(bytes);
     ends_.reserve(count);
   }
 
   void DropStaged() {
     staged_ = std::string();
+    used_ = 0;
     ends_ = std::vector<std::size_t>();
   }
 
@@ -109,6 +125,7 @@ class Converter {
  private:
   Cp932Codec codec_;
   std::string staged_;             // the staged texts, one after another
+  std::size_t used_ = 0;           // how much of staged_ they fill
   std::vector<std::size_t> ends_;  // where each ends in staged_
   std::optional<TTextProblem> problem_;
 };

@@ -152,15 +152,13 @@ inline void CopyAsciiRun(const char** p, const char* end, char** w) {
 // which `size` bytes are left, or 0 when it is not one: kana and kanji,
 // most of what a Japanese text holds, read without the general decoder.
 inline char32_t ThreeByteChar(const char* p, std::size_t size) {
-  if (size < 3) return 0;
-  const auto b = [p](std::size_t i) {
-    return char32_t{static_cast<unsigned char>(p[i])};
-  };
-  const char32_t b0 = b(0), b1 = b(1), b2 = b(2);
-  if ((b0 & 0xF0) != 0xE0 || (b1 & 0xC0) != 0x80 || (b2 & 0xC0) != 0x80)
-    return 0;
-  const char32_t c = (b0 & 0x0F) << 12 | (b1 & 0x3F) << 6 | (b2 & 0x3F);
-  const bool surrogate = c >= 0xD800 && c <= 0xDFFF;
+  const auto* u = reinterpret_cast<const unsigned char*>(p);
+  if (size < 3 || (u[0] & 0xF0) != 0xE0) return 0;
+  // Continuation bytes are 0x80-0xBF: with the top bit flipped, below 0x40.
+  const unsigned b1 = u[1] ^ 0x80u, b2 = u[2] ^ 0x80u;
+  if ((b1 | b2) >= 0x40) return 0;
+  const unsigned c = (u[0] & 0x0Fu) << 12 | b1 << 6 | b2;
+  const bool surrogate = c - 0xD800u < 0x800u;
   return c >= 0x800 && !surrogate ? c : 0;
 }
 
@@ -174,14 +172,18 @@ bool Cp932Codec::FromUtf8(std::string_view utf8, std::string* out,
 
 bool Cp932Codec::AppendFromUtf8(std::string_view utf8, std::string* out,
                                 ConversionError* error) {
+  const std::size_t kept = out->size();
+  out->resize(kept + utf8.size());
+  const std::size_t written = FromUtf8At(utf8, out->data() + kept, error);
+  out->resize(written == kNotConverted ? kept : kept + written);
+  return written != kNotConverted;
+}
+
+std::size_t Cp932Codec::FromUtf8At(std::string_view utf8, char* out,
+                                   ConversionError* error) {
   Rep& rep = *rep_;
   const bool ascii_same = !utf8.empty() && rep.AsciiSame();
-  const std::size_t kept = out->size();
-  // CP932 never needs more bytes than UTF-8 for the same text: the codes
-  // are written in place, and the text cut to their size.
-  out->resize(kept + utf8.size());
-  char* const begin = out->data() + kept;
-  char* w = begin;
+  char* w = out;
   const char* p = utf8.data();
   const char* const end = p + utf8.size();
   while (p != end) {
@@ -194,16 +196,14 @@ bool Cp932Codec::AppendFromUtf8(std::string_view utf8, std::string* out,
     const std::size_t len = c != 0 ? 3 : Utf8Decode(p, left, &c);
     const Code code = len == 0 ? kNoCode : rep.CodeOf(c);
     if (code == kNoCode) {
-      out->resize(kept);
-      return Refuse(utf8, static_cast<std::size_t>(p - utf8.data()), len,
-                    error);
+      Refuse(utf8, static_cast<std::size_t>(p - utf8.data()), len, error);
+      return kNotConverted;
     }
     if (code > 0xFF) *w++ = static_cast<char>(code >> 8);
     *w++ = static_cast<char>(code & 0xFF);
     p += len;
   }
-  out->resize(kept + static_cast<std::size_t>(w - begin));
-  return true;
+  return static_cast<std::size_t>(w - out);
 }
 
 bool Cp932Codec::ToUtf8(std::string_view cp932, std::string* out,

@@ -52,6 +52,13 @@ class Cp932Codec {
   bool AppendToUtf8(std::string_view cp932, std::string* out,
                     ConversionError* error = nullptr);
 
+  // Writes the code page 932 form of `utf8` at `out`, which has room for
+  // utf8.size() bytes: CP932 never takes more bytes than UTF-8 for the same
+  // text. Returns how many it wrote, or kNotConverted with `error` filled.
+  static constexpr std::size_t kNotConverted = static_cast<std::size_t>(-1);
+  std::size_t FromUtf8At(std::string_view utf8, char* out,
+                         ConversionError* error = nullptr);
+
  private:
   struct Rep;
   std::unique_ptr<Rep> rep_;
