@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -74,8 +75,23 @@ inline int RunProgram(const std::vector<std::string>& argv,
     si.hStdError = h_err;
     PROCESS_INFORMATION pi = {};
     const std::wstring program = WideFromUtf8(argv[0]);
-    if (CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE,
-                       DETACHED_PROCESS, nullptr, nullptr, &si, &pi)) {
+    // Wine, starting many processes at once, now and then fails one with
+    // ERROR_INTERNAL_ERROR before it runs at all; that start is tried again.
+    // Any other failure, or one that stays, is the test's.
+    BOOL started = FALSE;
+    for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+      if (attempt > 0) Sleep(50 * attempt);
+      started =
+          CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE,
+                         DETACHED_PROCESS, nullptr, nullptr, &si, &pi);
+      if (!started && GetLastError() != ERROR_INTERNAL_ERROR) break;
+    }
+    if (!started) {
+      std::fprintf(stderr,
+                   "RunProgram: the program did not start (error %lu)\n",
+                   GetLastError());
+    }
+    if (started) {
       WaitForSingleObject(pi.hProcess, INFINITE);
       DWORD code = 0;
       if (GetExitCodeProcess(pi.hProcess, &code))

@@ -13,8 +13,10 @@ add_subdirectory(${DOVRIN_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest
 
 set(DOVRIN_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
 set(DOVRIN_WINE_LOCALES ${CMAKE_BINARY_DIR}/locale)
+# A start that Wine fails before the program runs is tried again
+# (scripts/wine-ctest-run.sh).
 set(CMAKE_CROSSCOMPILING_EMULATOR
-    ${PROJECT_SOURCE_DIR}/scripts/wine-run.sh ${DOVRIN_WINE_PREFIX}
+    ${PROJECT_SOURCE_DIR}/scripts/wine-ctest-run.sh ${DOVRIN_WINE_PREFIX}
     ${DOVRIN_WINE_LOCALES})
 # Listing a test program's cases has to start Wine, which cannot happen
 # while building; the tests are listed when CTest runs.
