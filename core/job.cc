@@ -57,17 +57,17 @@ class Converter {
     return {};
   }
 
-  // Converts the text of one entry or source, keeping its bytes until
-  // PutStaged; the job's own texts stay as given until every text has
-  // passed, so that a problem hands the job back unchanged.
-  bool Stage(const std::string& utf8, TJobField field, std::size_t item) {
+  // Converts the text of one entry or source in place: code page 932
+  // never takes more bytes than UTF-8, so its own buffer holds the result.
+  // The bytes go through scratch_ first, so that a text that fails is left
+  // as given.
+  bool ConvertInPlace(std::string& text, TJobField field, std::size_t item) {
     if (problem_) return false;
+    if (scratch_.size() < text.size()) scratch_.resize(text.size());
     TTextProblem problem;
-    const std::size_t written =
-        ReadAt(utf8, codec_, staged_.data() + used_, &problem);
+    const std::size_t written = ReadAt(text, codec_, scratch_.data(), &problem);
     if (written != Cp932Codec::kNotConverted) {
-      used_ += written;
-      ends_.push_back(used_);
+      text.assign(scratch_.data(), written);
       return true;
     }
     problem.Field = field;
@@ -76,27 +76,13 @@ class Converter {
     return false;
   }
 
-  // Puts the k-th staged text into `text`, whose buffer holds it without
-  // growing (code page 932 never takes more bytes than UTF-8), and moves
-  // it out: one allocation a text for the whole road, not two.
-  std::string PutStaged(std::size_t k, std::string& text) {
-    const std::size_t begin = k == 0 ? 0 : ends_[k - 1];
-    text.assign(staged_.data() + begin, ends_[k] - begin);
-    return std::move(text);
-  }
-
-  // Room for `count` texts of at most `bytes` bytes of UTF-8 in all, made
-  // once, so that the staged bytes are never copied or filled again as
-  // texts come.
-  void ReserveStaged(std::size_t count, std::size_t bytes) {
-    staged_.resize(bytes);
-    ends_.reserve(count);
-  }
-
-  void DropStaged() {
-    staged_ = std::string();
-    used_ = 0;
-    ends_ = std::vector<std::size_t>();
+  // A text converted in place, as it was given: a character converts only
+  // when its code reads back as it, so the way back is exact. For a job
+  // handed back with a problem, the rare road.
+  void Restore(std::string& text) {
+    std::string utf8;
+    codec_.ToUtf8(text, &utf8);
+    text = std::move(utf8);
   }
 
   TCopyOption Copy(const TJobCopy& texts) {
@@ -124,9 +110,7 @@ class Converter {
 
  private:
   Cp932Codec codec_;
-  std::string staged_;             // the staged texts, one after another
-  std::size_t used_ = 0;           // how much of staged_ they fill
-  std::vector<std::size_t> ends_;  // where each ends in staged_
+  std::string scratch_;  // one text's bytes on their way back into it
   std::optional<TTextProblem> problem_;
 };
 
@@ -140,32 +124,34 @@ TJobOutcome Finish(const Job& job, Converter& converter, Validate validate,
   return TJobOutcome(build(job).Release());
 }
 
+// The entries and sources are converted in place, one after another; a
+// problem with any text turns those already converted back, so that the
+// job is handed back as it was given.
 TJobOutcome MakeOut(TJob& texts, Converter& c) {
   TOutJob job;
   job.CompilerDir = c.Take(texts.CompilerDir, TJobField::kCompilerDir);
   const std::size_t n = texts.Entries.size();
-  std::size_t bytes = 0;
-  for (const TJobEntry& e : texts.Entries)
-    bytes += e.OutputName.size() + e.SourcePath.size();
-  c.ReserveStaged(2 * n, bytes);
+  std::size_t names = 0, sources = 0;  // converted so far
   for (std::size_t i = 0; i < n; ++i) {
-    const TJobEntry& e = texts.Entries[i];
-    if (!c.Stage(e.OutputName, TJobField::kOutputName, i) ||
-        !c.Stage(e.SourcePath, TJobField::kSource, i))
-      break;
+    TJobEntry& e = texts.Entries[i];
+    if (!c.ConvertInPlace(e.OutputName, TJobField::kOutputName, i)) break;
+    ++names;
+    if (!c.ConvertInPlace(e.SourcePath, TJobField::kSource, i)) break;
+    ++sources;
   }
   job.StopEvery = texts.StopEvery;
   job.Copy = c.Copy(texts.Copy);
-  if (c.problem()) return TJobOutcome(*c.problem(), std::move(texts));
-  job.Entries.reserve(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    TJobEntry& e = texts.Entries[i];
-    TOutEntry entry;
-    entry.OutputName = c.PutStaged(2 * i, e.OutputName);
-    entry.SourcePath = c.PutStaged(2 * i + 1, e.SourcePath);
-    job.Entries.push_back(std::move(entry));
+  if (c.problem()) {
+    for (std::size_t i = 0; i < names; ++i) {
+      c.Restore(texts.Entries[i].OutputName);
+      if (i < sources) c.Restore(texts.Entries[i].SourcePath);
+    }
+    return TJobOutcome(*c.problem(), std::move(texts));
   }
-  c.DropStaged();
+  job.Entries.reserve(n);
+  for (TJobEntry& e : texts.Entries) {
+    job.Entries.push_back({std::move(e.OutputName), std::move(e.SourcePath)});
+  }
   texts = TJob();  // its memory goes before the script's is taken
   return Finish(job, c, ValidateOutJob, BuildOutScript);
 }
@@ -174,11 +160,10 @@ TJobOutcome MakeExa(TJob& texts, Converter& c) {
   TExaJob job;
   job.CompilerDir = c.Take(texts.CompilerDir, TJobField::kCompilerDir);
   const std::size_t n = texts.Sources.size();
-  std::size_t bytes = 0;
-  for (const std::string& source : texts.Sources) bytes += source.size();
-  c.ReserveStaged(n, bytes);
-  for (std::size_t i = 0; i < n; ++i) {
-    if (!c.Stage(texts.Sources[i], TJobField::kSource, i)) break;
+  std::size_t converted = 0;
+  while (converted < n && c.ConvertInPlace(texts.Sources[converted],
+                                           TJobField::kSource, converted)) {
+    ++converted;
   }
   job.Encrypt = texts.Encrypt;
   if (CountsPassphrase(texts)) {
@@ -186,12 +171,11 @@ TJobOutcome MakeExa(TJob& texts, Converter& c) {
   }
   job.StopEvery = texts.StopEvery;
   job.Copy = c.Copy(texts.Copy);
-  if (c.problem()) return TJobOutcome(*c.problem(), std::move(texts));
-  job.Sources.reserve(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    job.Sources.push_back(c.PutStaged(i, texts.Sources[i]));
+  if (c.problem()) {
+    for (std::size_t i = 0; i < converted; ++i) c.Restore(texts.Sources[i]);
+    return TJobOutcome(*c.problem(), std::move(texts));
   }
-  c.DropStaged();
+  job.Sources = std::move(texts.Sources);
   texts = TJob();  // its memory goes before the script's is taken
   return Finish(job, c, ValidateExaJob, BuildExaScript);
 }

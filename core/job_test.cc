@@ -71,6 +71,18 @@ const ExaRow kExaRows[] = {
      .sources = {"C:\\\"a\".aya"},
      .field = TJobField::kCompilerDir,
      .offset = 3},
+    // Texts converted before the one that fails come back as given.
+    {.name = "JapaneseSourcesBackAsGiven",
+     .sources = {"C:\\作業\\ソース.aya", "C:\\ｱ①\\髙.aya", "C:\\🍣.aya"},
+     .field = TJobField::kSource,
+     .item = 2,
+     .offset = 3},
+    {.name = "EverySourceBackAsGivenAfterADestination",
+     .sources = {"C:\\作業\\ソース.aya", "C:\\表.aya"},
+     .copy = true,
+     .dest1 = "D:\\🍣",
+     .field = TJobField::kDest1,
+     .offset = 3},
     {.name = "SourcesInListOrder",
      .sources = {"C:\\a.aya", "C:\\🍣.aya", "C:\\\t.aya"},
      .field = TJobField::kSource,
@@ -188,20 +200,30 @@ TEST(MakeOutBatchTest, NameBeforeItsSourceAndEntriesInOrder) {
     std::size_t item;
   };
   const Case cases[] = {
-      {"a.out", "C:\\a.aya", TJobField::kSource, 1},  // row 1's source
+      {"a.out", "C:\\🍣", TJobField::kSource, 1},  // row 1's source
       {"🍣.out", "C:\\\".aya", TJobField::kOutputName, 1},
+      {"出力.out", "C:\\ソ\\b.aya", TJobField::kDest1, 0},  // after them all
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TJob t = OutJob({{"ok.out", "C:\\ok.aya"}, {c.name, c.source}});
-    if (c.field == TJobField::kSource) t.Entries[1].SourcePath = "C:\\🍣";
-    t.Copy = {true, "D:\\🍣", "", true};  // later, so never the complaint
-    const TJobOutcome outcome = MakeBatch(t);
+    const TJob t =
+        OutJob({{"出力 0.out", "C:\\作業\\ok.aya"}, {c.name, c.source}});
+    TJob given = t;
+    given.Copy = {true, "D:\\🍣", "", true};  // later than every entry
+    const TJobOutcome outcome = MakeBatch(given);
     ASSERT_NE(outcome.text_problem(), nullptr);
     EXPECT_EQ(outcome.text_problem()->Field, c.field);
     EXPECT_EQ(outcome.text_problem()->Item, c.item);
     EXPECT_EQ(TextOf(outcome.job(), *outcome.text_problem()),
-              c.field == TJobField::kSource ? "C:\\🍣" : c.name);
+              c.field == TJobField::kSource       ? c.source
+              : c.field == TJobField::kOutputName ? c.name
+                                                  : "D:\\🍣");
+    // Every entry comes back as given, those converted before it included.
+    ASSERT_EQ(outcome.job().Entries.size(), t.Entries.size());
+    for (std::size_t i = 0; i < t.Entries.size(); ++i) {
+      EXPECT_EQ(outcome.job().Entries[i].OutputName, t.Entries[i].OutputName);
+      EXPECT_EQ(outcome.job().Entries[i].SourcePath, t.Entries[i].SourcePath);
+    }
   }
 }
 
