@@ -145,8 +145,8 @@ class TJobOutcome {
 };
 
 // The one road of a job to its batch file. Taken by value, so that a caller
-// that moves its job in lets it go once converted: the job, its code page
-// 932 copy and the script are never all held at once.
+// that moves its job in lets it go: its texts become code page 932 in their
+// own buffers, and no second copy of them is ever made.
 TJobOutcome MakeBatch(TJob job);
 
 // Writes a batch file's bytes to `path` (UTF-8), replacing any file there
