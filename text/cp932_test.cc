@@ -80,6 +80,19 @@ INSTANTIATE_TEST_SUITE_P(
                                     }()}),
     CaseName<RoundTripCase>);
 
+// Appending `text` that fails at `offset` leaves the buffer as it was.
+void ExpectAppendingKeeps(bool (Cp932Codec::*append)(std::string_view,
+                                                     std::string*,
+                                                     ConversionError*),
+                          std::string_view text, std::size_t offset) {
+  Cp932Codec codec;
+  std::string kept = "kept";
+  ConversionError error;
+  EXPECT_FALSE((codec.*append)(text, &kept, &error));
+  EXPECT_EQ(kept, "kept");
+  EXPECT_EQ(error.offset, offset);
+}
+
 struct FailureCase {
   const char* name;
   std::string utf8;
@@ -101,13 +114,7 @@ TEST_P(Cp932FromUtf8Failure, ReportsFirstBadCharacter) {
   EXPECT_EQ(error.offset, c.offset);
   EXPECT_EQ(error.invalid_input, c.invalid_input);
   EXPECT_EQ(error.character, c.character);
-  // Appending, a failure leaves the buffer as it was.
-  Cp932Codec codec;
-  std::string kept = "kept";
-  ConversionError appended;
-  EXPECT_FALSE(codec.AppendFromUtf8(c.utf8, &kept, &appended));
-  EXPECT_EQ(kept, "kept");
-  EXPECT_EQ(appended.offset, c.offset);
+  ExpectAppendingKeeps(&Cp932Codec::AppendFromUtf8, c.utf8, c.offset);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -184,12 +191,7 @@ TEST_P(Cp932ToUtf8Failure, ReportsInvalidInput) {
   EXPECT_EQ(error.offset, c.offset);
   EXPECT_TRUE(error.invalid_input);
   EXPECT_EQ(error.character, "");
-  Cp932Codec codec;
-  std::string kept = "kept";
-  ConversionError appended;
-  EXPECT_FALSE(codec.AppendToUtf8(c.cp932, &kept, &appended));
-  EXPECT_EQ(kept, "kept");
-  EXPECT_EQ(appended.offset, c.offset);
+  ExpectAppendingKeeps(&Cp932Codec::AppendToUtf8, c.cp932, c.offset);
 }
 
 INSTANTIATE_TEST_SUITE_P(
