@@ -78,7 +78,8 @@ void BM_AppendOnePick(benchmark::State& state) {
     QApplication::processEvents();
 
     state.PauseTiming();
-    if (form->CL97->count() != n) state.SkipWithError("rows missing");
+    if (form->CL97->model()->rowCount() != n)
+      state.SkipWithError("rows missing");
     form.reset();
     QApplication::processEvents();
     state.ResumeTiming();
@@ -126,7 +127,8 @@ void BM_DropFolder(benchmark::State& state) {
     QApplication::processEvents();
 
     state.PauseTiming();
-    if (form->CL97->count() != n) state.SkipWithError("rows missing");
+    if (form->CL97->model()->rowCount() != n)
+      state.SkipWithError("rows missing");
     form.reset();
     QApplication::processEvents();
     state.ResumeTiming();
@@ -201,7 +203,8 @@ void BM_OpenExaWindow(benchmark::State& state) {
     QApplication::processEvents();
 
     state.PauseTiming();
-    if (form->CL97->count() != kSources || !form->keychk->isChecked()) {
+    if (form->CL97->model()->rowCount() != kSources ||
+        !form->keychk->isChecked()) {
       state.SkipWithError("the page was not filled");
     }
     form.reset();

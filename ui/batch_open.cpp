@@ -188,7 +188,7 @@ bool TForm1::PageHoldsAnything(TJobKind kind) const {
            OE->text() != QLatin1String("aya00.out") || !CL->text().isEmpty() ||
            outOptions.HoldsAnything();
   }
-  return !exaSources_.isEmpty() || keychk->isChecked() ||
+  return !exaSources_->IsEmpty() || keychk->isChecked() ||
          !keyedit->text().isEmpty() || exaOptions.HoldsAnything();
 }
 
@@ -206,7 +206,7 @@ void TForm1::PutOutJob(const TJob& job) {
     outTable_.push_back(OutRow{name, QString::fromStdString(entry.SourcePath)});
   }
   {
-    const QSignalBlocker blocker(OL);
+    const QSignalBlocker blocker(OL->selectionModel());
     OL->clear();
     OL->addItems(names);
   }
@@ -218,10 +218,9 @@ void TForm1::PutOutJob(const TJob& job) {
 
 void TForm1::PutExaJob(const TJob& job) {
   dell97->setEnabled(false);
-  exaSources_.clear();
   {
-    const QSignalBlocker blocker(CL97);
-    CL97->clear();
+    const QSignalBlocker blocker(CL97->selectionModel());
+    exaSources_->Clear();
   }
   QStringList sources;
   sources.reserve(static_cast<qsizetype>(job.Sources.size()));

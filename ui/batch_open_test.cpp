@@ -55,7 +55,7 @@ QStringList State(const TForm1& form, const QWidget* under = nullptr) {
     if (auto* group = qobject_cast<TRadioGroup*>(w)) {
       s += QStringLiteral(" item=%1").arg(group->itemIndex());
     }
-    if (auto* list = qobject_cast<QListWidget*>(w)) {
+    if (auto* list = qobject_cast<QListView*>(w)) {
       s += " rows=" + Rows(list).join('|') +
            QStringLiteral(" selected=%1").arg(ui_test::Selected(list));
     }

@@ -31,6 +31,7 @@ using ui_test::ChooseFiles;
 using ui_test::ClickRow;
 using ui_test::DragAndDrop;
 using ui_test::ModalScript;
+using ui_test::RowCount;
 using ui_test::Rows;
 using ui_test::UrlData;
 using ui_test::WarningSeen;
@@ -251,7 +252,7 @@ TEST_F(HabitsTest, FilesDroppedOnTheExaListAreAppendedAsAPickAppendsThem) {
   ModalScript script;
   script.Then(ChooseFiles(dir_.path(), {"b.aya", "a.綾織", "c.txt"}));
   form_->add97Click();
-  ASSERT_EQ(exa_.CL97->count(), 3);
+  ASSERT_EQ(RowCount(exa_.CL97), 3);
   const QStringList picked = Rows(exa_.CL97);
   ClickRow(exa_.CL97, 1);
 
@@ -284,7 +285,7 @@ TEST_F(HabitsTest, ADropOfOnlyFoldersOrRemoteItemsChangesNothing) {
       UrlData({QUrl::fromLocalFile(dir_.filePath("sub")),
                QUrl(QStringLiteral("https://example.com/a.aya"))});
   EXPECT_FALSE(DragAndDrop(exa_.CL97->viewport(), *data));
-  EXPECT_EQ(exa_.CL97->count(), 0);
+  EXPECT_EQ(RowCount(exa_.CL97), 0);
   EXPECT_TRUE(form_->ExaSources().isEmpty());
 }
 
@@ -341,7 +342,7 @@ TEST_F(HabitsTest, ADropWithALinuxNameHoldingABackslashIsRefused) {
     EXPECT_EQ(script.Seen(),
               QStringList{WarningSeen(UnnamablePathMessage(bad))});
   }
-  EXPECT_EQ(exa_.CL97->count(), 0);
+  EXPECT_EQ(RowCount(exa_.CL97), 0);
   EXPECT_EQ(out_.CL->text(), "");
   EXPECT_EQ(form_->OutTable()[0].SourcePath, "");
 }
@@ -396,7 +397,7 @@ TEST_F(HabitsTest, ADropProposingAMoveIsTakenAsACopyOrALink) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.offered);
-    const int listed = exa_.CL97->count();
+    const int listed = RowCount(exa_.CL97);
     out_.CL->setText(QString());
     const bool takes = c.taken != Qt::IgnoreAction;
     for (QWidget* target :
@@ -407,7 +408,7 @@ TEST_F(HabitsTest, ADropProposingAMoveIsTakenAsACopyOrALink) {
       EXPECT_EQ(got.move, c.taken);
       EXPECT_EQ(got.drop, c.taken);
     }
-    EXPECT_EQ(exa_.CL97->count(), listed + (takes ? 1 : 0));
+    EXPECT_EQ(RowCount(exa_.CL97), listed + (takes ? 1 : 0));
     EXPECT_EQ(out_.CL->text(), takes ? Native("a.aya") : QString());
   }
 }

@@ -54,9 +54,8 @@ void TForm1::add97Click() {
 }
 
 void TForm1::AppendExaSources(const QStringList& paths) {
-  exaSources_.append(paths);
   // One insertion for the whole pick keeps a large pick linear.
-  CL97->addItems(paths);
+  exaSources_->Append(paths);
 }
 
 void TForm1::CL97Click() {
@@ -66,14 +65,13 @@ void TForm1::CL97Click() {
 
 void TForm1::dell97Click() {
   const int row = SelectedRow(CL97);
-  if (exaSources_.isEmpty() || row < 0) return;
+  if (exaSources_->IsEmpty() || row < 0) return;
   dell97->setEnabled(false);  // first, as dell1Click does
-  exaSources_.removeAt(row);
   {
     // As on the other page: nothing of the removal reaches CL97Click, and
     // afterwards no row is selected.
-    const QSignalBlocker blocker(CL97);
-    delete CL97->takeItem(row);
+    const QSignalBlocker blocker(CL97->selectionModel());
+    exaSources_->RemoveAt(row);
     CL97->clearSelection();
   }
 }
@@ -94,8 +92,9 @@ TJob TForm1::GatherExaJob() const {
   TJob job;
   job.Kind = TJobKind::kExa;
   job.CompilerDir = exaOptions.CompilerDirText().toStdString();
-  job.Sources.reserve(static_cast<std::size_t>(exaSources_.size()));
-  for (const QString& path : exaSources_) {
+  const QStringList& sources = exaSources_->Paths();
+  job.Sources.reserve(static_cast<std::size_t>(sources.size()));
+  for (const QString& path : sources) {
     job.Sources.push_back(path.toStdString());
   }
   job.Encrypt = keychk->isChecked();

@@ -33,6 +33,7 @@ using ui_test::Cp932;
 using ui_test::ModalScript;
 using ui_test::Press;
 using ui_test::ReadAll;
+using ui_test::RowCount;
 using ui_test::Rows;
 using ui_test::Selected;
 using ui_test::Type;
@@ -87,7 +88,7 @@ TEST_F(ExaPageTest, OnePickAppendsEveryFileInTheOrderReported) {
   script.Then(Cancel());
   Click(add97);
   EXPECT_EQ(script.Seen(), QStringList({"file:open-many"}));
-  EXPECT_EQ(CL97->count(), 4);
+  EXPECT_EQ(RowCount(CL97), 4);
   EXPECT_EQ(Selected(CL97), 1);
 }
 
@@ -110,7 +111,7 @@ TEST_F(ExaPageTest, RemovingTheSelectedSourceEndsTheSelection) {
   EXPECT_FALSE(dell97->isEnabled());
   dell97->setEnabled(true);
   Click(dell97);  // nothing selected: nothing removed
-  EXPECT_EQ(CL97->count(), 2);
+  EXPECT_EQ(RowCount(CL97), 2);
 
   ClickRow(CL97, 1);
   EXPECT_TRUE(dell97->isEnabled());

@@ -179,7 +179,9 @@ void TForm1::BuildLayout() {
   DOVRIN_PLACE(add97, QPushButton, t, 24, 64, 49, 25, QStringLiteral("開く"));
   DOVRIN_PLACE(dell97, QPushButton, t, 80, 64, 49, 25, QStringLiteral("削除"));
   dell97->setEnabled(false);
-  DOVRIN_PLACE(CL97, QListWidget, t, 152, 32, 353, 65);
+  DOVRIN_PLACE(CL97, QListView, t, 152, 32, 353, 65);
+  exaSources_ = new TSourceList(this);
+  CL97->setModel(exaSources_);
   CL97->setSelectionMode(QAbstractItemView::SingleSelection);
   DOVRIN_PLACE(GroupBox2, QGroupBox, t, 6, 99, 503, 185,
                QStringLiteral("オプション"));
@@ -226,15 +228,17 @@ std::function<void()> TForm1::Guarded(void (TForm1::*handler)()) {
       [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); };
 }
 
-void TForm1::WireSelection(QListWidget* list, QPushButton* removeButton,
+void TForm1::WireSelection(QAbstractItemView* list, QPushButton* removeButton,
                            void (TForm1::*onSelect)()) {
-  connect(list, &QListWidget::itemSelectionChanged, this,
-          [this, list, removeButton, onSelect] {
+  QItemSelectionModel* selection = list->selectionModel();
+  connect(selection, &QItemSelectionModel::selectionChanged, this,
+          [this, list, selection, removeButton, onSelect] {
             RunGuarded([&] {
+              const QModelIndex current = list->currentIndex();
               if (SelectedRow(list) < 0 && removeButton->isEnabled() &&
-                  list->currentRow() >= 0) {
-                list->setCurrentRow(list->currentRow(),
-                                    QItemSelectionModel::Select);
+                  current.isValid()) {
+                selection->setCurrentIndex(current,
+                                           QItemSelectionModel::Select);
                 return;
               }
               (this->*onSelect)();

@@ -18,6 +18,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -35,6 +36,7 @@
 #include "core/job.h"
 #include "core/out_job.h"
 #include "ui/option_panel.h"
+#include "ui/source_list.h"
 #include "ui/widgets.h"
 #include "ui/window_font.h"
 
@@ -81,7 +83,7 @@ class TForm1 : public QWidget {
   QLabel* Label3 = nullptr;
   QPushButton* add97 = nullptr;
   QPushButton* dell97 = nullptr;
-  QListWidget* CL97 = nullptr;
+  QListView* CL97 = nullptr;  // shows the source list (ExaSources)
   QGroupBox* GroupBox2 = nullptr;
   QPushButton* sakusei97 = nullptr;
   // Inside GroupBox2, above the option panel's rows.
@@ -117,7 +119,7 @@ class TForm1 : public QWidget {
   const std::vector<OutRow>& OutTable() const { return outTable_; }
   int NameCounter() const { return nameCounter_; }
   // Exa source list (page "綾織 0.97"): one path per row of CL97.
-  const QStringList& ExaSources() const { return exaSources_; }
+  const QStringList& ExaSources() const { return exaSources_->Paths(); }
 
   // --- The two "作成" actions in parts, so that they can also be timed
   // without the save dialog. Gathering reads the page's job as the user
@@ -221,7 +223,7 @@ class TForm1 : public QWidget {
   // ends only when its row is removed: Ctrl+Space on the selected row would
   // otherwise leave `removeButton` enabled with nothing selected, so the
   // row is selected again.
-  void WireSelection(QListWidget* list, QPushButton* removeButton,
+  void WireSelection(QAbstractItemView* list, QPushButton* removeButton,
                      void (TForm1::*onSelect)());
 
   // What each file dialog offers again when it reopens.
@@ -246,7 +248,7 @@ class TForm1 : public QWidget {
 
   std::vector<OutRow> outTable_;
   int nameCounter_ = 0;
-  QStringList exaSources_;
+  TSourceList* exaSources_ = nullptr;  // the window's child
 };
 
 }  // namespace dovrin

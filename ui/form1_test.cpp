@@ -49,7 +49,8 @@ enum class Kind {
   kButton,
   kEdit,
   kMemo,
-  kList,
+  kList,      // a list box of items
+  kListView,  // a list box over a model of the window's own
   kCheck,
   kCombo,
   kRadioGroup,
@@ -145,7 +146,7 @@ const std::vector<ControlRow>& Layout() {
        true},
       {"add97", Kind::kButton, "TabSheet1", {24, 64, 49, 25}, "開く", true},
       {"dell97", Kind::kButton, "TabSheet1", {80, 64, 49, 25}, "削除", false},
-      {"CL97", Kind::kList, "TabSheet1", {152, 32, 353, 65}, "", true},
+      {"CL97", Kind::kListView, "TabSheet1", {152, 32, 353, 65}, "", true},
       {"GroupBox2",
        Kind::kGroup,
        "TabSheet1",
@@ -227,6 +228,7 @@ QString TextOf(QWidget* w, Kind kind) {
     case Kind::kGroup:
       return static_cast<QGroupBox*>(w)->title();
     case Kind::kList:
+    case Kind::kListView:
       return {};
   }
   return {};
@@ -244,6 +246,8 @@ const char* ClassOf(Kind kind) {
       return "dovrin::TOneLineMemo";
     case Kind::kList:
       return "QListWidget";
+    case Kind::kListView:
+      return "QListView";
     case Kind::kCheck:
       return "QCheckBox";
     case Kind::kCombo:

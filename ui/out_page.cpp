@@ -162,7 +162,7 @@ void TForm1::dell1Click() {
   hiraku->setEnabled(false);
   outTable_.erase(outTable_.begin() + row);
   {
-    const QSignalBlocker blocker(OL);
+    const QSignalBlocker blocker(OL->selectionModel());
     delete OL->takeItem(row);
     OL->clearSelection();
   }
@@ -171,7 +171,7 @@ void TForm1::dell1Click() {
 void TForm1::FormClose() {
   outTable_.clear();
   outTable_.shrink_to_fit();
-  const QSignalBlocker blocker(OL);
+  const QSignalBlocker blocker(OL->selectionModel());
   OL->clear();
 }
 

@@ -34,6 +34,7 @@ namespace {
 using ui_test::ClickRow;
 using ui_test::ModalScript;
 using ui_test::On;
+using ui_test::RowCount;
 using ui_test::Rows;
 using ui_test::WarningSeen;
 
@@ -181,7 +182,7 @@ TEST_F(FolderDropTest, AFolderGivesTheFilesOD97ListsAsSources) {
     added << row.mid(Picked("src").size() + 1);
   }
   EXPECT_EQ(added, sources);
-  EXPECT_EQ(exa_.CL97->count(), sources.size());
+  EXPECT_EQ(RowCount(exa_.CL97), sources.size());
   EXPECT_EQ(form_->ExaSources(), Rows(exa_.CL97));
 }
 
@@ -318,7 +319,7 @@ TEST_F(FolderDropTest, TheProgressDialogCanBeCancelled) {
     EXPECT_EQ(seen.label, Utf8(msg::Format(msg::kFolderSearchLabel, "0")));
     EXPECT_EQ(seen.cancelText, Utf8(msg::kCancelButton));
     EXPECT_NE(seen.modality, Qt::NonModal);
-    EXPECT_EQ(exa_.CL97->count(), before.size() + (cancel ? 0 : 1500));
+    EXPECT_EQ(RowCount(exa_.CL97), before.size() + (cancel ? 0 : 1500));
     EXPECT_EQ(Rows(exa_.CL97).mid(0, before.size()), before);
     EXPECT_EQ(form_->ExaSources(), Rows(exa_.CL97));
   }
@@ -330,7 +331,7 @@ TEST_F(FolderDropTest, ASmallFolderShowsNoProgressDialog) {
   ProgressWatch watch(false);
   ASSERT_TRUE(DropUrls(exa_.CL97->viewport(), {Url("src")}));
   EXPECT_TRUE(watch.Shown().empty());
-  EXPECT_EQ(exa_.CL97->count(), 2);
+  EXPECT_EQ(RowCount(exa_.CL97), 2);
 }
 
 // The source field takes one file: a drop that holds only folders is

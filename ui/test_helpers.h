@@ -34,6 +34,7 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QMimeData>
@@ -155,7 +156,7 @@ struct ExaPage {
         Label3(Control<QLabel>(window, "Label3")),
         add97(Control<QPushButton>(window, "add97")),
         dell97(Control<QPushButton>(window, "dell97")),
-        CL97(Control<QListWidget>(window, "CL97")),
+        CL97(Control<QListView>(window, "CL97")),
         GroupBox2(Control<QGroupBox>(window, "GroupBox2")),
         sakusei97(Control<QPushButton>(window, "sakusei97")),
         keychk(Control<QCheckBox>(window, "keychk")),
@@ -173,7 +174,7 @@ struct ExaPage {
   QLabel* Label3 = nullptr;
   QPushButton* add97 = nullptr;
   QPushButton* dell97 = nullptr;
-  QListWidget* CL97 = nullptr;
+  QListView* CL97 = nullptr;
   QGroupBox* GroupBox2 = nullptr;
   QPushButton* sakusei97 = nullptr;
   QCheckBox* keychk = nullptr;
@@ -355,23 +356,34 @@ inline QByteArray ReadAll(const QString& path) {
   return file.readAll();
 }
 
-inline QStringList Rows(const QListWidget* list) {
+// What each row of a list box shows, in order.
+inline QStringList Rows(const QAbstractItemView* list) {
   QStringList rows;
-  for (int i = 0; i < list->count(); ++i) rows << list->item(i)->text();
+  const QAbstractItemModel* model = list->model();
+  for (int i = 0; i < model->rowCount(); ++i) {
+    rows << model->data(model->index(i, 0)).toString();
+  }
   return rows;
 }
 
-inline void ClickRow(QListWidget* list, int row,
-                     Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-  list->scrollToItem(list->item(row));
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
-                    list->visualItemRect(list->item(row)).center());
+inline int RowCount(const QAbstractItemView* list) {
+  return list->model()->rowCount();
 }
 
-inline void DoubleClickRow(QListWidget* list, int row, Qt::MouseButton button) {
-  list->scrollToItem(list->item(row));
+inline void ClickRow(QAbstractItemView* list, int row,
+                     Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  const QModelIndex index = list->model()->index(row, 0);
+  list->scrollTo(index);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
+                    list->visualRect(index).center());
+}
+
+inline void DoubleClickRow(QAbstractItemView* list, int row,
+                           Qt::MouseButton button) {
+  const QModelIndex index = list->model()->index(row, 0);
+  list->scrollTo(index);
   QTest::mouseDClick(list->viewport(), button, Qt::NoModifier,
-                     list->visualItemRect(list->item(row)).center());
+                     list->visualRect(index).center());
 }
 
 // Text that arrives without key presses, as from an input method.
@@ -432,9 +444,9 @@ inline void Type(QWidget* w, const QString& text) {
 }
 
 // The selected row of `list`, or -1.
-inline int Selected(const QListWidget* list) {
-  const auto items = list->selectedItems();
-  return items.isEmpty() ? -1 : list->row(items.first());
+inline int Selected(const QAbstractItemView* list) {
+  const QModelIndexList rows = list->selectionModel()->selectedRows();
+  return rows.isEmpty() ? -1 : rows.first().row();
 }
 
 // What a message box showed.

@@ -4,9 +4,9 @@
 #ifndef DOVRIN_UI_WIDGETS_H_
 #define DOVRIN_UI_WIDGETS_H_
 
+#include <QAbstractItemView>
 #include <QGroupBox>
 #include <QLabel>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QRect>
@@ -70,7 +70,7 @@ void SetFieldEnabled(QWidget* field, bool enabled);
 
 // The row that is selected in `list`, or -1. The current row is not enough:
 // after a removal the list has a current row but no selection.
-int SelectedRow(const QListWidget* list);
+int SelectedRow(const QAbstractItemView* list);
 
 // `control` under `parent`, named `name`, at `place` in the parent's client
 // area; returned for assigning to its member.
