@@ -386,6 +386,11 @@ bool MayHoldRepeatedCode(std::string_view text) {
 
 void Reader::Utf8(std::string_view text, const TDecoded& d, std::size_t column,
                   std::string* out) {
+  // Most texts are ASCII, the same bytes in UTF-8.
+  if (IsAscii(text)) {
+    out->assign(text);
+    return;
+  }
   ConversionError error;
   // Into a buffer that is kept, then copied at its own size: a job may
   // hold many texts.

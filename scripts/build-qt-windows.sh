@@ -47,6 +47,10 @@ features_off=(
   # Gui and Widgets pieces the window never reaches
   direct2d tabletevent zstd icu jpeg gif
   textmarkdownreader textmarkdownwriter textodfwriter
+  # MIME types: nothing the window shows needs them (its file dialogs are
+  # the system's; Qt's own, which only the tests show there, then calls a
+  # file's type "File"), and their built-in database is GPL-licensed data
+  mimetype
 )
 configure_options=(
   -DCMAKE_BUILD_TYPE=Release

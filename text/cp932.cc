@@ -268,6 +268,19 @@ Cp932Codec& ThreadCodec() {
 }
 }  // namespace
 
+bool IsAscii(std::string_view text) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080;
+  std::uint64_t any = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    any |= word;
+  }
+  for (; i < text.size(); ++i) any |= static_cast<unsigned char>(text[i]);
+  return (any & kHighBits) == 0;
+}
+
 bool Utf8ToCp932(std::string_view utf8, std::string* out,
                  ConversionError* error) {
   return ThreadCodec().FromUtf8(utf8, out, error);

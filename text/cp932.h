@@ -64,6 +64,10 @@ class Cp932Codec {
   std::unique_ptr<Rep> rep_;
 };
 
+// Whether every byte of `text` is below 0x80: ASCII, which both encodings
+// write alike, so such a text converts to itself.
+bool IsAscii(std::string_view text);
+
 // One-shot forms of the above.
 bool Utf8ToCp932(std::string_view utf8, std::string* out,
                  ConversionError* error = nullptr);

@@ -259,6 +259,21 @@ TEST(Cp932Codec, LargeTexts) {
   EXPECT_EQ(error.offset, utf8.size());
 }
 
+// A byte of 0x80 or more anywhere, also in the last of several words or
+// in the bytes after them, makes a text not ASCII.
+TEST(Cp932Ascii, EveryByteCounts) {
+  const std::string ascii = "C:\\work\\part1\\scene12.aya\x7f";
+  EXPECT_TRUE(IsAscii(""));
+  EXPECT_TRUE(IsAscii(ascii));
+  for (std::size_t at = 0; at < ascii.size(); ++at) {
+    for (const char high : {'\x80', '\x95', '\xff'}) {
+      std::string text = ascii;
+      text[at] = high;
+      EXPECT_FALSE(IsAscii(text)) << at;
+    }
+  }
+}
+
 TEST(Cp932OrThrow, ThrowsOnlyOnFailure) {
   EXPECT_EQ(Cp932FromUtf8OrThrow("表"), "\x95\x5c");
   EXPECT_THROW(Cp932FromUtf8OrThrow("é"), std::invalid_argument);

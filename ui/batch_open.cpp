@@ -14,6 +14,7 @@
 #include <QSignalBlocker>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "core/batch_reader.h"
 #include "core/messages.h"
@@ -156,7 +157,7 @@ void TForm1::OpenBatchFile(const QString& path) {
                                                TLanguage::kJapanese)));
     return;
   }
-  const TJob& job = reading.job();
+  TJob& job = reading.job();
   if (job.Kind == TJobKind::kOut &&
       job.Entries.size() > static_cast<std::size_t>(kMaxOutEntries)) {
     ShowWarning(Named(msg::kBatchNotAJob, path) + QLatin1Char('\n') +
@@ -177,7 +178,7 @@ void TForm1::OpenBatchFile(const QString& path) {
     PutOutJob(job);
   } else {
     PC->setCurrentWidget(TabSheet1);
-    PutExaJob(job);
+    PutExaJob(std::move(job));
   }
   OfferInSaveDialog(path);
 }
@@ -216,18 +217,13 @@ void TForm1::PutOutJob(const TJob& job) {
                         job.Copy);
 }
 
-void TForm1::PutExaJob(const TJob& job) {
+void TForm1::PutExaJob(TJob&& job) {
   dell97->setEnabled(false);
   {
     const QSignalBlocker blocker(CL97->selectionModel());
     exaSources_->Clear();
   }
-  QStringList sources;
-  sources.reserve(static_cast<qsizetype>(job.Sources.size()));
-  for (const std::string& source : job.Sources) {
-    sources << QString::fromStdString(source);
-  }
-  AppendExaSources(sources);
+  exaSources_->Append(std::move(job.Sources));
   // Through their signals, as a click and typing: keychkClick switches the
   // passphrase controls, keyeditChange counts the bytes.
   keychk->setChecked(job.Encrypt);

@@ -92,11 +92,7 @@ TJob TForm1::GatherExaJob() const {
   TJob job;
   job.Kind = TJobKind::kExa;
   job.CompilerDir = exaOptions.CompilerDirText().toStdString();
-  const QStringList& sources = exaSources_->Paths();
-  job.Sources.reserve(static_cast<std::size_t>(sources.size()));
-  for (const QString& path : sources) {
-    job.Sources.push_back(path.toStdString());
-  }
+  job.Sources = exaSources_->Paths();
   job.Encrypt = keychk->isChecked();
   if (CountsPassphrase(job)) job.Passphrase = keyedit->text().toStdString();
   job.StopEvery = exaOptions.StopEvery();

@@ -119,7 +119,7 @@ class TForm1 : public QWidget {
   const std::vector<OutRow>& OutTable() const { return outTable_; }
   int NameCounter() const { return nameCounter_; }
   // Exa source list (page "綾織 0.97"): one path per row of CL97.
-  const QStringList& ExaSources() const { return exaSources_->Paths(); }
+  QStringList ExaSources() const { return exaSources_->PathTexts(); }
 
   // --- The two "作成" actions in parts, so that they can also be timed
   // without the save dialog. Gathering reads the page's job as the user
@@ -208,7 +208,8 @@ class TForm1 : public QWidget {
   bool PageHoldsAnything(TJobKind kind) const;
   // Puts `job` on its page, through the controls' own handlers.
   void PutOutJob(const TJob& job);
-  void PutExaJob(const TJob& job);
+  // The sources are moved out of `job`.
+  void PutExaJob(TJob&& job);
   // OE and the name counter at the name after the highest counter name
   // (aya00.out, aya01.out, ...) in the table; the first when there is none.
   void OfferNextName();

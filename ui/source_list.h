@@ -2,6 +2,10 @@
 // shows: row i is path i, so the list and the box can never disagree, and
 // a pick, a dropped folder or an opened batch file of many thousand paths
 // goes in as one insertion, with no item made per row.
+//
+// The paths are held in UTF-8, as a job holds them: an opened batch file's
+// sources move in whole, making a batch copies them out, and only the rows
+// a view asks for are turned into QStrings.
 
 #ifndef DOVRIN_UI_SOURCE_LIST_H_
 #define DOVRIN_UI_SOURCE_LIST_H_
@@ -11,6 +15,8 @@
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
+#include <string>
+#include <vector>
 
 namespace dovrin {
 
@@ -20,11 +26,15 @@ class TSourceList : public QAbstractListModel {
  public:
   using QAbstractListModel::QAbstractListModel;
 
-  const QStringList& Paths() const { return paths_; }
-  bool IsEmpty() const { return paths_.isEmpty(); }
+  // The paths in UTF-8, in their order.
+  const std::vector<std::string>& Paths() const { return paths_; }
+  // The same as QStrings, made anew on each call.
+  QStringList PathTexts() const;
+  bool IsEmpty() const { return paths_.empty(); }
 
   // `paths` after the last row, in their order; repeats stay repeats.
   void Append(const QStringList& paths);
+  void Append(std::vector<std::string>&& paths);
   // Row `row`, 0 <= row < the number of paths; the later ones move up.
   void RemoveAt(int row);
   void Clear();
@@ -34,7 +44,9 @@ class TSourceList : public QAbstractListModel {
   QVariant data(const QModelIndex& index, int role) const override;
 
  private:
-  QStringList paths_;
+  void Insert(std::size_t count, const auto& put);
+
+  std::vector<std::string> paths_;
 };
 
 }  // namespace dovrin

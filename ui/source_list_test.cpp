@@ -5,6 +5,9 @@
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QStringList>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace dovrin {
 namespace {
@@ -31,10 +34,10 @@ TEST(SourceListTest, RowsArePathsThroughEveryChange) {
   list.Append(pick);
   EXPECT_EQ(inserted.count(), 1);
   list.Append({QStringLiteral("C:\\w\\0.aya")});  // a repeat stays a repeat
-  list.Append({});
+  list.Append(QStringList());
   EXPECT_EQ(inserted.count(), 2);
   QStringList expected = pick + QStringList{QStringLiteral("C:\\w\\0.aya")};
-  EXPECT_EQ(list.Paths(), expected);
+  EXPECT_EQ(list.PathTexts(), expected);
   EXPECT_EQ(Shown(list), expected);
 
   list.RemoveAt(1);
@@ -43,8 +46,20 @@ TEST(SourceListTest, RowsArePathsThroughEveryChange) {
   expected.removeAt(1);
   expected.removeLast();
   expected.removeFirst();
-  EXPECT_EQ(list.Paths(), expected);
+  EXPECT_EQ(list.PathTexts(), expected);
   EXPECT_EQ(Shown(list), expected);
+
+  // An opened job's sources move in after what the list holds, and are
+  // kept as the job held them, in UTF-8.
+  std::vector<std::string> opened = {"C:\\作業\\表.aya", "C:\\w\\1.aya"};
+  list.Append(std::move(opened));
+  EXPECT_EQ(inserted.count(), 3);
+  expected << QStringLiteral("C:\\作業\\表.aya") << QStringLiteral("C:\\w\\1.aya");
+  EXPECT_EQ(list.PathTexts(), expected);
+  EXPECT_EQ(Shown(list), expected);
+  EXPECT_EQ(list.Paths().back(), "C:\\w\\1.aya");
+  list.Append(std::vector<std::string>{});
+  EXPECT_EQ(inserted.count(), 3);
 
   list.Clear();
   EXPECT_TRUE(list.IsEmpty());

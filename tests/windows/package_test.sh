@@ -36,6 +36,13 @@ for want in dovrin.exe dovrin-batch.exe README.txt LICENSE.txt \
 done
 # Everything sits in one folder named like the zip.
 if grep -qv '^Dovrin-test-win64/' <<<"$names"; then fail "a name outside the folder: $names"; fi
+# The licence folder holds the texts the list of components names, and no
+# other: a text with no component in the exe is not carried.
+list=$(unzip -p "$zip" Dovrin-test-win64/licenses/THIRD-PARTY.txt | tr -d '\r')
+named=$(awk '/^  Text:/ { on = 1; $1 = "" } /^  [A-Z][a-z]*:/ && !/^  Text:/ { on = 0 }
+             /^$/ { on = 0 } on' <<<"$list" | grep -o '[A-Za-z0-9_.-]*\.txt' | LC_ALL=C sort -u)
+held=$(grep '^Dovrin-test-win64/licenses/.' <<<"$names" | sed 's|.*/||' | grep -vx THIRD-PARTY.txt | LC_ALL=C sort)
+[ "$named" = "$held" ] || fail "the licence texts differ from those THIRD-PARTY.txt names: $(diff <(echo "$named") <(echo "$held") | grep '^[<>]' | tr '\n' ' ')"
 
 mkdir -p "$unpacked"
 unzip -q "$zip" -d "$unpacked"
