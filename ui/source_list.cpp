@@ -56,10 +56,12 @@ int TSourceList::rowCount(const QModelIndex& parent) const {
 }
 
 QVariant TSourceList::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || static_cast<std::size_t>(index.row()) >= paths_.size())
+  if (!index.isValid() ||
+      static_cast<std::size_t>(index.row()) >= paths_.size())
     return {};
   if (role == Qt::DisplayRole || role == Qt::EditRole) {
-    return QString::fromStdString(paths_[static_cast<std::size_t>(index.row())]);
+    return QString::fromStdString(
+        paths_[static_cast<std::size_t>(index.row())]);
   }
   return {};
 }

@@ -54,7 +54,8 @@ TEST(SourceListTest, RowsArePathsThroughEveryChange) {
   std::vector<std::string> opened = {"C:\\作業\\表.aya", "C:\\w\\1.aya"};
   list.Append(std::move(opened));
   EXPECT_EQ(inserted.count(), 3);
-  expected << QStringLiteral("C:\\作業\\表.aya") << QStringLiteral("C:\\w\\1.aya");
+  expected << QStringLiteral("C:\\作業\\表.aya")
+           << QStringLiteral("C:\\w\\1.aya");
   EXPECT_EQ(list.PathTexts(), expected);
   EXPECT_EQ(Shown(list), expected);
   EXPECT_EQ(list.Paths().back(), "C:\\w\\1.aya");
