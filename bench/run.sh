@@ -24,17 +24,17 @@ if [ -x "$build/bench/ui_bench" ]; then
   QT_QPA_PLATFORM=offscreen "$build/bench/ui_bench" \
     --benchmark_out="$DOVRIN_BENCH_DIR/ui.json" --benchmark_out_format=json
   # Opening the batch of 10,000 sources against making it, both in the
-  # window: the wall clock (making's includes its durable write, which
-  # varies with the disk) and the processor time.
+  # window, in turns: the reading up to the filled page, then with the page
+  # shown as filled (its list laid out, what changed painted), which making
+  # has no counterpart of; by the wall clock (making's includes its durable
+  # write, which varies with the disk) and by processor time.
   awk '
-    /"name":/ { name = $2; gsub(/[",]/, "", name) }
-    /"real_time":/ { t = $2; gsub(/,/, "", t); real[name] = t }
-    /"cpu_time":/ { t = $2; gsub(/,/, "", t); cpu[name] = t }
+    /"name":/ { on = $0 ~ /OpenAgainstMake/ }
+    on && /"(read|shown)_(wall|cpu)":/ { k = $1; v = $2; gsub(/[",:]/, "", k); gsub(/,/, "", v); r[k] = v }
     END {
-      m = "BM_MakeExaWindow"; o = "BM_OpenExaWindow"
-      if (real[m] > 0 && cpu[m] > 0 && real[o] != "")
-        printf "open 10,000 sources / make them, in the window: %.2f wall clock, %.2f processor (goal <= 1.00)\n",
-          real[o] / real[m], cpu[o] / cpu[m]
+      if (r["read_cpu"] != "")
+        printf "open 10,000 sources / make them, in the window: reading %.2f wall clock, %.2f processor (goal <= 1.00); with the page shown %.2f, %.2f\n",
+          r["read_wall"], r["read_cpu"], r["shown_wall"], r["shown_cpu"]
     }' "$DOVRIN_BENCH_DIR/ui.json"
 fi
 if [ -f bench/cli_bench.sh ]; then

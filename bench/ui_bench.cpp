@@ -19,7 +19,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +63,9 @@ std::unique_ptr<dovrin::TForm1> ShownExaPage() {
   auto form = std::make_unique<dovrin::TForm1>();
   form->show();
   form->PC->setCurrentIndex(1);
+  QApplication::processEvents();
+  // Painted whole: a window the user works in has been painted before.
+  form->repaint();
   QApplication::processEvents();
   return form;
 }
@@ -165,32 +170,41 @@ const QString& BatchOut() {
   return path;
 }
 
+// Makes the batch of `form`'s job into `path`, as "作成" does once GD has
+// given the file; false when the job does not pass.
+bool MakeInWindow(const dovrin::TForm1& form, const QString& path) {
+  const std::optional<std::string> batch =
+      dovrin::TForm1::BatchOrWarn(form.GatherExaJob());
+  if (batch) dovrin::TForm1::WriteBatch(*batch, path);
+  return batch.has_value();
+}
+
 void BM_MakeExaWindow(benchmark::State& state) {
   auto form = ExaForm();
   for (auto _ : state) {
-    const std::optional<std::string> batch =
-        dovrin::TForm1::BatchOrWarn(form->GatherExaJob());
-    if (!batch) {
+    if (!MakeInWindow(*form, WindowOut())) {
       state.SkipWithError("the job does not pass");
       break;
     }
-    dovrin::TForm1::WriteBatch(*batch, WindowOut());
   }
 }
-BENCHMARK(BM_MakeExaWindow)->Unit(benchmark::kMillisecond);
+// Long enough runs: the first hundred or so are slower while the heap
+// grows.
+BENCHMARK(BM_MakeExaWindow)->Unit(benchmark::kMillisecond)->MinTime(2);
 
-void BM_OpenExaWindow(benchmark::State& state) {
-  // The file "作成" writes for the job above.
+// The file "作成" writes for the job above.
+QString MadeExaBatch() {
   const QString path = BenchDir() + "/open.bat";
-  {
-    auto maker = ExaForm();
-    const std::optional<std::string> batch =
-        dovrin::TForm1::BatchOrWarn(maker->GatherExaJob());
-    if (!batch) {
-      state.SkipWithError("the job does not pass");
-      return;
-    }
-    dovrin::TForm1::WriteBatch(*batch, path);
+  return MakeInWindow(*ExaForm(), path) ? path : QString();
+}
+
+// Opens that file on a shown page; the page's list is laid out and what
+// changed is painted, as the user then sees it.
+void BM_OpenExaWindow(benchmark::State& state) {
+  const QString path = MadeExaBatch();
+  if (path.isEmpty()) {
+    state.SkipWithError("the job does not pass");
+    return;
   }
   for (auto _ : state) {
     state.PauseTiming();
@@ -212,7 +226,69 @@ void BM_OpenExaWindow(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_OpenExaWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenExaWindow)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+struct Clocks {
+  double wall;
+  double cpu;
+};
+Clocks Now() {
+  timespec w, c;
+  clock_gettime(CLOCK_MONOTONIC, &w);
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c);
+  const auto seconds = [](const timespec& t) {
+    return static_cast<double>(t.tv_sec) +
+           static_cast<double>(t.tv_nsec) * 1e-9;
+  };
+  return {seconds(w), seconds(c)};
+}
+
+// Making the batch and opening it in turns, so that both meet the same
+// machine: each pair's ratios to making, by the wall clock and by the
+// thread's processor time, for the reading (up to the filled page) and for
+// the reading with the page shown as filled; the counters are the medians.
+void BM_OpenAgainstMakeExaWindow(benchmark::State& state) {
+  const QString path = MadeExaBatch();
+  const auto maker = ExaForm();
+  if (path.isEmpty()) {
+    state.SkipWithError("the job does not pass");
+    return;
+  }
+  std::vector<double> read_wall, read_cpu, shown_wall, shown_cpu;
+  for (auto _ : state) {
+    const Clocks t0 = Now();
+    MakeInWindow(*maker, WindowOut());
+    const Clocks t1 = Now();
+    auto form = ShownExaPage();
+    const Clocks t2 = Now();
+    form->OpenBatchFile(path);
+    const Clocks t3 = Now();
+    QApplication::processEvents();
+    const Clocks t4 = Now();
+    if (form->CL97->model()->rowCount() != kSources) {
+      state.SkipWithError("the page was not filled");
+      break;
+    }
+    form.reset();
+    QApplication::processEvents();
+    const double make_wall = t1.wall - t0.wall, make_cpu = t1.cpu - t0.cpu;
+    read_wall.push_back((t3.wall - t2.wall) / make_wall);
+    read_cpu.push_back((t3.cpu - t2.cpu) / make_cpu);
+    shown_wall.push_back((t4.wall - t2.wall) / make_wall);
+    shown_cpu.push_back((t4.cpu - t2.cpu) / make_cpu);
+  }
+  const auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+  };
+  state.counters["read_wall"] = median(read_wall);
+  state.counters["read_cpu"] = median(read_cpu);
+  state.counters["shown_wall"] = median(shown_wall);
+  state.counters["shown_cpu"] = median(shown_cpu);
+}
+BENCHMARK(BM_OpenAgainstMakeExaWindow)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(101);
 
 int RunBatch(const std::vector<std::string>& args) {
   std::vector<char*> argv;
