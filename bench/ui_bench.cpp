@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,25 +71,36 @@ std::unique_ptr<dovrin::TForm1> ShownExaPage() {
   return form;
 }
 
-void BM_AppendOnePick(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  const QStringList paths = SourcePaths(n);
+// Times `fill` on a new shown page, with the layout and painting it leads
+// to, for each iteration; afterwards the page must hold `rows` sources
+// (and pass `check`), else the benchmark fails.
+void TimeOnShownPage(benchmark::State& state, int rows,
+                     const std::function<void(dovrin::TForm1*)>& fill,
+                     const std::function<bool(dovrin::TForm1*)>& check = {}) {
   for (auto _ : state) {
     state.PauseTiming();
     auto form = ShownExaPage();
     state.ResumeTiming();
 
-    form->AppendExaSources(paths);
-    // The list lays its rows out and paints the visible ones.
+    fill(form.get());
     QApplication::processEvents();
 
     state.PauseTiming();
-    if (form->CL97->model()->rowCount() != n)
-      state.SkipWithError("rows missing");
+    if (form->CL97->model()->rowCount() != rows ||
+        (check && !check(form.get())))
+      state.SkipWithError("the page was not filled");
     form.reset();
     QApplication::processEvents();
     state.ResumeTiming();
   }
+}
+
+void BM_AppendOnePick(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const QStringList paths = SourcePaths(n);
+  // The list lays its rows out and paints the visible ones.
+  TimeOnShownPage(state, n,
+                  [&](dovrin::TForm1* form) { form->AppendExaSources(paths); });
   state.SetComplexityN(n);
   state.SetItemsProcessed(state.iterations() * n);
 }
@@ -121,23 +133,11 @@ QString SourceTree(int n) {
 void BM_DropFolder(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const QString tree = SourceTree(n);
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto form = ShownExaPage();
-    state.ResumeTiming();
-
+  TimeOnShownPage(state, n, [&](dovrin::TForm1* form) {
     const std::optional<QStringList> sources =
-        dovrin::DroppedSources({QUrl::fromLocalFile(tree)}, form.get());
+        dovrin::DroppedSources({QUrl::fromLocalFile(tree)}, form);
     if (sources) form->AppendExaSources(*sources);
-    QApplication::processEvents();
-
-    state.PauseTiming();
-    if (form->CL97->model()->rowCount() != n)
-      state.SkipWithError("rows missing");
-    form.reset();
-    QApplication::processEvents();
-    state.ResumeTiming();
-  }
+  });
   state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_DropFolder)->Arg(10000)->Unit(benchmark::kMillisecond);
@@ -206,25 +206,11 @@ void BM_OpenExaWindow(benchmark::State& state) {
     state.SkipWithError("the job does not pass");
     return;
   }
-  for (auto _ : state) {
-    state.PauseTiming();
-    // The page in front already, as for the appending above: the first
-    // showing of a page's controls is no part of reading.
-    auto form = ShownExaPage();
-    state.ResumeTiming();
-
-    form->OpenBatchFile(path);
-    QApplication::processEvents();
-
-    state.PauseTiming();
-    if (form->CL97->model()->rowCount() != kSources ||
-        !form->keychk->isChecked()) {
-      state.SkipWithError("the page was not filled");
-    }
-    form.reset();
-    QApplication::processEvents();
-    state.ResumeTiming();
-  }
+  // The page in front already, as for the appending above: the first
+  // showing of a page's controls is no part of reading.
+  TimeOnShownPage(
+      state, kSources, [&](dovrin::TForm1* form) { form->OpenBatchFile(path); },
+      [](dovrin::TForm1* form) { return form->keychk->isChecked(); });
 }
 BENCHMARK(BM_OpenExaWindow)->Unit(benchmark::kMillisecond)->MinTime(2);
 
