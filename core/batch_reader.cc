@@ -387,7 +387,7 @@ bool MayHoldRepeatedCode(std::string_view text) {
 void Reader::Utf8(std::string_view text, const TDecoded& d, std::size_t column,
                   std::string* out) {
   // Most texts are ASCII, the same bytes in UTF-8.
-  if (IsAscii(text)) {
+  if (codec_.ConvertsToItself(text)) {
     out->assign(text);
     return;
   }

@@ -99,35 +99,57 @@ TEST_F(PosixEnvTest, ReplaceKeepsOwnerWhereAllowed) {
 // runs as root: nobody.
 constexpr uid_t kUnprivileged = 65534;
 
+// Runs `check` in a forked child once `enter` has set the child up: a
+// status other than 0 from `enter` ends the child with that status. The
+// child's failures are printed as they happen; its exit status (1: the check
+// failed) is returned, or -1 when a signal ended it.
+int RunInChild(const std::function<int()>& enter,
+               const std::function<void()>& check) {
+  std::fflush(stdout);  // or the child would print it again
+  const pid_t pid = fork();
+  if (pid < 0) {
+    ADD_FAILURE() << "fork: " << std::strerror(errno);
+    return -1;
+  }
+  if (pid == 0) {
+    if (const int status = enter(); status != 0) _exit(status);
+    check();
+    std::fflush(stdout);
+    _exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) {
+    ADD_FAILURE() << "waitpid: " << std::strerror(errno);
+    return -1;
+  }
+  if (!WIFEXITED(status)) {
+    ADD_FAILURE() << "ended by signal " << WTERMSIG(status);
+    return -1;
+  }
+  return WEXITSTATUS(status);
+}
+
 // Runs `check` in a child process that is not root: permission bits do not
 // bind root, so a root test first gives `dir` to kUnprivileged and the child
-// becomes that user. The child's failures are printed as they happen and
-// reach this process through its exit status.
+// becomes that user.
 void RunUnprivileged(const fs::path& dir, const std::function<void()>& check) {
   const bool root = geteuid() == 0;
   if (root) {
     ASSERT_EQ(chown(dir.c_str(), kUnprivileged, kUnprivileged), 0)
         << std::strerror(errno);
   }
-  std::fflush(stdout);  // or the child would print it again
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    if (root && (setgroups(0, nullptr) != 0 || setgid(kUnprivileged) != 0 ||
-                 setuid(kUnprivileged) != 0)) {
-      std::fprintf(stderr, "cannot become uid %d: %s\n", int{kUnprivileged},
-                   std::strerror(errno));
-      _exit(2);
-    }
-    if (geteuid() == 0 || setuid(0) == 0) _exit(3);  // still root
-    check();
-    std::fflush(stdout);
-    _exit(::testing::Test::HasFailure() ? 1 : 0);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-  const int code = WEXITSTATUS(status);
+  const int code = RunInChild(
+      [root] {
+        if (root && (setgroups(0, nullptr) != 0 || setgid(kUnprivileged) != 0 ||
+                     setuid(kUnprivileged) != 0)) {
+          std::fprintf(stderr, "cannot become uid %d: %s\n", int{kUnprivileged},
+                       std::strerror(errno));
+          return 2;
+        }
+        if (geteuid() == 0 || setuid(0) == 0) return 3;  // still root
+        return 0;
+      },
+      check);
   EXPECT_EQ(code, 0) << (code == 1 ? "the check failed, as printed above"
                                    : "the child could not leave root");
 }
@@ -155,27 +177,19 @@ TEST_F(PosixEnvTest, ReadOnlyFileOrFolderCannotBeCreated) {
 
 // Runs `check` in a child process that has a disk of its own at `dir`: a
 // fresh 64 KiB file system, seen by no other process. Needs the right to
-// mount (root); skips the test without it. The child's failures reach this
-// process through its exit status.
+// mount (root); skips the test without it.
 void RunOnOwnDisk(const fs::path& dir, const std::function<void()>& check) {
-  std::fflush(stdout);
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    if (unshare(CLONE_NEWNS) != 0 ||
-        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        mount("dovrin-test", dir.c_str(), "tmpfs", 0, "size=64k") != 0) {
-      _exit(77);
-    }
-    check();
-    std::fflush(stdout);
-    _exit(::testing::Test::HasFailure() ? 1 : 0);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot mount a disk";
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "the check failed, as printed above";
+  const int code = RunInChild(
+      [&dir] {
+        const bool mounted =
+            unshare(CLONE_NEWNS) == 0 &&
+            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+            mount("dovrin-test", dir.c_str(), "tmpfs", 0, "size=64k") == 0;
+        return mounted ? 0 : 77;
+      },
+      check);
+  if (code == 77) GTEST_SKIP() << "cannot mount a disk";
+  EXPECT_EQ(code, 0) << "the check failed, as printed above";
 }
 
 // A full disk and a read-only one, by both routes; the old file stays.

@@ -51,9 +51,7 @@ class Converter {
     TTextProblem problem;
     std::string text;
     if (ReadInto(utf8, codec_, &text, &problem)) return text;
-    problem.Field = field;
-    problem.Item = item;
-    problem_ = problem;
+    Note(problem, field, item);
     return {};
   }
 
@@ -70,9 +68,7 @@ class Converter {
       text.assign(scratch_.data(), written);
       return true;
     }
-    problem.Field = field;
-    problem.Item = item;
-    problem_ = problem;
+    Note(problem, field, item);
     return false;
   }
 
@@ -109,6 +105,13 @@ class Converter {
   }
 
  private:
+  // The problem that stops every later text, with the text it is about.
+  void Note(TTextProblem problem, TJobField field, std::size_t item) {
+    problem.Field = field;
+    problem.Item = item;
+    problem_ = std::move(problem);
+  }
+
   Cp932Codec codec_;
   std::string scratch_;  // one text's bytes on their way back into it
   std::optional<TTextProblem> problem_;

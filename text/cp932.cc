@@ -261,14 +261,8 @@ bool Cp932Codec::AppendToUtf8(std::string_view cp932, std::string* out,
 
 // The one-shot forms share one codec per thread: front ends convert many
 // short texts one at a time, and the tables are filled once per thread.
-namespace {
-Cp932Codec& ThreadCodec() {
-  thread_local Cp932Codec codec;
-  return codec;
-}
-}  // namespace
-
-bool IsAscii(std::string_view text) {
+bool Cp932Codec::ConvertsToItself(std::string_view text) {
+  if (!rep_->AsciiSame()) return false;
   constexpr std::uint64_t kHighBits = 0x8080808080808080;
   std::uint64_t any = 0;
   std::size_t i = 0;
@@ -280,6 +274,13 @@ bool IsAscii(std::string_view text) {
   for (; i < text.size(); ++i) any |= static_cast<unsigned char>(text[i]);
   return (any & kHighBits) == 0;
 }
+
+namespace {
+Cp932Codec& ThreadCodec() {
+  thread_local Cp932Codec codec;
+  return codec;
+}
+}  // namespace
 
 bool Utf8ToCp932(std::string_view utf8, std::string* out,
                  ConversionError* error) {

@@ -59,14 +59,14 @@ class Cp932Codec {
   std::size_t FromUtf8At(std::string_view utf8, char* out,
                          ConversionError* error = nullptr);
 
+  // Whether `text` converts to itself in both directions: every byte is
+  // ASCII, which the platform's converter maps to itself.
+  bool ConvertsToItself(std::string_view text);
+
  private:
   struct Rep;
   std::unique_ptr<Rep> rep_;
 };
-
-// Whether every byte of `text` is below 0x80: ASCII, which both encodings
-// write alike, so such a text converts to itself.
-bool IsAscii(std::string_view text);
 
 // One-shot forms of the above.
 bool Utf8ToCp932(std::string_view utf8, std::string* out,

@@ -261,15 +261,16 @@ TEST(Cp932Codec, LargeTexts) {
 
 // A byte of 0x80 or more anywhere, also in the last of several words or
 // in the bytes after them, makes a text not ASCII.
-TEST(Cp932Ascii, EveryByteCounts) {
+TEST(Cp932Codec, ConvertsToItselfOnlyWhenEveryByteIsAscii) {
+  Cp932Codec codec;
   const std::string ascii = "C:\\work\\part1\\scene12.aya\x7f";
-  EXPECT_TRUE(IsAscii(""));
-  EXPECT_TRUE(IsAscii(ascii));
+  EXPECT_TRUE(codec.ConvertsToItself(""));
+  EXPECT_TRUE(codec.ConvertsToItself(ascii));
   for (std::size_t at = 0; at < ascii.size(); ++at) {
     for (const char high : {'\x80', '\x95', '\xff'}) {
       std::string text = ascii;
       text[at] = high;
-      EXPECT_FALSE(IsAscii(text)) << at;
+      EXPECT_FALSE(codec.ConvertsToItself(text)) << at;
     }
   }
 }

@@ -85,6 +85,12 @@ QFileDialog* MakeSourceDialog(QWidget* parent, const char* name,
   return dialog;
 }
 
+// The first of `files` as the system names it, or nothing when none.
+std::optional<QString> FirstNative(const QStringList& files) {
+  if (files.isEmpty()) return std::nullopt;
+  return QDir::toNativeSeparators(files.front());
+}
+
 }  // namespace
 
 TForm1::TForm1(QWidget* parent)
@@ -363,38 +369,31 @@ void TForm1::RememberDialog(QFileDialog* dialog, DialogMemory* memory) {
   }
 }
 
+QStringList TForm1::RunDialog(QFileDialog* dialog, DialogMemory* memory) {
+  RestoreDialog(dialog, *memory);
+  if (dialog->exec() != QDialog::Accepted) return {};
+  RememberDialog(dialog, memory);
+  return dialog->selectedFiles();
+}
+
 std::optional<QString> TForm1::RunOpenDialog() {
-  RestoreDialog(OD(), odMemory_);
-  if (OD()->exec() != QDialog::Accepted) return std::nullopt;
-  RememberDialog(OD(), &odMemory_);
-  const QStringList files = OD()->selectedFiles();
+  const QStringList files = RunDialog(OD(), &odMemory_);
   if (files.isEmpty()) return std::nullopt;
   return DialogPathOrWarn(files.front());
 }
 
 QStringList TForm1::RunOpenDialog97() {
-  RestoreDialog(OD97(), od97Memory_);
-  if (OD97()->exec() != QDialog::Accepted) return {};
-  RememberDialog(OD97(), &od97Memory_);
-  return DialogPathsOrWarn(OD97()->selectedFiles()).value_or(QStringList());
+  const QStringList files = RunDialog(OD97(), &od97Memory_);
+  if (files.isEmpty()) return {};
+  return DialogPathsOrWarn(files).value_or(QStringList());
 }
 
 std::optional<QString> TForm1::RunSaveDialog() {
-  RestoreDialog(GD(), gdMemory_);
-  if (GD()->exec() != QDialog::Accepted) return std::nullopt;
-  RememberDialog(GD(), &gdMemory_);
-  const QStringList files = GD()->selectedFiles();
-  if (files.isEmpty()) return std::nullopt;
-  return QDir::toNativeSeparators(files.front());
+  return FirstNative(RunDialog(GD(), &gdMemory_));
 }
 
 std::optional<QString> TForm1::RunOpenBatchDialog() {
-  RestoreDialog(OBD(), obdMemory_);
-  if (OBD()->exec() != QDialog::Accepted) return std::nullopt;
-  RememberDialog(OBD(), &obdMemory_);
-  const QStringList files = OBD()->selectedFiles();
-  if (files.isEmpty()) return std::nullopt;
-  return QDir::toNativeSeparators(files.front());
+  return FirstNative(RunDialog(OBD(), &obdMemory_));
 }
 
 std::optional<std::string> TForm1::BatchOrWarn(TJob job) {

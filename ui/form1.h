@@ -234,6 +234,9 @@ class TForm1 : public QWidget {
   };
   void RestoreDialog(QFileDialog* dialog, const DialogMemory& memory);
   void RememberDialog(QFileDialog* dialog, DialogMemory* memory);
+  // Shows `dialog` as `memory` left it and remembers the choice: the chosen
+  // files, or none when it was cancelled.
+  QStringList RunDialog(QFileDialog* dialog, DialogMemory* memory);
   DialogMemory odMemory_;
   DialogMemory od97Memory_;
   DialogMemory gdMemory_;
