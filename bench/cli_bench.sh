@@ -119,3 +119,28 @@ for method in made all; do
     "A=--from $method 200k, B=$method 200k" "$ta" "$tb" "$r" \
     "(A-B)/B = $reading <= 1.0"
 done
+
+# Junk given to --from is refused at its first line, reading no further:
+# 40 MB of random bytes, and `yes`, which never ends. Wall time and peak
+# resident memory of one run each (GNU time), the median of $runs.
+junk_run() {  # NAME COMMAND...
+  local name="$1" i
+  shift
+  : >"$tmp/jt" && : >"$tmp/jm"
+  for ((i = 0; i < runs; i++)); do
+    /usr/bin/time -f '%e %M' -o "$tmp/one" bash -c "$*" >/dev/null 2>&1 || true
+    read -r t m <"$tmp/one"
+    echo "$t" >>"$tmp/jt"
+    echo "$m" >>"$tmp/jm"
+  done
+  printf '%-40s %10.1f %10.1f\n' "$name" \
+    "$(median <"$tmp/jt" | awk '{ print $1 * 1e3 }')" \
+    "$(median <"$tmp/jm" | awk '{ print $1 / 1024 }')"
+}
+if [ -x /usr/bin/time ]; then
+  head -c 40000000 /dev/urandom >"$tmp/random40m"
+  echo "dovrin-batch exa --from on junk, $runs runs each, medians"
+  printf '%-40s %10s %10s\n' "case" "ms" "peak MiB"
+  junk_run "40 MB of random bytes" "'$bin' exa --from '$tmp/random40m' --output -"
+  junk_run "yes | --from -" "yes | '$bin' exa --from - --output -"
+fi

@@ -33,10 +33,6 @@ bool ReadFirstLine(Next next, std::string* line) {
   return true;
 }
 
-[[noreturn]] void ThrowReadError(const std::string& where, const Status& s) {
-  throw UsageError(text::In(text::kCannotRead, {where, s.message()}));
-}
-
 // The file at `path`, opened through the platform layer, which takes the
 // UTF-8 name as it is on every platform (the C runtime would read it in the
 // ANSI code page on Windows).
@@ -48,7 +44,34 @@ std::unique_ptr<SequentialFile> OpenOrThrow(const std::string& path,
   return file;
 }
 
+// Standard input as a file of unknown size.
+class StreamFile : public SequentialFile {
+ public:
+  explicit StreamFile(std::streambuf* buf) : buf_(buf) {}
+  Status Read(char* buffer, std::size_t n, std::size_t* got) override {
+    *got = buf_ == nullptr ? 0
+                           : static_cast<std::size_t>(buf_->sgetn(
+                                 buffer, static_cast<std::streamsize>(n)));
+    return Status::OK();
+  }
+  std::optional<std::uint64_t> Size() const override { return std::nullopt; }
+
+ private:
+  std::streambuf* buf_;
+};
+
 }  // namespace
+
+void ThrowReadError(const std::string& where, const Status& s) {
+  throw UsageError(text::In(text::kCannotRead, {where, s.message()}));
+}
+
+std::unique_ptr<SequentialFile> OpenInput(const std::string& path,
+                                          const std::string& where,
+                                          std::istream& in) {
+  if (path == "-") return std::make_unique<StreamFile>(in.rdbuf());
+  return OpenOrThrow(path, where);
+}
 
 std::string_view WithoutBom(std::string_view text) {
   if (text.starts_with(kUtf8Bom)) text.remove_prefix(kUtf8Bom.size());

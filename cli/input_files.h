@@ -13,9 +13,11 @@
 
 #include <cstddef>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "core/env.h"
 #include "core/input_limits.h"
 #include "core/messages.h"
 
@@ -78,6 +80,15 @@ void ReadListFile(const std::string& path, const std::string& where,
 void ReadBoundedFile(const std::string& path, const std::string& where,
                      const InputBound& bound, std::string* data,
                      std::istream& in);
+
+// The file at `path`, or `in` when `path` is "-", opened to be read piece
+// by piece (a batch file: its reader says how far).
+std::unique_ptr<SequentialFile> OpenInput(const std::string& path,
+                                          const std::string& where,
+                                          std::istream& in);
+
+// The message of a failure to read the file `where`.
+[[noreturn]] void ThrowReadError(const std::string& where, const Status& s);
 
 // The first line of the file at `path`, or of `in` when `path` is "-",
 // without a byte-order mark and its line end. Reads no further than the

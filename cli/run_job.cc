@@ -129,12 +129,11 @@ class Gatherer {
   // only those of the command line.
   TJob ReadFrom(const std::string& path, TJobKind kind) {
     const std::string where = "--from " + Shown(path, 256);
-    std::string bytes;
-    ReadBoundedFile(
-        path, where,
-        {kMaxBatchFileBytes, kMaxBatchLineBytes, &text::kBatchFileTooLarge},
-        &bytes, in_);
-    TBatchReading read = ReadJob(bytes);
+    const std::unique_ptr<SequentialFile> file = OpenInput(path, where, in_);
+    TBatchReading read{TBatchRefusal()};
+    if (const Status s = ReadJob(file.get(), &read); !s.ok()) {
+      ThrowReadError(where, s);
+    }
     if (!read.ok()) {
       throw UsageError(
           where + ", " +

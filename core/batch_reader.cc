@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/batch_lines.h"
 #include "core/batch_text.h"
 #include "core/exa_job.h"
 #include "core/out_job.h"
@@ -26,61 +27,13 @@ constexpr std::string_view kPauseLine = "pause";
 constexpr std::string_view kCopy = "copy ";
 constexpr std::string_view kOutPattern = "aya??.out";
 constexpr std::string_view kExaWildcard = "*.exa";
-constexpr std::size_t kPieceCharacters = 16;
-
-bool IsControl(unsigned char b) { return b < 0x20 || b == 0x7F; }
 
 // The bytes of the code page 932 character at the start of `s`: 2 for a
 // lead byte and a byte that can end a double-byte character, else 1.
 std::size_t CharacterBytes(std::string_view s) {
   if (s.size() < 2 || !IsLeadByte(static_cast<unsigned char>(s[0]))) return 1;
-  const auto t = static_cast<unsigned char>(s[1]);
-  return (t >= 0x40 && t <= 0x7E) || (t >= 0x80 && t <= 0xFC) ? 2 : 1;
+  return IsTrailByte(static_cast<unsigned char>(s[1])) ? 2 : 1;
 }
-
-void AppendHex(std::string_view bytes, std::string* out) {
-  for (unsigned char b : bytes) {
-    char hex[8];
-    std::snprintf(hex, sizeof hex, "\\x%02X", b);
-    out->append(hex);
-  }
-}
-
-// Up to `max_chars` characters of `bytes` in UTF-8, "…" when more follow;
-// what is no code page 932 character, or a control character, as \xNN.
-std::string Escaped(std::string_view bytes, std::size_t max_chars,
-                    Cp932Codec& codec) {
-  std::string out, utf8;
-  std::size_t chars = 0;
-  for (std::size_t i = 0; i < bytes.size(); ++chars) {
-    if (chars == max_chars) {
-      out.append("…");
-      break;
-    }
-    const std::string_view c = bytes.substr(i, CharacterBytes(bytes.substr(i)));
-    const auto b = static_cast<unsigned char>(c[0]);
-    if (c.size() == 1 && b < 0x80) {
-      if (IsControl(b)) {
-        AppendHex(c, &out);
-      } else {
-        out.push_back(c[0]);
-      }
-    } else if (codec.ToUtf8(c, &utf8) && !utf8.empty() &&
-               static_cast<unsigned char>(utf8[0]) != 0xC2) {
-      // (U+0080 to U+00BF are no character a batch file should show.)
-      out.append(utf8);
-    } else {
-      AppendHex(c, &out);
-    }
-    i += c.size();
-  }
-  return out;
-}
-
-// Thrown inside the reader only; ReadJob turns it into its result.
-struct Refused {
-  TBatchRefusal refusal;
-};
 
 // A word of a line as cmd.exe's reader has it: quoted ("...") or not.
 struct TDecoded {
@@ -154,14 +107,6 @@ std::string_view DestinationOf(std::string_view folder) {
   return typed;
 }
 
-// Where the line cursor stands.
-struct TCursor {
-  std::string_view rest;  // after the current line
-  std::string_view line;  // without its line end
-  std::size_t number = 0;
-  bool at_end = false;
-};
-
 enum class TMethod { kMade, kAll };
 
 // A copy block as matched against the names a method expects.
@@ -176,28 +121,26 @@ struct TBlock {
 
 class Reader {
  public:
-  Reader(std::string_view data, const TBatchLimits& limits, Cp932Codec& codec)
-      : limits_(limits), codec_(codec) {
-    at_.rest = data;
-    Advance();
-  }
+  Reader(TBatchLines& lines, Cp932Codec& codec)
+      : lines_(lines), codec_(codec) {}
 
   TJob Read();
 
  private:
-  // The next line; refuses one over the limit or with a control character.
-  void Advance();
   // Advance, where the next line is expected to be copy NAME DEST, both
   // texts of lines already looked at: when it is, it holds no control
   // character, and comparing is all it takes.
   void AdvanceToCopy(std::string_view name, std::string_view dest);
 
   TBatchRefusal Refusal(std::size_t column, TBatchExpected expected,
-                        std::string_view detail = {}) const;
+                        std::string_view detail = {}) const {
+    return lines_.Refusal(column, expected, detail);
+  }
   [[noreturn]] void Refuse(std::size_t column, TBatchExpected expected,
                            std::string_view detail = {}) const {
-    throw Refused{Refusal(column, expected, detail)};
+    lines_.Refuse(column, expected, detail);
   }
+  void Advance() { lines_.Advance(); }
 
   // `text`, read from the word at `column`, in UTF-8 into `out`.
   void Utf8(std::string_view text, const TDecoded& d, std::size_t column,
@@ -237,9 +180,8 @@ class Reader {
   // The destination written as `raw` at `column`, in UTF-8.
   std::string Destination(std::string_view raw, std::size_t column);
 
-  const TBatchLimits& limits_;
+  TBatchLines& lines_;
   Cp932Codec& codec_;
-  TCursor at_;
 
   TJobKind kind_ = TJobKind::kOut;
   // Code page 932, in order: views of the file where a word is its text,
@@ -257,105 +199,24 @@ class Reader {
   std::string scratch_, word_, back_, utf8_;
 };
 
-// Whether some byte of the eight in `x` is a control character
-// (IsControl): exact for the word, though not for which byte.
-bool WordHoldsControl(std::uint64_t x) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101;
-  constexpr std::uint64_t kHigh = 0x8080808080808080;
-  const std::uint64_t del = x ^ (kOnes * 0x7F);
-  return ((((x - kOnes * 0x20) & ~x) | ((del - kOnes) & ~del)) & kHigh) != 0;
-}
-
-std::uint64_t Word(const char* p) {
-  std::uint64_t x;
-  std::memcpy(&x, p, 8);
-  return x;
-}
-
-// The index of the first control character of `s` (IsControl), or its
-// size. Every line of the file is looked at, and most hold none: sixteen
-// bytes at a time, the last few in one word that overlaps the ones before.
-std::size_t FindControl(std::string_view s) {
-  const char* const p = s.data();
-  const std::size_t n = s.size();
-  bool any = false;
-  if (n < 8) {
-    any = std::any_of(s.begin(), s.end(), [](char b) {
-      return IsControl(static_cast<unsigned char>(b));
-    });
-  } else {
-    std::size_t i = 0;
-    for (; i + 16 <= n && !any; i += 16)
-      any = WordHoldsControl(Word(p + i)) || WordHoldsControl(Word(p + i + 8));
-    if (!any && i + 8 <= n) any = WordHoldsControl(Word(p + i)), i += 8;
-    if (!any && i < n) any = WordHoldsControl(Word(p + n - 8));
-  }
-  if (!any) return n;
-  for (std::size_t i = 0; i < n; ++i) {
-    if (IsControl(static_cast<unsigned char>(s[i]))) return i;
-  }
-  return n;
-}
-
-void Reader::Advance() {
-  ++at_.number;
-  if (at_.rest.empty()) {
-    at_.at_end = true;
-    at_.line = {};
-    return;
-  }
-  std::string_view& rest = at_.rest;
-  // The line runs to its LF, or CR LF; any other control character in it
-  // refuses it, the line up to its end shown.
-  const std::size_t lf = rest.find('\n');
-  std::size_t end = lf == std::string_view::npos ? rest.size() : lf;
-  const std::size_t next = lf == std::string_view::npos ? end : lf + 1;
-  if (lf != std::string_view::npos && end > 0 && rest[end - 1] == '\r') --end;
-  at_.line = rest.substr(0, end);
-  rest.remove_prefix(next);
-  if (at_.line.size() > limits_.MaxLineBytes)
-    Refuse(limits_.MaxLineBytes + 1, TBatchExpected::kShorterLine);
-  const std::size_t c = FindControl(at_.line);
-  if (c < at_.line.size()) Refuse(c + 1, TBatchExpected::kNoControlCharacter);
-}
-
 void Reader::AdvanceToCopy(std::string_view name, std::string_view dest) {
-  const std::string_view rest = at_.rest;
+  const std::string_view ahead = lines_.Ahead();
   const std::size_t size = kCopy.size() + name.size() + 1 + dest.size();
-  if (size > limits_.MaxLineBytes || rest.size() < size ||
-      !rest.starts_with(kCopy) ||
-      rest.substr(kCopy.size(), name.size()) != name ||
-      rest[size - dest.size() - 1] != ' ' ||
-      rest.substr(size - dest.size(), dest.size()) != dest)
-    return Advance();
   // The line must end there, as Advance would end it.
   std::size_t end = 0;
-  if (rest.size() > size) {
-    if (rest[size] == '\n') {
-      end = 1;
-    } else if (rest.size() > size + 1 && rest[size] == '\r' &&
-               rest[size + 1] == '\n') {
-      end = 2;
-    } else {
-      return Advance();
-    }
+  if (ahead.size() > size && ahead[size] == '\n') {
+    end = 1;
+  } else if (ahead.size() > size + 1 && ahead[size] == '\r' &&
+             ahead[size + 1] == '\n') {
+    end = 2;
   }
-  ++at_.number;
-  at_.line = rest.substr(0, size);
-  at_.rest.remove_prefix(size + end);
-}
-
-TBatchRefusal Reader::Refusal(std::size_t column, TBatchExpected expected,
-                              std::string_view detail) const {
-  TBatchRefusal r;
-  r.Line = at_.number;
-  r.Column = column;
-  r.Expected = expected;
-  r.AtEnd = at_.at_end;
-  if (column - 1 < at_.line.size())
-    r.Piece = Escaped(at_.line.substr(column - 1), kPieceCharacters, codec_);
-  r.Detail = Escaped(detail, detail.size(), codec_);
-  return r;
+  if (end == 0 || size > lines_.limits().MaxLineBytes ||
+      !ahead.starts_with(kCopy) ||
+      ahead.substr(kCopy.size(), name.size()) != name ||
+      ahead[size - dest.size() - 1] != ' ' ||
+      ahead.substr(size - dest.size(), dest.size()) != dest ||
+      !lines_.TakeAhead(size, end))
+    Advance();
 }
 
 // Whether `text` may hold a code that another code of the same character
@@ -423,6 +284,9 @@ void Reader::Utf8(std::string_view text, const TDecoded& d, std::size_t column,
   if (d.halved)
     at += static_cast<std::size_t>(
         std::count(text.begin(), text.begin() + error.offset, '%'));
+  // Bytes that are no code page 932 in a file that reads as UTF-8 so far:
+  // the file is UTF-8.
+  if (lines_.LooksUtf8()) throw TBatchStop{{}, lines_.Utf8Refusal()};
   Refuse(column + (d.quoted ? 1 : 0) + at, TBatchExpected::kCodePage932);
 }
 
@@ -440,10 +304,16 @@ std::string_view Reader::Text(std::string_view raw, std::size_t column,
 }
 
 std::string_view Reader::Keep(std::string_view text) {
+  // The blocks grow from small to large: most files hold few such texts.
+  constexpr std::size_t kFirstBlockBytes = std::size_t{4} << 10;
   constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
   if (decoded_.empty() ||
       decoded_.back().capacity() - decoded_.back().size() < text.size()) {
-    decoded_.emplace_back().reserve(std::max(kBlockBytes, text.size()));
+    const std::size_t size =
+        decoded_.empty()
+            ? kFirstBlockBytes
+            : std::min(kBlockBytes, 2 * decoded_.back().capacity());
+    decoded_.emplace_back().reserve(std::max(size, text.size()));
   }
   std::string& block = decoded_.back();
   const std::size_t at = block.size();
@@ -452,17 +322,28 @@ std::string_view Reader::Keep(std::string_view text) {
 }
 
 void Reader::ReadFolder(TJob* job) {
-  if (at_.at_end || !at_.line.starts_with(kCd))
+  if (lines_.at_end() || !lines_.line().starts_with(kCd))
     Refuse(1, TBatchExpected::kCdLine);
   // cd /d X is the folder X; the older cd wrote the folder alone.
+  const std::string_view line = lines_.line();
   const std::size_t at =
-      at_.line.starts_with(kCdDrive) ? kCdDrive.size() : kCd.size();
+      line.starts_with(kCdDrive) ? kCdDrive.size() : kCd.size();
+  // cd /d and nothing but blanks names no folder: not the older cd with
+  // the folder "/d". Nor do blanks alone unquoted.
+  const std::string_view rest = line.substr(kCd.size());
+  const std::size_t typed = rest.find_first_not_of(' ');
+  if (typed == std::string_view::npos ||
+      (rest.substr(typed).starts_with("/d") &&
+       rest.find_first_not_of(' ', typed + 2) == std::string_view::npos))
+    Refuse(line.size() + 1, TBatchExpected::kFolder);
   TDecoded d;
-  const std::string_view folder =
-      Text(at_.line.substr(at), at + 1, false, TBatchExpected::kFolder, &d);
+  const std::string_view folder = Text(lines_.line().substr(at), at + 1, false,
+                                       TBatchExpected::kFolder, &d);
   Utf8(folder, d, at + 1, &job->CompilerDir);
   Advance();
-  if (at_.at_end || !at_.line.empty()) Refuse(1, TBatchExpected::kEmptyLine);
+  // The end of the file here is where a compile line was expected.
+  if (lines_.at_end()) return;
+  if (!lines_.line().empty()) Refuse(1, TBatchExpected::kEmptyLine);
   Advance();
 }
 
@@ -508,7 +389,7 @@ TOutSplit SplitOut(std::string_view s) {
 
 void Reader::ReadOutLine(TJob* job) {
   constexpr std::size_t kName = kCompile.size() + 2;  // after "ayac -o"
-  const std::string_view line = at_.line;
+  const std::string_view line = lines_.line();
   if (!line.substr(kCompile.size()).starts_with("-o"))
     Refuse(kCompile.size() + 1, TBatchExpected::kOutCompileLine);
   const TOutSplit split = SplitOut(line.substr(kName));
@@ -526,7 +407,7 @@ void Reader::ReadOutLine(TJob* job) {
 }
 
 void Reader::ReadExaLine(TJob* job, bool first) {
-  const std::string_view line = at_.line;
+  const std::string_view line = lines_.line();
   const std::string_view rest = line.substr(kCompile.size());
   if (first) {
     compile_prefix_ = kCompile;
@@ -561,11 +442,11 @@ void Reader::ReadExaLine(TJob* job, bool first) {
 }
 
 void Reader::ReadCompileLines(TJob* job) {
-  if (at_.at_end || !at_.line.starts_with(kCompile))
+  if (lines_.at_end() || !lines_.line().starts_with(kCompile))
     Refuse(1, TBatchExpected::kCompileLine);
   // The first line decides the kind: an entry whenever it splits as one.
   {
-    const std::string_view rest = at_.line.substr(kCompile.size());
+    const std::string_view rest = lines_.line().substr(kCompile.size());
     kind_ = rest.starts_with("-o") && SplitOut(rest.substr(2)).ok
                 ? TJobKind::kOut
                 : TJobKind::kExa;
@@ -577,9 +458,9 @@ void Reader::ReadCompileLines(TJob* job) {
   const auto pause_due = [&] {
     return interval > 0 && k % interval == 0 && !paused;
   };
-  while (!at_.at_end && !at_.line.empty()) {
+  while (!lines_.at_end() && !lines_.line().empty()) {
     const auto digits = [&] { return std::to_string(interval); };
-    if (at_.line == kPauseLine) {
+    if (lines_.line() == kPauseLine) {
       if (paused || (interval > 0 && k % interval != 0))
         Refuse(1, TBatchExpected::kNoPause, digits());
       if (interval == 0) {
@@ -587,7 +468,7 @@ void Reader::ReadCompileLines(TJob* job) {
         interval = k;
       }
       paused = true;
-    } else if (at_.line.starts_with(kCompile)) {
+    } else if (lines_.line().starts_with(kCompile)) {
       if (pause_due()) Refuse(1, TBatchExpected::kPause, digits());
       if (kind_ == TJobKind::kOut) {
         ReadOutLine(job);
@@ -688,11 +569,11 @@ TBlock Reader::MatchBlock(TMethod m) {
     // Before the lines of the names the pattern misses were written, an
     // all-files block of an out job was its pattern line alone.
     if (i == 1 && m == TMethod::kAll && kind_ == TJobKind::kOut &&
-        (at_.at_end || at_.line.empty()))
+        (lines_.at_end() || lines_.line().empty()))
       break;
     const std::string_view name = i == 0 ? NameOf(m, i, &scratch_) : next;
-    const std::string_view line = at_.line;
-    if (at_.at_end || !line.starts_with(kCopy))
+    const std::string_view line = lines_.line();
+    if (lines_.at_end() || !line.starts_with(kCopy))
       return fail(1, TBatchExpected::kCopyLine, name);
     const std::size_t len = MatchName(line.substr(kCopy.size()), name);
     if (len == std::string_view::npos)
@@ -715,7 +596,7 @@ TBlock Reader::MatchBlock(TMethod m) {
       Advance();
     }
   }
-  if (!at_.at_end && !at_.line.empty())
+  if (!lines_.at_end() && !lines_.line().empty())
     return fail(1, TBatchExpected::kEndOfBlock);
   block.ok = true;
   return block;
@@ -726,14 +607,14 @@ std::string Reader::ReadSecondBlock(const TBlock& first) {
   std::string_view dest_words;
   for (std::size_t i = 0; i < first.names.size(); ++i) {
     const std::string_view word = first.names[i];
-    const std::string_view line = at_.line;
+    const std::string_view line = lines_.line();
     const std::size_t dest_at = kCopy.size() + word.size() + 1;
-    if (at_.at_end || !line.starts_with(kCopy) || line.size() <= dest_at ||
+    if (lines_.at_end() || !line.starts_with(kCopy) || line.size() <= dest_at ||
         line.substr(kCopy.size(), word.size()) != word ||
         line[dest_at - 1] != ' ') {
       std::string name;
       DecodeWord(word, false, &name);
-      Refuse(at_.at_end || !line.starts_with(kCopy) ? 1 : kCopy.size() + 1,
+      Refuse(lines_.at_end() || !line.starts_with(kCopy) ? 1 : kCopy.size() + 1,
              TBatchExpected::kCopyLine, name);
     }
     if (i == 0) {
@@ -748,21 +629,21 @@ std::string Reader::ReadSecondBlock(const TBlock& first) {
       Advance();
     }
   }
-  if (!at_.at_end) Refuse(1, TBatchExpected::kEndOfFile);
+  if (!lines_.at_end()) Refuse(1, TBatchExpected::kEndOfFile);
   return dest;
 }
 
 void Reader::ReadCopyBlocks(TJob* job) {
   job->Copy = TJobCopy();
-  if (at_.at_end) return;
+  if (lines_.at_end()) return;
   // The compile lines ended at an empty line: the first block follows.
   Advance();
-  const TCursor start = at_;
+  lines_.Mark();
   // The method whose first name the first line holds is tried first; when
   // both give the very same lines, the made files are taken.
   TMethod first = TMethod::kAll;
-  if (!at_.at_end && at_.line.starts_with(kCopy) &&
-      MatchName(at_.line.substr(kCopy.size()),
+  if (!lines_.at_end() && lines_.line().starts_with(kCopy) &&
+      MatchName(lines_.line().substr(kCopy.size()),
                 NameOf(TMethod::kMade, 0, &scratch_)) != std::string_view::npos)
     first = TMethod::kMade;
   const TMethod second =
@@ -770,64 +651,77 @@ void Reader::ReadCopyBlocks(TJob* job) {
   TMethod method = first;
   TBlock block = MatchBlock(first);
   if (!block.ok) {
-    at_ = start;
+    lines_.Rewind();
     TBlock other = MatchBlock(second);
     // The method that explains more lines says what was expected.
     if (!other.ok)
-      throw Refused{(other.lines > block.lines ? other : block).refusal};
+      throw TBatchStop{{}, (other.lines > block.lines ? other : block).refusal};
     block = std::move(other);
     method = second;
+  } else {
+    lines_.Forget();
   }
   job->Copy.Enabled = true;
   job->Copy.AllFiles = method == TMethod::kAll;
   job->Copy.Dest1 = std::move(block.dest);
-  if (at_.at_end) return;
+  if (lines_.at_end()) return;
   Advance();  // the empty line before the second destination's lines
   job->Copy.Dest2 = ReadSecondBlock(block);
 }
 
 TJob Reader::Read() {
   TJob job;
-  if (!at_.at_end && at_.line == kDelayedExpansionOff) {
-    // Written only when some text holds a "!": 0x21 is no trail byte, and
-    // no fixed word of a batch holds one, so a plain search is exact.
-    if (at_.rest.find('!') == std::string_view::npos)
-      Refuse(1, TBatchExpected::kDelayedExpansionLine);
+  const bool delayed_off =
+      !lines_.at_end() && lines_.line() == kDelayedExpansionOff;
+  TBatchRefusal delayed_refusal;
+  if (delayed_off) {
+    delayed_refusal = Refusal(1, TBatchExpected::kDelayedExpansionLine);
     Advance();
   }
   ReadFolder(&job);
   ReadCompileLines(&job);
   ReadCopyBlocks(&job);
+  // Written only when some text holds a "!": 0x21 is no trail byte, and no
+  // fixed word of a batch holds one, so a plain search of the lines is
+  // exact.
+  if (delayed_off && !lines_.bang_after_first())
+    throw TBatchStop{{}, std::move(delayed_refusal)};
+  if (lines_.LooksUtf8()) throw TBatchStop{{}, lines_.Utf8Refusal()};
   return job;
+}
+
+// A codec learns each code once; kept, it serves every later reading.
+Cp932Codec& ThreadCodec() {
+  thread_local Cp932Codec codec;
+  return codec;
+}
+
+Status Read(TBatchLines& lines, TBatchReading* reading) {
+  try {
+    lines.Start();
+    Reader reader(lines, ThreadCodec());
+    *reading = TBatchReading(reader.Read());
+    return Status::OK();
+  } catch (TBatchStop& stop) {
+    if (!stop.status.ok()) return std::move(stop.status);
+    *reading = TBatchReading(std::move(stop.refusal));
+    return Status::OK();
+  }
 }
 
 }  // namespace
 
 TBatchReading ReadJob(std::string_view bytes, const TBatchLimits& limits) {
-  // A codec learns each code once; kept, it serves every later reading.
-  thread_local Cp932Codec codec;
-  try {
-    if (bytes.empty()) {
-      TBatchRefusal r;
-      r.Line = 1;
-      r.Expected = TBatchExpected::kBatchFile;
-      r.AtEnd = true;
-      return TBatchReading(std::move(r));
-    }
-    if (bytes.size() > limits.MaxFileBytes) {
-      const std::string_view kept = bytes.substr(0, limits.MaxFileBytes);
-      TBatchRefusal r;
-      r.Line = 1 + static_cast<std::size_t>(
-                       std::count(kept.begin(), kept.end(), '\n'));
-      r.Column = kept.size() - (kept.rfind('\n') + 1) + 1;
-      r.Expected = TBatchExpected::kSmallerFile;
-      return TBatchReading(std::move(r));
-    }
-    Reader reader(bytes, limits, codec);
-    return TBatchReading(reader.Read());
-  } catch (const Refused& refused) {
-    return TBatchReading(refused.refusal);
-  }
+  TBatchLines lines(bytes, limits, ThreadCodec());
+  TBatchReading reading{TBatchRefusal()};
+  Read(lines, &reading);  // bytes in memory: no read can fail
+  return reading;
+}
+
+Status ReadJob(SequentialFile* file, TBatchReading* reading,
+               const TBatchLimits& limits) {
+  TBatchLines lines(file, limits, ThreadCodec());
+  return Read(lines, reading);
 }
 
 }  // namespace dovrin

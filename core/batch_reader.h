@@ -5,7 +5,8 @@
 // Nothing is dropped silently: a file with any line Dovrin never writes is
 // refused whole, never read in part.
 //
-// The lines read, in order (LF or CR LF ends each; the last may lack one):
+// The lines read, in order, each ended by LF or CR LF (core/batch_lines.h
+// says what every line must be; empty lines at the end are none):
 // 1. Only when some text of the job holds a "!": setlocal
 //    DisableDelayedExpansion.
 // 2. cd /d FOLDER, or the older cd FOLDER; then one empty line.
@@ -36,6 +37,9 @@
 // character, no stray double quote), and the job must keep the rules
 // (a folder, at least one entry or source, no empty name or source, a
 // passphrase of at least 16 bytes): what is read makes a batch again.
+// A file whose every line with a byte over 0x7F reads as UTF-8 is taken
+// for a UTF-8 file, as cmd.exe would misread it, and refused as one.
+// A refusal never shows a passphrase's characters, only its byte.
 //
 // Where the bytes allow two readings, the one that makes the same file
 // again is taken; where both do, the plainer job:
@@ -74,74 +78,12 @@
 #include <string_view>
 #include <variant>
 
+#include "core/batch_refusal.h"
+#include "core/env.h"
+#include "core/input_limits.h"
 #include "core/job.h"
 
 namespace dovrin {
-
-// The largest batch file read: far beyond any real project (200,000
-// sources copied to two folders make about 40 MB), and a bound on what an
-// endless input can make a reader hold.
-inline constexpr std::size_t kMaxBatchFileBytes = std::size_t{256} << 20;
-// The longest line read, without its line end: two texts of the longest a
-// window field or a list line holds, every byte a doubled "%", still fit.
-inline constexpr std::size_t kMaxBatchLineBytes = std::size_t{256} << 10;
-
-struct TBatchLimits {
-  std::size_t MaxFileBytes = kMaxBatchFileBytes;
-  std::size_t MaxLineBytes = kMaxBatchLineBytes;
-};
-
-// What was expected where a batch file was refused. Detail (below) names
-// the text where one is said.
-enum class TBatchExpected {
-  kBatchFile,           // the file is empty
-  kSmallerFile,         // over MaxFileBytes; the line where it is passed
-  kShorterLine,         // over MaxLineBytes
-  kNoControlCharacter,  // a control character other than a line end
-  kCodePage932,         // a text whose bytes are not code page 932
-  kCdLine,              // cd /d FOLDER
-  kFolder,              // the compiler's folder: not empty, quotes closed
-  kEmptyLine,           // the empty line after the cd line
-  kCompileLine,         // ayac ..., the first compile line or after a pause
-  // After a compile line: another one, pause, an empty line opening the
-  // copy lines, or the end of the file.
-  kNextLine,
-  kOutCompileLine,    // ayac -oNAME SOURCE, as the first compile line
-  kExaCompileLine,    // ayac SOURCE, as the first compile line
-  kSamePassphrase,    // ayac -p"..." SOURCE with the first line's passphrase
-  kOutputName,        // a name after -o, then one blank
-  kSource,            // a source: not empty, quotes closed
-  kPassphrase,        // the passphrase in quotes, then one blank
-  kLongerPassphrase,  // a passphrase of at least 16 bytes
-  kPause,             // a pause line here; Detail: the interval
-  kNoPause,           // no pause here; Detail: the interval
-  kShorterInterval,   // the first pause after at most 10 compile lines
-  kCopyLine,          // copy NAME DEST; Detail: NAME
-  kDestination,       // a destination after the name: not empty, quotes closed
-  kSameDestination,   // the destination of the block's first copy line
-  // After a block's last copy line: an empty line opening the second
-  // destination's, or the end of the file.
-  kEndOfBlock,
-  kEndOfFile,  // nothing after the second copy block
-  // setlocal DisableDelayedExpansion only as the first line, and only
-  // when some text holds a "!".
-  kDelayedExpansionLine,
-};
-
-struct TBatchRefusal {
-  std::size_t Line = 0;    // from 1; one past the last line at its end
-  std::size_t Column = 1;  // the byte of the line where reading stopped, from 1
-  TBatchExpected Expected = TBatchExpected::kBatchFile;
-  // UTF-8: at most 16 characters of the line from Column, "…" when more
-  // follow; a byte that is no code page 932 character or a control
-  // character as \xNN. Empty at the end of the file.
-  std::string Piece;
-  // UTF-8, escaped as Piece: the name a copy line must hold, the interval.
-  std::string Detail;
-  // Reading stopped at the end of the file, not in a line (whose Piece is
-  // empty only where the line ends).
-  bool AtEnd = false;
-};
 
 // Exactly one of the job read, or why it cannot be.
 class TBatchReading {
@@ -163,6 +105,13 @@ class TBatchReading {
 // The job the batch file `bytes` holds. The work grows with the size of the
 // file as making it does (the wildcard method sorts the sources once).
 TBatchReading ReadJob(std::string_view bytes, const TBatchLimits& limits = {});
+
+// The job the file holds, read piece by piece and no further than its
+// first line that cannot belong to a batch: junk costs one line, whatever
+// its size. Fails only when the file layer does (kCannotRead); a refusal
+// is a reading.
+Status ReadJob(SequentialFile* file, TBatchReading* reading,
+               const TBatchLimits& limits = {});
 
 }  // namespace dovrin
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 
@@ -252,14 +253,36 @@ TEST(BatchReaderTest, EveryRandomJobReadsBackIntoTheSameBytes) {
     const std::string why = "job " + std::to_string(i);
     ExpectRoundTrip(job, outcome.batch(), why);
     if (HasFatalFailure() || HasNonfatalFailure()) return;
-    // The same file with LF line ends, and without the last line end.
+    // Read piece by piece, in pieces of any size, the same.
+    {
+      test::PieceFile file(outcome.batch(),
+                           1 + static_cast<std::size_t>(i) % 97);
+      TBatchReading streamed{TBatchRefusal()};
+      ASSERT_TRUE(ReadJob(&file, &streamed).ok());
+      ASSERT_TRUE(streamed.ok()) << why << ": " << RefusalText(streamed);
+      ExpectSameJob(streamed.job(), ReadJob(outcome.batch()).job(), why);
+    }
+    // The same file with LF line ends reads the same.
     std::string lf;
     for (char c : outcome.batch())
       if (c != '\r') lf.push_back(c);
-    for (const std::string& variant : {lf, lf.substr(0, lf.size() - 1)}) {
-      const TBatchReading again = ReadJob(variant);
-      ASSERT_TRUE(again.ok()) << why << ": " << RefusalText(again);
-      ExpectSameJob(again.job(), ReadJob(outcome.batch()).job(), why);
+    const TBatchReading again = ReadJob(lf);
+    ASSERT_TRUE(again.ok()) << why << ": " << RefusalText(again);
+    ExpectSameJob(again.job(), ReadJob(outcome.batch()).job(), why);
+    // Cut anywhere but at a line end, it is refused at the line cut.
+    const std::string& batch = outcome.batch();
+    const std::size_t cut =
+        1 + static_cast<std::size_t>(i) % (batch.size() - 1);
+    if (batch[cut - 1] != '\n') {
+      const std::string head = batch.substr(0, cut);
+      const TBatchReading cut_off = ReadJob(head);
+      ASSERT_FALSE(cut_off.ok()) << why << " cut at " << cut;
+      EXPECT_EQ(cut_off.refusal().Expected, TBatchExpected::kLineEnd)
+          << why << " cut at " << cut << ": " << RefusalText(cut_off);
+      EXPECT_EQ(cut_off.refusal().Line,
+                1 + static_cast<std::size_t>(
+                        std::count(head.begin(), head.end(), '\n')))
+          << why << " cut at " << cut;
     }
   }
   EXPECT_GT(made, 1300);  // the campaign's texts are mostly carriable
@@ -363,11 +386,11 @@ TEST(BatchReaderTest, OlderFormsReadIntoTheJobTheyWereMadeFrom) {
   }
 }
 
-TEST(BatchReaderTest, LineEndsMayBeLfAndTheLastMayLackOne) {
+TEST(BatchReaderTest, LineEndsMayBeLfOrCrLfAndEmptyLinesEndTheFile) {
   const TJob want = ExaJob("C:\\ayac", {"a.aya", "b.aya"});
   for (const std::string file :
        {"cd /d C:\\ayac\n\nayac a.aya\nayac b.aya\n",
-        "cd /d C:\\ayac\n\nayac a.aya\r\nayac b.aya",
+        "cd /d C:\\ayac\n\nayac a.aya\r\nayac b.aya\n\r\n\n",
         "cd /d C:\\ayac\r\n\nayac a.aya\nayac b.aya\r\n"}) {
     const TBatchReading read = ReadJob(file);
     ASSERT_TRUE(read.ok()) << Shown(file) << ": " << RefusalText(read);
@@ -482,11 +505,20 @@ TEST(BatchReaderTest, RefusesWhatDovrinNeverWritesAtItsLine) {
       {"@echo off first", "@echo off\r\n" + head + "ayac a.aya\r\n", 1,
        E::kCdLine},
       {"a UTF-8 byte-order mark", "\xEF\xBB\xBF" + head + "ayac a.aya\r\n", 1,
-       E::kCdLine},
-      {"UTF-16", std::string("c\0d\0", 4), 1, E::kNoControlCharacter, 2},
+       E::kNotUtf8ByteOrderMark},
+      {"UTF-16", std::string("c\0d\0", 4), 1, E::kNotUtf16},
+      {"UTF-16 with its byte order mark",
+       std::string("\xFF\xFE"
+                   "c\0d\0",
+                   6),
+       1, E::kNotUtf16},
       {"no empty line after cd", "cd /d C:\\ayac\r\nayac a.aya\r\n", 2,
        E::kEmptyLine},
-      {"no compile line", head, 3, E::kCompileLine},
+      {"no compile line", head, 2, E::kCompileLine},
+      {"cd /d with no folder", "cd /d\r\n\r\nayac a.aya\r\n", 1, E::kFolder, 6},
+      {"cd /d with blanks only", "cd /d   \r\n\r\nayac a.aya\r\n", 1,
+       E::kFolder, 9},
+      {"cd with blanks only", "cd  \r\n\r\nayac a.aya\r\n", 1, E::kFolder, 5},
       {"an empty folder", "cd /d \"\"\r\n\r\nayac a.aya\r\n", 1, E::kFolder, 7},
       {"a folder whose quote stays open", "cd /d \"C:\\a b\r\n\r\nayac a\r\n",
        1, E::kFolder, 7},
@@ -520,7 +552,8 @@ TEST(BatchReaderTest, RefusesWhatDovrinNeverWritesAtItsLine) {
        out2 + "\r\ncopy aya??.out D:\\\r\n\r\ncopy aya??.out E:\\\r\n\r\n"
               "copy aya??.out F:\\\r\n",
        9, E::kEndOfFile},
-      {"an empty line at the end", out2 + "\r\n", 6, E::kCopyLine},
+      {"an empty line, then a copy line missing",
+       out2 + "\r\n\r\ncopy aya??.out D:\\\r\n", 6, E::kCopyLine},
       {"an empty destination", out2 + "\r\ncopy aya??.out \r\n", 6,
        E::kDestination, 16},
       {"an entry, then a source", head + "ayac -oa.out a.aya\r\nayac b.aya\r\n",
@@ -569,8 +602,11 @@ TEST(BatchReaderTest, RefusesWhatDovrinNeverWritesAtItsLine) {
        head + "ayac %%\xFD.aya\r\n", 3, E::kCodePage932, 8},
       {"a tab", head + "ayac a\t.aya\r\n", 3, E::kNoControlCharacter, 7},
       {"a lone CR", head + "ayac a\r.aya\r\n", 3, E::kNoControlCharacter, 7},
-      {"a CR at the very end", head + "ayac a.aya\r", 3, E::kNoControlCharacter,
-       11},
+      {"a CR at the very end", head + "ayac a.aya\r", 3, E::kLineEnd, 11},
+      {"cut off in a line", head + "ayac a.aya\r\nayac b.a", 4, E::kLineEnd, 9},
+      {"cut off in the cd line", "cd /d C:\\ay", 1, E::kLineEnd, 12},
+      {"cut off in a name: not a source -oaya00.", head + "ayac -oaya00.", 3,
+       E::kLineEnd, 14},
       {"a DEL", head + "ayac a\x7F.aya\r\n", 3, E::kNoControlCharacter, 7},
       // Copy lines that begin as the line before them with the next name.
       {"a tab after a copy line's text",
@@ -580,7 +616,7 @@ TEST(BatchReaderTest, RefusesWhatDovrinNeverWritesAtItsLine) {
       {"a CR at the very end of the second copy block",
        head + "ayac a.aya\r\nayac b.aya\r\n\r\ncopy a.exa D:\\\r\n"
               "copy b.exa D:\\\r\n\r\ncopy a.exa E:\\\r\ncopy b.exa E:\\\r",
-       10, E::kNoControlCharacter, 15},
+       10, E::kLineEnd, 15},
       {"PAUSE in capitals", head + "ayac a\r\nPAUSE\r\n", 4, E::kNextLine},
   };
   for (const Case& c : cases) {
@@ -683,6 +719,139 @@ TEST(BatchReaderTest, LimitsOfALineAndOfTheFile) {
   EXPECT_EQ(
       ReadJob(std::string(kMaxBatchLineBytes + 1, 'x')).refusal().Expected,
       TBatchExpected::kShorterLine);
+}
+
+// --- Files that are no job: cut off, foreign, secret ------------------------
+
+// A refusal on an encrypted compile line tells the passphrase's byte, never
+// its characters.
+TEST(BatchReaderTest, ARefusalNeverShowsAPassphrase) {
+  const std::string head = "cd /d C:\\ayac\r\n\r\n";
+  const std::string secret = "secretpassword1";  // 15 bytes
+  struct Case {
+    const char* name;
+    std::string file;
+  } cases[] = {
+      {"too short", head + "ayac -p\"" + secret + "\" a.aya\r\n"},
+      {"left open", head + "ayac -p\"" + secret + "xyz a.aya\r\n"},
+      {"a control byte", head + "ayac -p\"" + secret + "\x01xyz\" a.aya\r\n"},
+      {"not code page 932",
+       head + "ayac -p\"" + secret + "\x80xyz\" a.aya\r\n"},
+      {"cut off", head + "ayac -p\"" + secret + "xy"},
+      {"another passphrase", head + "ayac -p\"" + secret +
+                                 "xyz\" a.aya\r\nayac -p\"" + secret +
+                                 "xyw\" b.aya\r\n"},
+      {"in an out job",
+       head + "ayac -oa.out a.aya\r\nayac -p\"" + secret + "xyz\" b.aya\r\n"},
+  };
+  for (const Case& c : cases) {
+    const TBatchReading read = ReadJob(c.file);
+    ASSERT_FALSE(read.ok()) << c.name;
+    EXPECT_TRUE(read.refusal().Secret || read.refusal().Piece.empty())
+        << c.name << ": " << RefusalText(read);
+    for (TLanguage language : {TLanguage::kEnglish, TLanguage::kJapanese}) {
+      const std::string text =
+          msg::DescribeBatchRefusal(read.refusal(), language);
+      EXPECT_EQ(text.find("secret"), std::string::npos)
+          << c.name << ": " << text;
+    }
+  }
+  // After the passphrase the piece is shown again.
+  const TBatchReading after =
+      ReadJob(head + "ayac -p\"" + secret + "xyz\" \"a.aya\r\n");
+  ASSERT_FALSE(after.ok());
+  EXPECT_FALSE(after.refusal().Secret);
+  EXPECT_EQ(after.refusal().Piece, "\"a.aya");
+}
+
+// A file saved again in UTF-8 is named as such, not read as mojibake; one
+// in code page 932 whose some texts happen to read as UTF-8 stays a job.
+TEST(BatchReaderTest, AUtf8FileIsRefusedAsUtf8) {
+  const std::string head = "cd /d C:\\ayac\r\n\r\n";
+  // 表 in UTF-8 is E8 A1 A8, which code page 932 reads as 陦ｨ.
+  const std::string utf8 = head + "ayac C:\\\xE8\xA1\xA8\\a.aya\r\n";
+  const TBatchReading read = ReadJob(utf8);
+  ASSERT_FALSE(read.ok());
+  EXPECT_EQ(read.refusal().Expected, TBatchExpected::kNotUtf8);
+  EXPECT_EQ(read.refusal().Line, 3u);
+  EXPECT_EQ(read.refusal().Column, 9u);
+  EXPECT_EQ(read.refusal().Piece, "表\\a.aya");
+  // Read piece by piece, the same.
+  test::PieceFile file(utf8, 3);
+  TBatchReading streamed{TBatchRefusal()};
+  ASSERT_TRUE(ReadJob(&file, &streamed).ok());
+  ASSERT_FALSE(streamed.ok());
+  EXPECT_EQ(streamed.refusal().Expected, TBatchExpected::kNotUtf8);
+  // UTF-8 whose bytes are no code page 932 at all (① is E2 91 A0, and A0
+  // begins no character) is named UTF-8 too.
+  const TBatchReading circled = ReadJob(head + "ayac \xE2\x91\xA0.aya\r\n");
+  ASSERT_FALSE(circled.ok());
+  EXPECT_EQ(circled.refusal().Expected, TBatchExpected::kNotUtf8);
+  // Half-width kana whose bytes are valid UTF-8 by chance (ﾟｱ is DF B1,
+  // U+07F1), no text's character: code page 932.
+  const TBatchReading kana =
+      ReadJob(head + "ayac " + test::Sjis("ﾟｱ.aya") + "\r\n");
+  ASSERT_TRUE(kana.ok()) << RefusalText(kana);
+  EXPECT_EQ(kana.job().Sources.front(), "ﾟｱ.aya");
+  // Code page 932 with a text that reads as UTF-8 and one that does not.
+  const TBatchReading mixed = ReadJob(head + "ayac \xE8\xA1\xA8.aya\r\n" +
+                                      "ayac " + test::Sjis("表.aya") + "\r\n");
+  ASSERT_TRUE(mixed.ok()) << RefusalText(mixed);
+  EXPECT_EQ(mixed.job().Sources.front(), "陦ｨ.aya");
+}
+
+// Junk is refused at its first line, however much of it follows.
+TEST(BatchReaderTest, JunkIsRefusedAtItsFirstLineReadingNoFurther) {
+  struct Case {
+    const char* name;
+    std::string start;
+    char fill;
+    TBatchExpected expected;
+  } cases[] = {
+      {"yes", "", '\n', TBatchExpected::kCdLine},
+      {"y without end", "y\n", 'y', TBatchExpected::kCdLine},
+      {"a binary",
+       "\x7F"
+       "ELF\x02\x01",
+       '\0', TBatchExpected::kNoControlCharacter},
+  };
+  for (const Case& c : cases) {
+    test::PieceFile file(c.name == std::string("yes") ? "y\n" : c.start, 65536,
+                         c.fill);
+    TBatchReading read{TBatchRefusal()};
+    ASSERT_TRUE(ReadJob(&file, &read).ok());
+    ASSERT_FALSE(read.ok()) << c.name;
+    EXPECT_EQ(read.refusal().Line, 1u) << c.name;
+    EXPECT_EQ(read.refusal().Expected, c.expected) << c.name;
+    EXPECT_LE(file.given(), std::size_t{1} << 20) << c.name;
+  }
+}
+
+// Empty lines that an editor adds at the end are nothing.
+TEST(BatchReaderTest, EmptyLinesAtTheEndAreNothing) {
+  const std::string batch = test::kOutWorkedExample;
+  const TBatchReading plain = ReadJob(batch);
+  ASSERT_TRUE(plain.ok());
+  for (const char* end : {"\r\n", "\r\n\r\n\n", "\n"}) {
+    const TBatchReading read = ReadJob(batch + end);
+    ASSERT_TRUE(read.ok()) << RefusalText(read);
+    ExpectSameJob(read.job(), plain.job(), "empty lines at the end");
+  }
+}
+
+// A failure of the file layer is the reading's failure, not a refusal.
+TEST(BatchReaderTest, AFailedReadIsAStatus) {
+  class Failing : public SequentialFile {
+   public:
+    Status Read(char*, std::size_t, std::size_t*) override {
+      return Status::CannotRead(Status::Reason::kOther, "broken");
+    }
+    std::optional<std::uint64_t> Size() const override { return {}; }
+  } file;
+  TBatchReading read{TBatchRefusal()};
+  const Status s = ReadJob(&file, &read);
+  EXPECT_EQ(s.code(), Status::Code::kCannotRead);
+  EXPECT_EQ(s.message(), "broken");
 }
 
 }  // namespace

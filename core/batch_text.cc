@@ -27,7 +27,7 @@ constexpr std::array<std::uint8_t, 256> kClass = [] {
   std::array<std::uint8_t, 256> c{};
   for (int b = 0; b < 256; ++b) {
     if (IsLeadByte(static_cast<unsigned char>(b))) c[b] |= kLead;
-    if ((b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC)) c[b] |= kTrail;
+    if (IsTrailByte(static_cast<unsigned char>(b))) c[b] |= kTrail;
   }
   for (unsigned char b :
        {' ', '&', '<', '>', '(', ')', ',', ';', '=', '+', '/'})

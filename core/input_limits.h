@@ -20,6 +20,20 @@ inline constexpr std::size_t kMaxLine = 32768;
 // sources. A reader stops as soon as an input passes it.
 inline constexpr std::size_t kMaxInputBytes = std::size_t{64} << 20;
 
+// The largest batch file read: far beyond any real project (200,000
+// sources copied to two folders make about 40 MB), and a bound on what an
+// endless input can make a reader hold. The writer makes no larger one.
+inline constexpr std::size_t kMaxBatchFileBytes = std::size_t{256} << 20;
+// The longest line of a batch file, without its line end: two texts of the
+// longest a window field or a list line holds, every byte a doubled "%",
+// still fit. The writer makes no longer one.
+inline constexpr std::size_t kMaxBatchLineBytes = std::size_t{256} << 10;
+
+struct TBatchLimits {
+  std::size_t MaxFileBytes = kMaxBatchFileBytes;
+  std::size_t MaxLineBytes = kMaxBatchLineBytes;
+};
+
 }  // namespace dovrin
 
 #endif  // DOVRIN_CORE_INPUT_LIMITS_H_

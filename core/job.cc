@@ -1,12 +1,15 @@
 #include "core/job.h"
 
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "core/batch_script.h"
 #include "core/batch_text.h"
 #include "core/env.h"
 #include "core/exa_job.h"
+#include "core/input_limits.h"
+#include "core/messages.h"
 #include "core/out_job.h"
 
 namespace dovrin {
@@ -117,6 +120,29 @@ class Converter {
   std::optional<TTextProblem> problem_;
 };
 
+// Why the reader would refuse `batch` by its size, or nothing: what one
+// front end makes, both must open again.
+std::optional<std::string> OverTheReadersBounds(std::string_view batch) {
+  if (batch.size() > kMaxBatchFileBytes) {
+    return msg::Fill(msg::kBatchTooLarge, {std::to_string(batch.size()),
+                                           std::to_string(kMaxBatchFileBytes)});
+  }
+  std::size_t number = 1;
+  for (std::size_t at = 0; at < batch.size(); ++number) {
+    std::size_t end = batch.find('\n', at);
+    if (end == std::string_view::npos) end = batch.size();
+    // Each line ends in CR LF.
+    const std::size_t size = end - at - 1;
+    if (size > kMaxBatchLineBytes) {
+      return msg::Fill(msg::kBatchLineTooLong,
+                       {std::to_string(number), std::to_string(size),
+                        std::to_string(kMaxBatchLineBytes)});
+    }
+    at = end + 1;
+  }
+  return std::nullopt;
+}
+
 // The rest of the road, once the texts are batch texts: the rules, then
 // the script.
 template <class Job, class Validate, class Build>
@@ -124,7 +150,10 @@ TJobOutcome Finish(const Job& job, Converter& converter, Validate validate,
                    Build build) {
   const std::vector<std::string> broken = validate(job);
   if (!broken.empty()) return TJobOutcome(converter.Utf8(broken));
-  return TJobOutcome(build(job).Release());
+  std::string batch = build(job).Release();
+  if (std::optional<std::string> over = OverTheReadersBounds(batch))
+    return TJobOutcome(std::vector<std::string>{std::move(*over)});
+  return TJobOutcome(std::move(batch));
 }
 
 // The entries and sources are converted in place, one after another; a

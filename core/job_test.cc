@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/batch_reader.h"
 #include "core/exa_job.h"
+#include "core/messages.h"
 #include "core/out_job.h"
 #include "core/test_util.h"
 
@@ -258,6 +260,28 @@ TEST(MakeBatchTest, BrokenRulesInRuleOrder) {
   out.CompilerDir = "C:\\\t";
   EXPECT_TRUE(MakeBatch(out).broken_rules().empty());
   EXPECT_NE(MakeBatch(out).text_problem(), nullptr);
+}
+
+// What the reader could not open again is not made: a line over its
+// bound (a source of % signs, each written doubled), and nothing near the
+// bound is refused.
+TEST(MakeBatchTest, ALineTheReaderWouldRefuseIsNotMade) {
+  TJob job;
+  job.Kind = TJobKind::kExa;
+  job.CompilerDir = "C:\\ayac";
+  // "ayac " and at most two quotes around the doubled signs.
+  const std::size_t fits = (kMaxBatchLineBytes - 7) / 2;
+  job.Sources = {std::string(fits, '%')};
+  const TJobOutcome near = MakeBatch(job);
+  ASSERT_TRUE(near.ok());
+  EXPECT_TRUE(ReadJob(near.batch()).ok());
+  job.Sources = {"a.aya", std::string(120000, '%') + std::string(fits, 'x')};
+  const TJobOutcome over = MakeBatch(job);
+  ASSERT_EQ(over.broken_rules().size(), 1u);
+  EXPECT_EQ(
+      over.broken_rules()[0],
+      msg::Fill(msg::kBatchLineTooLong, {"4", std::to_string(5 + 240000 + fits),
+                                         std::to_string(kMaxBatchLineBytes)}));
 }
 
 TEST(ReadBatchTextTest, InvalidUtf8IsAConversionProblem) {

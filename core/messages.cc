@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/batch_reader.h"
 #include "text/cp932.h"
 
 namespace dovrin {
@@ -30,111 +29,6 @@ std::string msg::Fill(std::string_view pattern,
     }
   }
   return out;
-}
-
-TText msg::ExpectedText(TBatchExpected expected) {
-  using E = TBatchExpected;
-  switch (expected) {
-    case E::kBatchFile:
-      return {"a batch file that Dovrin wrote", "Dovrinが書いたバッチファイル"};
-    case E::kSmallerFile:
-      return {"a file of at most %1 bytes", "%1バイト以下のファイル"};
-    case E::kShorterLine:
-      return {"a line of at most %1 bytes", "%1バイト以下の行"};
-    case E::kNoControlCharacter:
-      return {"no control character", "制御文字のない行"};
-    case E::kCodePage932:
-      return {"text in code page 932", "コードページ932(シフトJIS)の文字"};
-    case E::kCdLine:
-      return {"cd /d FOLDER", "cd /d フォルダ"};
-    case E::kFolder:
-      return {"the compiler's folder (not empty, its quotes closed)",
-              "ayacのフォルダ(空でなく、引用符が閉じていること)"};
-    case E::kEmptyLine:
-      return {"an empty line after the cd line", "cdの行の後の空行"};
-    case E::kCompileLine:
-      return {"a compile line (ayac ...)", "コンパイルの行(ayac …)"};
-    case E::kNextLine:
-      return {
-          "another compile line, pause, an empty line before the copy "
-          "lines, or the end of the file",
-          "次のコンパイルの行、pause、コピーの行の前の空行、またはファイル"
-          "の終わり"};
-    case E::kOutCompileLine:
-      return {"ayac -oNAME SOURCE, as the first compile line",
-              "最初のコンパイルの行と同じ形の ayac -o名前 ソース"};
-    case E::kExaCompileLine:
-      return {"ayac SOURCE, as the first compile line",
-              "最初のコンパイルの行と同じ形の ayac ソース"};
-    case E::kSamePassphrase:
-      return {"ayac -p\"...\" SOURCE with the first line's passphrase",
-              "最初の行と同じパスフレーズの ayac -p\"…\" ソース"};
-    case E::kOutputName:
-      return {"an output name after -o, then one blank",
-              "-oの後に出力するファイルの名前と空白一つ"};
-    case E::kSource:
-      return {"a source (not empty, its quotes closed)",
-              "コンパイルするファイル(空でなく、引用符が閉じていること)"};
-    case E::kPassphrase:
-      return {"the passphrase in quotes, then one blank",
-              "引用符で囲んだパスフレーズと空白一つ"};
-    case E::kLongerPassphrase:
-      return {"a passphrase of at least 16 bytes",
-              "16バイト以上のパスフレーズ"};
-    case E::kPause:
-      return {"a pause line (one after every %1 compile lines)",
-              "pauseの行(コンパイル%1行ごとに一つ)"};
-    case E::kNoPause:
-      return {"no pause here (one after every %1 compile lines)",
-              "pause以外の行(pauseはコンパイル%1行ごとに一つ)"};
-    case E::kShorterInterval:
-      return {"the first pause after at most 10 compile lines",
-              "コンパイル10行以内に最初のpause"};
-    case E::kCopyLine:
-      return {"copy %1 DEST", "copy %1 コピー先"};
-    case E::kDestination:
-      return {"a destination after the name (not empty, its quotes closed)",
-              "名前の後にコピー先(空でなく、引用符が閉じていること)"};
-    case E::kSameDestination:
-      return {"the destination of the block's first copy line",
-              "この組の最初のcopyの行と同じコピー先"};
-    case E::kEndOfBlock:
-      return {
-          "an empty line opening the second destination's copy lines, or "
-          "the end of the file",
-          "二つめのコピー先の行を始める空行、またはファイルの終わり"};
-    case E::kEndOfFile:
-      return {"the end of the file after the second copy block",
-              "二つめのコピー先の行の後にファイルの終わり"};
-    case E::kDelayedExpansionLine:
-      return {
-          "setlocal DisableDelayedExpansion only as the first line, and "
-          "only when some text holds a \"!\"",
-          "setlocal DisableDelayedExpansion は最初の行だけ、しかも「!」を"
-          "含む文字列があるときだけ"};
-  }
-  return {"a batch file that Dovrin wrote", "Dovrinが書いたバッチファイル"};
-}
-
-std::string msg::DescribeBatchRefusal(const TBatchRefusal& refusal,
-                                      TLanguage language,
-                                      const TBatchLimits& limits) {
-  std::string detail = refusal.Detail;
-  if (refusal.Expected == TBatchExpected::kSmallerFile) {
-    detail = std::to_string(limits.MaxFileBytes);
-  } else if (refusal.Expected == TBatchExpected::kShorterLine) {
-    detail = std::to_string(limits.MaxLineBytes);
-  }
-  const std::string expected =
-      Fill(ExpectedText(refusal.Expected).In(language), {detail});
-  const std::string found =
-      !refusal.Piece.empty()
-          ? Fill(kFoundPiece.In(language), {refusal.Piece})
-          : std::string(
-                (refusal.AtEnd ? kFoundEnd : kFoundLineEnd).In(language));
-  return Fill(kBatchRefusal.In(language),
-              {std::to_string(refusal.Line), std::to_string(refusal.Column),
-               expected, found});
 }
 
 std::string msg::Format(std::string_view text, std::string_view first,

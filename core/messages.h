@@ -10,8 +10,6 @@
 #include <string>
 #include <string_view>
 
-#include "core/batch_reader.h"
-
 namespace dovrin {
 
 // The languages a message is given in: the window's Japanese, and the
@@ -43,6 +41,14 @@ inline constexpr std::string_view kNoSources =
 // The blank in the middle is one single-byte blank.
 inline constexpr std::string_view kShortPassphrase =
     "暗号化のパスフレーズがたりません 最低16バイト以上にしてください";
+// A batch the reader could not open again. kBatchLineTooLong: %1 the line,
+// %2 its bytes, %3 the bound; kBatchTooLarge: %1 the bytes, %2 the bound.
+inline constexpr std::string_view kBatchLineTooLong =
+    "バッチファイルの%1行目が%2バイトになり、開き直せる1行の上限の%3バイトを"
+    "超えます。長いテキストを短くしてください";
+inline constexpr std::string_view kBatchTooLarge =
+    "バッチファイルが%1バイトになり、開き直せるファイルの上限の%2バイトを"
+    "超えます。ジョブを分けてください";
 
 // Writing a batch file. kCreateError holds one "%s", for the path.
 inline constexpr std::string_view kCreateError = "ファイル %s を作成できません";
@@ -110,26 +116,6 @@ std::string Format(std::string_view text, std::string_view first,
 // needs.
 std::string Fill(std::string_view pattern,
                  std::initializer_list<std::string_view> args);
-
-// A batch file that cannot be read back as a job. %1 the line, %2 the
-// byte of the line, %3 what was expected (below), %4 what was found.
-inline constexpr TText kBatchRefusal = {
-    "line %1, byte %2: expected %3, found %4",
-    "%1行目 %2バイト目: %3があるはずのところに%4があります"};
-// What was found: %1 the piece of the line, already escaped.
-inline constexpr TText kFoundPiece = {"\"%1\"", "「%1」"};
-inline constexpr TText kFoundEnd = {"the end of the file", "ファイルの終わり"};
-inline constexpr TText kFoundLineEnd = {"the end of the line", "行の終わり"};
-
-// What was expected, for each TBatchExpected: %1 the bound in bytes, the
-// name a copy line must hold or the pause interval.
-TText ExpectedText(TBatchExpected expected);
-
-// The whole of `refusal` in `language`, without the file's name; `limits`
-// are those the file was read with.
-std::string DescribeBatchRefusal(const TBatchRefusal& refusal,
-                                 TLanguage language,
-                                 const TBatchLimits& limits = {});
 
 }  // namespace dovrin::msg
 

@@ -38,8 +38,7 @@ std::size_t NameCharacterAt(std::string_view s) {
   const auto b = static_cast<unsigned char>(s[0]);
   if (IsLeadByte(b)) {
     if (s.size() < 2) return 0;
-    const auto t = static_cast<unsigned char>(s[1]);
-    return (t >= 0x40 && t <= 0x7E) || (t >= 0x80 && t <= 0xFC) ? 2 : 0;
+    return IsTrailByte(static_cast<unsigned char>(s[1])) ? 2 : 0;
   }
   if (b >= 0xA1 && b <= 0xDF) return 1;  // a half-width kana
   if (b < 0x20 || b >= 0x7F) return 0;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/batch_script.h"
+#include "core/env.h"
 #include "tests/case_name.h"
 #include "text/cp932.h"
 
@@ -139,6 +140,31 @@ class ScopedWinePrefix {
   std::optional<std::string> saved_;
 };
 #endif
+
+// A file that gives at most `piece` bytes per read and counts what it
+// gave; past `data` it is endless when `fill` is set.
+class PieceFile : public SequentialFile {
+ public:
+  PieceFile(std::string data, std::size_t piece, std::optional<char> fill = {})
+      : data_(std::move(data)), piece_(piece), fill_(fill) {}
+  Status Read(char* buffer, std::size_t n, std::size_t* got) override {
+    std::size_t k = std::min(n, piece_);
+    if (!fill_) k = std::min(k, data_.size() - at_);
+    for (std::size_t i = 0; i < k; ++i, ++at_) {
+      buffer[i] = at_ < data_.size() ? data_[at_] : *fill_;
+    }
+    *got = k;
+    return Status::OK();
+  }
+  std::optional<std::uint64_t> Size() const override { return std::nullopt; }
+  std::size_t given() const { return at_; }
+
+ private:
+  std::string data_;
+  std::size_t piece_;
+  std::optional<char> fill_;
+  std::size_t at_ = 0;
+};
 
 }  // namespace dovrin::test
 

@@ -1,14 +1,18 @@
 // Reading a batch file: any bytes are either refused at a line of theirs,
-// with a piece and a detail fit to show, or read into a job that makes a
-// batch again; that batch reads back into the same job, and has as many
-// lines as the bytes read, so that no line was dropped.
+// with a piece and a detail fit to show (never a passphrase), or read into
+// a job that makes a batch again; that batch reads back into the same job,
+// and has as many lines as the bytes read (empty lines at the end are
+// none), so that no line was dropped. Read piece by piece, in pieces of
+// any size, the bytes give the very same reading.
 //
 // The input is the batch file itself. Small limits let the fuzzer reach
 // the refusals of a long line and a large file.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -40,6 +44,40 @@ std::size_t LineCount(std::string_view bytes) {
   std::size_t lines = 0;
   for (char c : bytes) lines += c == '\n';
   return lines + (!bytes.empty() && bytes.back() != '\n');
+}
+
+// The lines of a file read whole: those up to the last that is not empty.
+std::size_t JobLineCount(std::string_view bytes) {
+  while (bytes.ends_with("\n")) {
+    bytes.remove_suffix(1);
+    if (bytes.ends_with('\r')) bytes.remove_suffix(1);
+  }
+  return LineCount(bytes);
+}
+
+// The bytes given `piece` at a time.
+class PieceFile : public dovrin::SequentialFile {
+ public:
+  PieceFile(std::string_view data, std::size_t piece)
+      : data_(data), piece_(piece) {}
+  dovrin::Status Read(char* buffer, std::size_t n, std::size_t* got) override {
+    *got = std::min({n, piece_, data_.size()});
+    std::copy_n(data_.data(), *got, buffer);
+    data_.remove_prefix(*got);
+    return dovrin::Status::OK();
+  }
+  std::optional<std::uint64_t> Size() const override { return std::nullopt; }
+
+ private:
+  std::string_view data_;
+  std::size_t piece_;
+};
+
+bool SameRefusal(const dovrin::TBatchRefusal& a,
+                 const dovrin::TBatchRefusal& b) {
+  return a.Line == b.Line && a.Column == b.Column && a.Expected == b.Expected &&
+         a.Piece == b.Piece && a.Detail == b.Detail && a.AtEnd == b.AtEnd &&
+         a.Secret == b.Secret;
 }
 
 // 1 when `bytes` begin with the line that turns delayed expansion off
@@ -77,6 +115,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   limits.MaxLineBytes = 300;
   limits.MaxFileBytes = 3000;
   const dovrin::TBatchReading read = dovrin::ReadJob(bytes, limits);
+  {
+    PieceFile file(bytes, 1 + (size == 0 ? 0 : data[size - 1] % 64));
+    dovrin::TBatchReading streamed{dovrin::TBatchRefusal()};
+    Check(dovrin::ReadJob(&file, &streamed, limits).ok(), "a piece failed");
+    Check(streamed.ok() == read.ok() &&
+              (read.ok() ? SameJob(streamed.job(), read.job())
+                         : SameRefusal(streamed.refusal(), read.refusal())),
+          "read piece by piece, the bytes read otherwise");
+  }
   if (!read.ok()) {
     const dovrin::TBatchRefusal& r = read.refusal();
     const std::size_t lines = LineCount(bytes);
@@ -85,9 +132,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     Check(r.Column >= 1 && (r.Column <= line.size() + 1 ||
                             r.Expected == dovrin::TBatchExpected::kSmallerFile),
           "a refusal past its line");
-    Check(r.Expected == dovrin::TBatchExpected::kSmallerFile ||
+    using E = dovrin::TBatchExpected;
+    Check(r.Expected == E::kSmallerFile || r.Expected == E::kLineEnd ||
+              r.Expected == E::kNotUtf8ByteOrderMark ||
+              r.Expected == E::kNotUtf16 || r.Secret ||
               r.Piece.empty() == (r.Column > line.size()),
           "a refusal without its piece, or a piece of nothing");
+    Check(!r.Secret || r.Piece.empty(), "a passphrase shown");
+    Check(r.Secret || !line.starts_with("ayac -p\"") ||
+              r.Column > line.find('"', 8),
+          "a piece of a passphrase shown");
     dovrin::fuzz::CheckMessage(r.Piece);
     dovrin::fuzz::CheckMessage(r.Detail);
     return 0;
@@ -102,9 +156,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                read.job().Copy.AllFiles;
   Check(
       LineCount(made.batch()) - Setlocal(made.batch()) ==
-              LineCount(bytes) - Setlocal(bytes) ||
+              JobLineCount(bytes) - Setlocal(bytes) ||
           (older_all_files && LineCount(made.batch()) - Setlocal(made.batch()) >
-                                  LineCount(bytes) - Setlocal(bytes)),
+                                  JobLineCount(bytes) - Setlocal(bytes)),
       "the batch made from a job read has other lines than the bytes read");
   const dovrin::TBatchReading again = dovrin::ReadJob(made.batch());
   if (!again.ok()) {

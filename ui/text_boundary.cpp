@@ -115,7 +115,26 @@ QString FieldLabel(TJobField field) {
   return QString();
 }
 
-QString TextProblemMessage(const TTextProblem& problem, std::string_view utf8) {
+namespace {
+
+// Which entry or source a text is, when its field has many: its place in
+// the list and the text itself, so that the user can find it.
+QString EntryOf(const TTextProblem& problem, std::string_view utf8) {
+  if (problem.Field != TJobField::kOutputName &&
+      problem.Field != TJobField::kSource)
+    return QString();
+  constexpr qsizetype kShown = 60;
+  QString text =
+      QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+  // Control characters would move the text about: shown as a mark.
+  for (QChar& c : text) {
+    if (c.unicode() < 0x20 || c.unicode() == 0x7F) c = QChar(0xFFFD);
+  }
+  if (text.size() > kShown) text = text.left(kShown) + QStringLiteral(u"…");
+  return QStringLiteral(u"（%1番目「%2」）").arg(problem.Item + 1).arg(text);
+}
+
+QString WordedProblem(const TTextProblem& problem, std::string_view utf8) {
   const QString field = FieldLabel(problem.Field);
   const bool secret = problem.Field == TJobField::kPassphrase;
   if (problem.Uncarriable) {
@@ -131,6 +150,12 @@ QString TextProblemMessage(const TTextProblem& problem, std::string_view utf8) {
       field, problem.Conversion.invalid_input
                  ? QString(QChar::ReplacementCharacter)
                  : QString::fromStdString(problem.Conversion.character));
+}
+
+}  // namespace
+
+QString TextProblemMessage(const TTextProblem& problem, std::string_view utf8) {
+  return WordedProblem(problem, utf8) + EntryOf(problem, utf8);
 }
 
 }  // namespace dovrin

@@ -54,12 +54,13 @@ TEST(TextBoundary, ConvertsToCodePage932AndBack) {
 }
 
 // The warning for a text that cannot become a batch text names its field
-// and the character, except a passphrase's.
+// and the character, except a passphrase's, and which entry or source.
 TEST(TextBoundary, ATextProblemIsNamedInAWarning) {
   struct Case {
     TJobField field;
     const char* utf8;
     const char* warning;
+    std::size_t item = 0;  // the entry or source
   };
   const Case cases[] = {
       {TJobField::kCompilerDir, "C:\\ayac\\😀x",
@@ -67,7 +68,11 @@ TEST(TextBoundary, ATextProblemIsNamedInAWarning) {
        "で表せない文字「😀」があります。"},
       {TJobField::kSource, "C:\\😀\t.aya",
        "「コンパイルするファイル」にバッチファイルに書けない制御文字（U+0009 "
-       "タブ）があります。"},
+       "タブ）があります。（3番目「C:\\😀\uFFFD.aya」）",
+       2},
+      {TJobField::kOutputName, "aya😀.out",
+       "「出力するファイル」に Shift-JIS で表せない文字「😀」があります。"
+       "（1番目「aya😀.out」）"},
       {TJobField::kDest2, "E:\\\"",
        "「コピー先ディレクトリ2」にバッチファイルに書けない文字「\"」があります"
        "。"},
@@ -84,6 +89,7 @@ TEST(TextBoundary, ATextProblemIsNamedInAWarning) {
     ASSERT_TRUE(std::holds_alternative<TTextProblem>(read));
     TTextProblem problem = std::get<TTextProblem>(read);
     problem.Field = c.field;
+    problem.Item = c.item;
     EXPECT_EQ(TextProblemMessage(problem, c.utf8),
               QString::fromUtf8(c.warning));
   }

@@ -1,0 +1,511 @@
+#include "core/batch_lines.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <utility>
+
+#include "text/lead_byte.h"
+
+namespace dovrin {
+namespace {
+
+constexpr std::size_t kPieceCharacters = 16;
+// A piece of the file is read into a block, the first small, each next
+// twice the last up to kBlockBytes; a line never spans two blocks, so a
+// block grows to hold the longest one.
+constexpr std::size_t kFirstBlockBytes = std::size_t{64} << 10;
+constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+constexpr std::string_view kEncryptedCompile = "ayac -p\"";
+
+bool IsControl(unsigned char b) { return b < 0x20 || b == 0x7F; }
+
+// The bytes of the code page 932 character at the start of `s`: 2 for a
+// lead byte and a byte that can end a double-byte character, else 1.
+std::size_t CharacterBytes(std::string_view s) {
+  if (s.size() < 2 || !IsLeadByte(static_cast<unsigned char>(s[0]))) return 1;
+  return IsTrailByte(static_cast<unsigned char>(s[1])) ? 2 : 1;
+}
+
+void AppendHex(std::string_view bytes, std::string* out) {
+  for (unsigned char b : bytes) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "\\x%02X", b);
+    out->append(hex);
+  }
+}
+
+// Up to `max_chars` characters of `bytes` in UTF-8, "…" when more follow;
+// what is no code page 932 character, or a control character, as \xNN.
+std::string Escaped(std::string_view bytes, std::size_t max_chars,
+                    Cp932Codec& codec) {
+  std::string out, utf8;
+  std::size_t chars = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++chars) {
+    if (chars == max_chars) {
+      out.append("…");
+      break;
+    }
+    const std::string_view c = bytes.substr(i, CharacterBytes(bytes.substr(i)));
+    const auto b = static_cast<unsigned char>(c[0]);
+    if (c.size() == 1 && b < 0x80) {
+      if (IsControl(b)) {
+        AppendHex(c, &out);
+      } else {
+        out.push_back(c[0]);
+      }
+    } else if (codec.ToUtf8(c, &utf8) && !utf8.empty() &&
+               static_cast<unsigned char>(utf8[0]) != 0xC2) {
+      // (U+0080 to U+00BF are no character a batch file should show.)
+      out.append(utf8);
+    } else {
+      AppendHex(c, &out);
+    }
+    i += c.size();
+  }
+  return out;
+}
+
+// The length of the UTF-8 character at the start of `s`, or 0 when it is
+// none (a stray or missing continuation, an overlong form, a surrogate,
+// past U+10FFFF).
+std::size_t Utf8CharacterBytes(std::string_view s) {
+  const auto b = static_cast<unsigned char>(s[0]);
+  if (b < 0x80) return 1;
+  std::size_t n;
+  unsigned char low = 0x80, high = 0xBF;  // the second byte's range
+  if (b >= 0xC2 && b <= 0xDF) {
+    n = 2;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    n = 3;
+    if (b == 0xE0) low = 0xA0;
+    if (b == 0xED) high = 0x9F;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    n = 4;
+    if (b == 0xF0) low = 0x90;
+    if (b == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (s.size() < n) return 0;
+  const auto second = static_cast<unsigned char>(s[1]);
+  if (second < low || second > high) return 0;
+  for (std::size_t i = 2; i < n; ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80 || c > 0xBF) return 0;
+  }
+  return n;
+}
+
+// Whether code point `c` is of the scripts and signs a text of a Japanese
+// user holds: Latin, Greek, Cyrillic, general punctuation and signs, CJK,
+// kana, full- and half-width forms, emoji. A code page 932 text read as
+// UTF-8 by chance gives other code points (half-width kana pairs give
+// NKo, Samaritan and the like), and so is told from one saved in UTF-8.
+bool IsTextCodePoint(char32_t c) {
+  constexpr struct {
+    char32_t first, last;
+  } kRanges[] = {
+      {0x00A0, 0x024F}, {0x0370, 0x04FF}, {0x2000, 0x206F}, {0x20A0, 0x20CF},
+      {0x2100, 0x27BF}, {0x2E80, 0x2FDF}, {0x3000, 0x30FF}, {0x3400, 0x4DBF},
+      {0x4E00, 0x9FFF}, {0xF900, 0xFAFF}, {0xFF00, 0xFFEF}, {0x1F300, 0x1FAFF},
+  };
+  for (const auto& r : kRanges) {
+    if (c >= r.first && c <= r.last) return true;
+  }
+  return false;
+}
+
+// Whether `s` is valid UTF-8 whose every character over 0x7F is a text's
+// (IsTextCodePoint).
+bool ReadsAsUtf8Text(std::string_view s) {
+  for (std::size_t i = 0; i < s.size();) {
+    const std::size_t n = Utf8CharacterBytes(s.substr(i));
+    if (n == 0) return false;
+    if (n > 1) {
+      char32_t c = static_cast<unsigned char>(s[i]) & (0x7F >> n);
+      for (std::size_t k = 1; k < n; ++k)
+        c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+      if (!IsTextCodePoint(c)) return false;
+    }
+    i += n;
+  }
+  return true;
+}
+
+// Up to `max_chars` characters of the UTF-8 text `s`, "…" when more follow.
+std::string Utf8Piece(std::string_view s, std::size_t max_chars) {
+  std::size_t i = 0;
+  for (std::size_t chars = 0; i < s.size(); ++chars) {
+    if (chars == max_chars) return std::string(s.substr(0, i)) + "…";
+    i += std::max<std::size_t>(1, Utf8CharacterBytes(s.substr(i)));
+  }
+  return std::string(s);
+}
+
+std::size_t FindHighByte(std::string_view s) {
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (static_cast<unsigned char>(s[i]) >= 0x80) return i;
+  }
+  return s.size();
+}
+
+// Whether some byte of the eight in `x` is a control character
+// (IsControl): exact for the word, though not for which byte.
+bool WordHoldsControl(std::uint64_t x) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kHigh = 0x8080808080808080;
+  const std::uint64_t del = x ^ (kOnes * 0x7F);
+  return ((((x - kOnes * 0x20) & ~x) | ((del - kOnes) & ~del)) & kHigh) != 0;
+}
+
+std::uint64_t Word(const char* p) {
+  std::uint64_t x;
+  std::memcpy(&x, p, 8);
+  return x;
+}
+
+// The index of the first control character of `s` (IsControl), or its
+// size. Every line of the file is looked at, and most hold none: sixteen
+// bytes at a time, the last few in one word that overlaps the ones before.
+std::size_t FindControl(std::string_view s) {
+  const char* const p = s.data();
+  const std::size_t n = s.size();
+  bool any = false;
+  if (n < 8) {
+    any = std::any_of(s.begin(), s.end(), [](char b) {
+      return IsControl(static_cast<unsigned char>(b));
+    });
+  } else {
+    std::size_t i = 0;
+    for (; i + 16 <= n && !any; i += 16)
+      any = WordHoldsControl(Word(p + i)) || WordHoldsControl(Word(p + i + 8));
+    if (!any && i + 8 <= n) any = WordHoldsControl(Word(p + i)), i += 8;
+    if (!any && i < n) any = WordHoldsControl(Word(p + n - 8));
+  }
+  if (!any) return n;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (IsControl(static_cast<unsigned char>(s[i]))) return i;
+  }
+  return n;
+}
+
+// Whether a refusal at `column` of `line` would show a passphrase: the
+// line is an encrypted compile line and the piece from there would hold
+// some of it (to its closing quote, or all of the line when none).
+bool ShowsPassphrase(std::string_view line, std::size_t column) {
+  if (!line.starts_with(kEncryptedCompile)) return false;
+  const std::size_t close = line.find('"', kEncryptedCompile.size());
+  return column - 1 < (close == std::string_view::npos ? line.size() : close);
+}
+
+// What the first bytes of a file tell of its encoding, when that is not
+// code page 932: UTF-16 by its byte order mark or by a NUL beside an ASCII
+// character, UTF-8 by its byte order mark.
+TBatchExpected EncodingOf(std::string_view start, bool* other) {
+  *other = true;
+  if (start.starts_with("\xEF\xBB\xBF"))
+    return TBatchExpected::kNotUtf8ByteOrderMark;
+  if (start.starts_with("\xFF\xFE") || start.starts_with("\xFE\xFF"))
+    return TBatchExpected::kNotUtf16;
+  if (start.size() >= 2) {
+    const auto a = static_cast<unsigned char>(start[0]);
+    const auto b = static_cast<unsigned char>(start[1]);
+    if ((a == 0 && b > 0 && b < 0x80) || (b == 0 && a > 0 && a < 0x80))
+      return TBatchExpected::kNotUtf16;
+  }
+  *other = false;
+  return TBatchExpected::kBatchFile;
+}
+
+}  // namespace
+
+TBatchLines::TBatchLines(std::string_view bytes, const TBatchLimits& limits,
+                         Cp932Codec& codec)
+    : limits_(limits), codec_(codec) {
+  p_ = bytes.data();
+  e_ = bytes.data() + bytes.size();
+  read_ = bytes.size();
+  eof_ = true;
+}
+
+TBatchLines::TBatchLines(SequentialFile* file, const TBatchLimits& limits,
+                         Cp932Codec& codec)
+    : limits_(limits), codec_(codec), file_(file) {}
+
+bool TBatchLines::Fill() {
+  if (file_ == nullptr || eof_) return false;
+  // Past the bound nothing more is read: the line that passes it is
+  // refused where it passes it.
+  if (read_ > limits_.MaxFileBytes) return false;
+  const std::size_t pending = static_cast<std::size_t>(e_ - p_);
+  const char* const block = blocks_.empty() ? nullptr : blocks_.back().get();
+  if (block == nullptr || e_ == block + block_size_) {
+    // The line in progress moves to the start of a block. The current one
+    // is used again when no line given out lies in it, as in a long run of
+    // empty lines; otherwise it stays, for the views of its lines.
+    const bool holds_given = block != nullptr && given_ != nullptr &&
+                             std::less_equal<>{}(block, given_) &&
+                             std::less_equal<>{}(given_, block + block_size_);
+    if (block != nullptr && !holds_given) {
+      std::memmove(blocks_.back().get(), p_, pending);
+    } else {
+      const std::size_t size =
+          std::max(block == nullptr ? kFirstBlockBytes
+                                    : std::min(kBlockBytes, 2 * block_size_),
+                   2 * pending);
+      blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
+      block_size_ = size;
+      if (pending > 0) std::memcpy(blocks_.back().get(), p_, pending);
+    }
+    p_ = blocks_.back().get();
+    e_ = p_ + pending;
+  }
+  const char* const end = blocks_.back().get() + block_size_;
+  const std::size_t room = std::min(static_cast<std::size_t>(end - e_),
+                                    limits_.MaxFileBytes + 1 - read_);
+  std::size_t got = 0;
+  Status s = file_->Read(const_cast<char*>(e_), room, &got);
+  if (!s.ok()) throw TBatchStop{std::move(s), {}};
+  if (got == 0) {
+    eof_ = true;
+    return false;
+  }
+  e_ += got;
+  read_ += got;
+  return true;
+}
+
+bool TBatchLines::ReadRaw(std::size_t number, TLine* line,
+                          TBatchRefusal* refusal) {
+  line->number = number;
+  line->at_end = false;
+  // Read on until the line's LF, or until enough is known to refuse it.
+  std::size_t searched = 0;  // bytes of the window known to hold no LF
+  const char* lf = nullptr;
+  for (;;) {
+    const std::size_t have = static_cast<std::size_t>(e_ - p_);
+    lf = static_cast<const char*>(
+        std::memchr(p_ + searched, '\n', have - searched));
+    if (lf != nullptr || have > limits_.MaxLineBytes + 1 || !Fill()) break;
+    searched = have;
+  }
+  const std::size_t have = static_cast<std::size_t>(e_ - p_);
+  if (lf == nullptr && have == 0) {
+    line->text = {};
+    line->at_end = true;
+    return true;
+  }
+  const std::size_t len =
+      lf != nullptr ? static_cast<std::size_t>(lf - p_) : have;
+  std::string_view text(p_, len);
+  if (lf != nullptr && text.ends_with('\r')) text.remove_suffix(1);
+  line->text = text;
+  const auto refuse = [&](std::size_t column, TBatchExpected expected) {
+    *refusal = RefusalAt(*line, column, expected, {});
+    return false;
+  };
+  // The bytes of the file within its bound, from this line's start: the
+  // line must end (its LF) within them.
+  const std::size_t within =
+      limits_.MaxFileBytes > offset_ ? limits_.MaxFileBytes - offset_ : 0;
+  if (lf != nullptr ? len >= within : read_ > limits_.MaxFileBytes)
+    return refuse(within + 1, TBatchExpected::kSmallerFile);
+  if (text.size() > limits_.MaxLineBytes)
+    return refuse(limits_.MaxLineBytes + 1, TBatchExpected::kShorterLine);
+  const std::size_t c = FindControl(text);
+  // A CR alone at the very end is a line end cut in two.
+  const bool cut_cr = lf == nullptr && c + 1 == text.size() && text[c] == '\r';
+  if (c < text.size() && !cut_cr)
+    return refuse(c + 1, TBatchExpected::kNoControlCharacter);
+  if (lf == nullptr) {
+    refuse(cut_cr ? c + 1 : text.size() + 1, TBatchExpected::kLineEnd);
+    refusal->AtEnd = true;
+    refusal->Piece.clear();
+    return false;
+  }
+  p_ += len + 1;
+  offset_ += len + 1;
+  if (!text.empty()) given_ = p_;
+  return true;
+}
+
+bool TBatchLines::OnlyEmptyLinesFollow(std::size_t number,
+                                       std::size_t* skipped) {
+  *skipped = 0;
+  for (;;) {
+    TLine line;
+    TBatchRefusal refusal;
+    if (!ReadRaw(number + *skipped + 1, &line, &refusal)) {
+      next_refused_ = true;
+      next_refusal_ = std::move(refusal);
+      has_next_ = true;
+      return false;
+    }
+    if (line.at_end) return true;
+    if (!line.text.empty()) {
+      next_ = line;
+      has_next_ = true;
+      return false;
+    }
+    ++*skipped;
+  }
+}
+
+void TBatchLines::Start() {
+  while (static_cast<std::size_t>(e_ - p_) < 3 && Fill()) {
+  }
+  TLine first{std::string_view(p_, static_cast<std::size_t>(e_ - p_)), 1,
+              false};
+  if (p_ == e_) {
+    TBatchRefusal r;
+    r.Line = 1;
+    r.Expected = TBatchExpected::kBatchFile;
+    r.AtEnd = true;
+    throw TBatchStop{{}, std::move(r)};
+  }
+  bool other = false;
+  const TBatchExpected encoding = EncodingOf(first.text, &other);
+  if (other) {
+    TBatchRefusal r;
+    r.Line = 1;
+    r.Expected = encoding;
+    throw TBatchStop{{}, std::move(r)};
+  }
+  Advance();
+}
+
+void TBatchLines::Advance() {
+  if (replay_ < kept_.size()) {
+    at_ = kept_[replay_++];
+    return;
+  }
+  const std::size_t number = at_.number + 1;
+  TLine line;
+  if (pending_empty_ > 0) {
+    --pending_empty_;
+    line = TLine{{}, number, false};
+  } else if (has_next_) {
+    has_next_ = false;
+    if (next_refused_) throw TBatchStop{{}, std::move(next_refusal_)};
+    line = next_;
+  } else {
+    TBatchRefusal refusal;
+    if (!ReadRaw(number, &line, &refusal))
+      throw TBatchStop{{}, std::move(refusal)};
+    // An empty line is the end of the file when only empty lines follow.
+    std::size_t skipped = 0;
+    if (!line.at_end && line.text.empty() &&
+        OnlyEmptyLinesFollow(number, &skipped)) {
+      line.at_end = true;
+    }
+    pending_empty_ = skipped;
+  }
+  at_ = line;
+  Note(line);
+  Keep();
+}
+
+void TBatchLines::Keep() {
+  if (!marked_) return;
+  kept_.push_back(at_);
+  replay_ = kept_.size();
+}
+
+std::string_view TBatchLines::Ahead() const {
+  if (replay_ < kept_.size() || pending_empty_ > 0 || has_next_) return {};
+  const std::size_t within =
+      limits_.MaxFileBytes > offset_ ? limits_.MaxFileBytes - offset_ : 0;
+  return std::string_view(p_,
+                          std::min(static_cast<std::size_t>(e_ - p_), within));
+}
+
+bool TBatchLines::TakeAhead(std::size_t size, std::size_t end) {
+  if (Ahead().size() < size + end) return false;
+  at_ = TLine{std::string_view(p_, size), at_.number + 1, false};
+  p_ += size + end;
+  offset_ += size + end;
+  given_ = p_;
+  Keep();
+  return true;
+}
+
+void TBatchLines::Mark() {
+  marked_ = true;
+  kept_.assign(1, at_);
+  replay_ = kept_.size();
+}
+
+void TBatchLines::Forget() {
+  marked_ = false;
+  kept_.clear();
+  replay_ = 0;
+}
+
+void TBatchLines::Rewind() {
+  marked_ = false;
+  at_ = kept_.front();
+  replay_ = 1;
+}
+
+void TBatchLines::Note(const TLine& line) {
+  if (line.text.empty()) return;
+  if (line.number > 1 && !bang_ &&
+      line.text.find('!') != std::string_view::npos)
+    bang_ = true;
+  if (!utf8_all_) return;
+  const std::size_t high = FindHighByte(line.text);
+  if (high == line.text.size()) return;
+  if (!ReadsAsUtf8Text(line.text.substr(high))) {
+    utf8_all_ = false;
+    return;
+  }
+  if (utf8_line_ == 0) {
+    utf8_line_ = line.number;
+    utf8_column_ = high + 1;
+    utf8_secret_ = ShowsPassphrase(line.text, utf8_column_);
+    if (!utf8_secret_)
+      utf8_piece_ = Utf8Piece(line.text.substr(high), kPieceCharacters);
+  }
+}
+
+TBatchRefusal TBatchLines::Utf8Refusal() const {
+  TBatchRefusal r;
+  r.Line = utf8_line_;
+  r.Column = utf8_column_;
+  r.Expected = TBatchExpected::kNotUtf8;
+  r.Piece = utf8_piece_;
+  r.Secret = utf8_secret_;
+  return r;
+}
+
+TBatchRefusal TBatchLines::RefusalAt(const TLine& line, std::size_t column,
+                                     TBatchExpected expected,
+                                     std::string_view detail) const {
+  TBatchRefusal r;
+  r.Line = line.number;
+  r.Column = column;
+  r.Expected = expected;
+  r.AtEnd = line.at_end;
+  if (ShowsPassphrase(line.text, column)) {
+    r.Secret = true;
+  } else if (column - 1 < line.text.size()) {
+    r.Piece = Escaped(line.text.substr(column - 1), kPieceCharacters, codec_);
+  }
+  r.Detail = Escaped(detail, detail.size(), codec_);
+  return r;
+}
+
+TBatchRefusal TBatchLines::Refusal(std::size_t column, TBatchExpected expected,
+                                   std::string_view detail) const {
+  return RefusalAt(at_, column, expected, detail);
+}
+
+void TBatchLines::Refuse(std::size_t column, TBatchExpected expected,
+                         std::string_view detail) const {
+  throw TBatchStop{{}, Refusal(column, expected, detail)};
+}
+
+}  // namespace dovrin
