@@ -9,9 +9,11 @@
 #include <string>
 #include <string_view>
 
+#include "cli/message_text.h"
 #include "cli/usage_error.h"
 #include "cli/usage_texts.h"
 #include "core/env.h"
+#include "core/env_reason.h"
 
 namespace dovrin::cli {
 namespace {
@@ -33,8 +35,11 @@ bool ReadFirstLine(Next next, std::string* line) {
   return true;
 }
 
+// "--from FILE: cannot read the file: " and why, in the run's language.
 [[noreturn]] void ThrowReadError(const std::string& where, const Status& s) {
-  throw UsageError(text::In(text::kCannotRead, {where, s.message()}));
+  throw UsageError(
+      text::In(text::kCannotRead,
+               {where, Shown(FileFailureReason(s, text::Language()), 1024)}));
 }
 
 // The file at `path`, opened through the platform layer, which takes the
