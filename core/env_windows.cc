@@ -77,7 +77,6 @@ Reason ReasonOf(DWORD err) {
       return Reason::kOutOfMemory;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
-    case ERROR_DISK_QUOTA_EXCEEDED:
       return Reason::kDiskFull;
     case ERROR_FILE_TOO_LARGE:
       return Reason::kTooLarge;
