@@ -57,9 +57,8 @@ constexpr char kEntryWithoutSource[] =
 constexpr char kNoSources[] = "コンパイルするファイルが追加されていません\n";
 constexpr char kShortPassphrase[] =
     "暗号化のパスフレーズがたりません 最低16バイト以上にしてください\n";
-constexpr char kWriteError[] = "ストリームへの書き込みエラー\n";
-// The line under a write error that says why.
-constexpr char kDiskFull[] = "ディスクに十分な空き領域がありません\n";
+// Standard output that takes no more bytes, in an English run.
+constexpr char kWriteError[] = "cannot write to standard output\n";
 
 // The worked examples' scripts, byte for byte.
 constexpr const char* kOutExample = dovrin::test::kOutWorkedExample;
@@ -493,6 +492,7 @@ TEST_F(DovrinBatch, SpeaksJapaneseUnderAJapaneseLocale) {
   WriteFile(Path("rem.bat"), "cd /d C:\\ayac\r\n\r\nrem x\r\n");
   WriteFile(Path("e"), "a=b\nc\n");
   WriteFile(Path("cr"), "a.aya\rb.aya\r");
+  fs::create_directory(Path("綾織 ジョブ"));
   const std::string jp = "ja_JP.UTF-8";
   const std::string try_help =
       "使い方は「dovrin-batch --help」で表示します。\n";
@@ -547,17 +547,30 @@ TEST_F(DovrinBatch, SpeaksJapaneseUnderAJapaneseLocale) {
        "dovrin-batch: --sources-from cr 1行目: 行は制御文字 U+000D を含み、"
        "バッチファイルの行に書けません(6バイト目、「a.aya」の後)。ファイルの"
        "行末がCRだけになっていませんか?\n"},
+      // The reason in the run's language too, not the C library's English.
       {"MissingList",
        {"exa", "--compiler-dir", "C", "--sources-from", "no", "--output", "-"},
        2,
-       "dovrin-batch: --sources-from no: ファイルを読めません: "},
+       "dovrin-batch: --sources-from no: ファイルを読めません: "
+       "ファイル(またはそのフォルダ)がありません\n"},
+      {"MissingFromInAJapaneseFolder",
+       {"exa", "--from", "綾織 ジョブ/無い.bat", "--output", "-"},
+       2,
+       "dovrin-batch: --from 綾織 ジョブ/無い.bat: ファイルを読めません: "
+       "ファイル(またはそのフォルダ)がありません\n"},
+      {"FolderAsList",
+       {"exa", "--compiler-dir", "C", "--sources-from", "綾織 ジョブ",
+        "--output", "-"},
+       2,
+       "dovrin-batch: --sources-from 綾織 ジョブ: ファイルを読めません: "
+       "ファイルではなくフォルダです\n"},
       {"Warning", Concat(kOutOk, {"--dest1", "D:\\a", "--output", "-"}), 0,
-       "dovrin-batch: 警告: --copy がないので --dest1 は使いません\n"},
+       "dovrin-batch: 警告: コピーしない設定なので --dest1 は使いません\n"},
       {"RuleMessageAndWarning", Concat(kExaOk, {"--encrypt", "--output", "-"}),
        1,
        std::string(kShortPassphrase) +
-           "dovrin-batch: 警告: --passphrase-file のない --encrypt: "
-           "パスフレーズが指定されていません\n"},
+           "dovrin-batch: 警告: 暗号化する設定ですが、パスフレーズが指定されて"
+           "いません(--passphrase-file)\n"},
   };
   const fs::path here = fs::current_path();
   fs::current_path(dir_);
@@ -750,8 +763,8 @@ INSTANTIATE_TEST_SUITE_P(
         RejectCase{"ListFileMissingInJapaneseFolder",
                    Concat(kExaOk, {"--sources-from", "@作業 場/無い 一覧.txt"}),
                    2,
-                   "無い 一覧.txt: cannot read the file: No such file or "
-                   "directory",
+                   "無い 一覧.txt: cannot read the file: the file (or a "
+                   "folder of its path) does not exist\n",
                    false,
                    {{"作業 場/一覧.txt", "a.aya\n"}}},
         RejectCase{
@@ -1281,32 +1294,36 @@ TEST_F(DovrinBatch, UnusedSettingsAreWarnedAbout) {
     std::string err;  // all of standard error
   };
   const std::string short_passphrase = kShortPassphrase;
+  const std::string no_copy_line =
+      "copying is on, but both destinations are empty: no copy line is "
+      "written\n";
   const Case cases[] = {
       {"CopyWithoutDestination", Concat(kExaOk, {"--copy"}), kExaOk, 0,
-       w + "--copy without --dest1 or --dest2 writes no copy line\n"},
+       w + no_copy_line},
       {"CopyMethodDoesNotCount",
        Concat(kOutOk, {"--copy", "--copy-method", "made"}), kOutOk, 0,
-       w + "--copy without --dest1 or --dest2 writes no copy line\n"},
+       w + no_copy_line},
       {"DestinationsWithoutCopy",
        Concat(kOutOk, {"--dest1", "D:\\a", "--dest2", "D:\\b"}), kOutOk, 0,
-       w + "--dest1 is not used without --copy\n" + w +
-           "--dest2 is not used without --copy\n"},
+       w + "--dest1 is not used: copying is off\n" + w +
+           "--dest2 is not used: copying is off\n"},
       {"DestinationAfterNoCopy",
        Concat(kExaOk, {"--copy", "--dest2", "D:\\b", "--no-copy"}), kExaOk, 0,
-       w + "--dest2 is not used without --copy\n"},
+       w + "--dest2 is not used: copying is off\n"},
       {"PassphraseFileWithoutEncrypt",
        Concat(kExaOk, {"--passphrase-file", "@p"}), kExaOk, 0,
-       w + "--passphrase-file is not used without --encrypt\n"},
+       w + "--passphrase-file is not used: encryption is off\n"},
       {"PassphraseFileAfterNoEncrypt",
        Concat(kExaOk, {"--encrypt", "--passphrase-file", "@p", "--no-encrypt"}),
-       kExaOk, 0, w + "--passphrase-file is not used without --encrypt\n"},
+       kExaOk, 0, w + "--passphrase-file is not used: encryption is off\n"},
       // The rule's own message as well, and no batch.
       {"EncryptWithoutPassphrase",
        Concat(kExaOk, {"--encrypt"}),
        {},
        1,
        short_passphrase + w +
-           "--encrypt without --passphrase-file: no passphrase was given\n"},
+           "encryption is on, but no passphrase was given "
+           "(--passphrase-file)\n"},
       // A file's copying without --copy, and its passphrase without
       // --passphrase-file, are the job's own.
       {"FromFileWithCopyAndPassphrase",
@@ -1319,11 +1336,23 @@ TEST_F(DovrinBatch, UnusedSettingsAreWarnedAbout) {
        {},
        0,
        ""},
+      // Told by what the job holds: the file turned copying on, and the
+      // command line emptied its one destination.
+      {"FromFileDestinationEmptied",
+       {"out", "--from", "@out.bat", "--dest1", ""},
+       {"out", "--from", "@out.bat", "--no-copy"},
+       0,
+       w + no_copy_line},
+      {"FromFilePassphraseFileUnencrypted",
+       {"exa", "--from", "@plain.bat", "--passphrase-file", "@p"},
+       {"exa", "--from", "@plain.bat"},
+       0,
+       w + "--passphrase-file is not used: encryption is off\n"},
       {"FromFileCopyTurnedOff",
        {"out", "--from", "@out.bat", "--no-copy", "--dest1", "E:\\x"},
        {"out", "--from", "@out.bat", "--no-copy"},
        0,
-       w + "--dest1 is not used without --copy\n"},
+       w + "--dest1 is not used: copying is off\n"},
       {"FromFileEncryptionOffAndOnAgain",
        {"exa", "--from", "@exa.bat", "--no-encrypt", "--encrypt"},
        {},
@@ -1335,7 +1364,8 @@ TEST_F(DovrinBatch, UnusedSettingsAreWarnedAbout) {
        {},
        1,
        short_passphrase + w +
-           "--encrypt without --passphrase-file: no passphrase was given\n"},
+           "encryption is on, but no passphrase was given "
+           "(--passphrase-file)\n"},
       // A text that stops the job is the one thing said.
       {"NoWarningBesideAStoppingText",
        Concat(kExaOk, {"--copy", "--source", "C:\\\xc3\xa9.aya"}),
@@ -1561,9 +1591,15 @@ TEST_F(DovrinBatch, FirstComplaintFollowsTheCheckOrder) {
 // --- Write failures -----------------------------------------------------
 
 // The message names the file as given, and its second line says why.
+// In the run's language, both lines.
 TEST_F(DovrinBatch, MissingFolderCannotBeCreated) {
   const std::string path = Path("no-such-folder").string() + "/job.bat";
-  const RunResult r = Run(Concat(kOutExampleArgs, {"--output", path}));
+  RunResult r = Run(Concat(kOutExampleArgs, {"--output", path}));
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.err,
+            "cannot create the file " + path + "\nthe folder does not exist\n");
+  locale_ = "ja_JP.UTF-8";
+  r = Run(Concat(kOutExampleArgs, {"--output", path}));
   EXPECT_EQ(r.status, 3);
   EXPECT_EQ(r.err,
             "ファイル " + path + " を作成できません\nフォルダがありません\n");
@@ -1572,6 +1608,7 @@ TEST_F(DovrinBatch, MissingFolderCannotBeCreated) {
 
 TEST_F(DovrinBatch, FolderAsOutputCannotBeCreated) {
   fs::create_directory(Path("sub"));
+  locale_ = "ja_JP.UTF-8";
   const RunResult r = Run(Concat(kOutExampleArgs, {"--output", "@sub"}));
   EXPECT_EQ(r.status, 3);
   EXPECT_EQ(r.err, "ファイル " + Path("sub").string() +
@@ -1581,21 +1618,38 @@ TEST_F(DovrinBatch, FolderAsOutputCannotBeCreated) {
 }
 
 #ifndef _WIN32
-// A file size limit makes the write come up short, as a full disk would.
-TEST_F(DovrinBatch, ShortWriteKeepsOldFile) {
+// A file size limit makes the write come up short. It is told as what it
+// is, not as a full disk, and the file is named, in the run's language.
+TEST_F(DovrinBatch, FileSizeLimitNamesTheFileAndTheLimit) {
   std::string list;
   for (int i = 0; i < 2000; ++i)
     list += "C:\\work\\src" + std::to_string(i) + ".aya\n";
   WriteFile(Path("list"), list);
   WriteFile(Path("job.bat"), "old script\r\n");
   const std::set<std::string> before = Listing();
-  const RunResult r = Run({"exa", "--compiler-dir", "C:\\ayac",
-                           "--sources-from", "@list", "--output", "@job.bat"},
-                          "", "", /*fsize_limit=*/8192);
-  EXPECT_EQ(r.status, 3);
-  EXPECT_EQ(r.err, std::string(kWriteError) + kDiskFull);
-  EXPECT_EQ(ReadFile(Path("job.bat")), "old script\r\n");
-  EXPECT_EQ(Listing(), before);
+  const std::string job = test::Utf8Path(Path("job.bat"));
+  const struct {
+    const char* locale;
+    std::string err;
+  } kRuns[] = {
+      {"C", "cannot write the file " + job +
+                "\nthe file would be larger than the system allows (the file "
+                "size limit)\n"},
+      {"ja_JP.UTF-8", "ファイル " + job +
+                          " に書き込めません\nファイルがシステムで許される"
+                          "大きさ(ファイルサイズの上限)を超えます\n"},
+  };
+  for (const auto& run : kRuns) {
+    SCOPED_TRACE(run.locale);
+    locale_ = run.locale;
+    const RunResult r = Run({"exa", "--compiler-dir", "C:\\ayac",
+                             "--sources-from", "@list", "--output", "@job.bat"},
+                            "", "", /*fsize_limit=*/8192);
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.err, run.err);
+    EXPECT_EQ(ReadFile(Path("job.bat")), "old script\r\n");
+    EXPECT_EQ(Listing(), before);
+  }
 }
 
 // The same with SIGXFSZ at its default action, which would end the tool
@@ -1611,7 +1665,9 @@ TEST_F(DovrinBatch, FileSizeLimitIsAWriteErrorWithSignalAtDefault) {
                            "--sources-from", "@list", "--output", "@job.bat"},
                           "", "", /*fsize_limit=*/8192, /*ignore_xfsz=*/false);
   EXPECT_EQ(r.status, 3);
-  EXPECT_EQ(r.err, std::string(kWriteError) + kDiskFull);
+  EXPECT_EQ(r.err, "cannot write the file " + test::Utf8Path(Path("job.bat")) +
+                       "\nthe file would be larger than the system allows "
+                       "(the file size limit)\n");
   EXPECT_EQ(ReadFile(Path("job.bat")), "old script\r\n");
   EXPECT_EQ(Listing(), before);
 }
@@ -1632,7 +1688,9 @@ TEST_F(DovrinBatch, WritesLongNamesDevicesAndFifos) {
   if (fs::exists("/dev/full")) {
     r = Run(Concat(kOutExampleArgs, {"--output", "/dev/full"}));
     EXPECT_EQ(r.status, 3);
-    EXPECT_EQ(r.err, std::string(kWriteError) + kDiskFull);
+    EXPECT_EQ(r.err,
+              "cannot write the file /dev/full\nthere is not enough free "
+              "space on the disk\n");
   }
 
   ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0600), 0);
@@ -1685,7 +1743,7 @@ TEST_F(DovrinBatch, NoPermissionSaysSo) {
       std::istringstream in;
       std::ostringstream out, err;
       EXPECT_EQ(RunDovrinBatch(Concat(kOutExampleArgs, {"--output", path}), in,
-                               out, err),
+                               out, err, TLanguage::kJapanese),
                 kExitWriteFailed);
       EXPECT_EQ(err.str(), "ファイル " + path +
                                " を作成できません\n書き込む権限がありません\n");

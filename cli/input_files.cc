@@ -9,9 +9,11 @@
 #include <string>
 #include <string_view>
 
+#include "cli/message_text.h"
 #include "cli/usage_error.h"
 #include "cli/usage_texts.h"
 #include "core/env.h"
+#include "core/env_reason.h"
 
 namespace dovrin::cli {
 namespace {
@@ -62,8 +64,11 @@ class StreamFile : public SequentialFile {
 
 }  // namespace
 
+// "--from FILE: cannot read the file: " and why, in the run's language.
 void ThrowReadError(const std::string& where, const Status& s) {
-  throw UsageError(text::In(text::kCannotRead, {where, s.message()}));
+  throw UsageError(
+      text::In(text::kCannotRead,
+               {where, Shown(FileFailureReason(s, text::Language()), 1024)}));
 }
 
 std::unique_ptr<SequentialFile> OpenInput(const std::string& path,

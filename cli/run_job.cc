@@ -24,6 +24,7 @@
 #include "cli/usage_texts.h"
 #include "core/batch_reader.h"
 #include "core/batch_script.h"
+#include "core/env_reason.h"
 #include "core/job.h"
 #include "core/messages.h"
 #include "core/wine_paths.h"
@@ -320,28 +321,32 @@ std::string UnusedSettings(const Arguments& a, const TJob& job) {
   return lines;
 }
 
+// Standard output that took no more bytes; there is no file to name and
+// no reason to give.
+int OutputFailed(std::ostream& err) {
+  err << text::In(msg::kCannotWriteOutput) << "\n";
+  return kExitWriteFailed;
+}
+
 int WriteOutput(const std::string& batch, const std::string& output,
                 std::ostream& out, std::ostream& err) {
   if (output == "-") {
     out.write(batch.data(), static_cast<std::streamsize>(batch.size()));
     out.flush();
-    if (!out) {
-      err << msg::kWriteError << "\n";
-      return kExitWriteFailed;
-    }
-    return kExitWritten;
+    return out ? kExitWritten : OutputFailed(err);
   }
   try {
     // The path goes to the file system as given; only the batch's contents
     // are code page 932.
     WriteBatchFile(output, batch);
   } catch (const EFileWriteError& e) {
-    err << (e.kind() == EFileWriteError::Kind::kCreate
-                ? msg::Format(msg::kCreateError, Shown(e.path(), 1024))
-                : std::string(msg::kWriteError))
+    // The file, and why on a line of its own; the system's text is shown as
+    // any text.
+    err << FileFailureHeadline(e.code(), Shown(e.path(), 1024),
+                               text::Language())
         << "\n";
-    // Why, on a line of its own; the system's text is shown as any text.
-    if (const std::string why = WriteFailureReason(e.status()); !why.empty()) {
+    if (const std::string why = FileFailureReason(e.status(), text::Language());
+        !why.empty()) {
       err << Shown(why, 1024) << "\n";
     }
     return kExitWriteFailed;
@@ -362,11 +367,7 @@ int Run(const std::vector<std::string>& args, std::istream& in,
   if (a.help || a.version) {
     out << (a.help ? DovrinBatchUsage(text::Language()) : DovrinBatchVersion());
     out.flush();
-    if (!out) {
-      err << msg::kWriteError << "\n";
-      return kExitWriteFailed;
-    }
-    return kExitWritten;
+    return out ? kExitWritten : OutputFailed(err);
   }
   Origins origins;
   std::string passphrase_where;

@@ -2,6 +2,7 @@
 
 #include "core/batch_text.h"
 #include "core/env.h"
+#include "core/env_reason.h"
 #include "core/messages.h"
 #include "core/path_helpers.h"
 
@@ -38,23 +39,7 @@ void ThrowIfWriteFailed(const std::string& path, Status status) {
 }
 
 std::string WriteFailureReason(const Status& status) {
-  switch (status.reason()) {
-    case Status::Reason::kNone:
-      return {};
-    case Status::Reason::kIsFolder:
-      return std::string(msg::kIsFolderReason);
-    case Status::Reason::kNotFound:
-      return std::string(msg::kNotFoundReason);
-    case Status::Reason::kNoPermission:
-      return std::string(msg::kNoPermissionReason);
-    case Status::Reason::kReadOnlyDisk:
-      return std::string(msg::kReadOnlyDiskReason);
-    case Status::Reason::kDiskFull:
-      return std::string(msg::kDiskFullReason);
-    case Status::Reason::kOther:
-      break;
-  }
-  return msg::Format(msg::kOtherReason, status.message());
+  return FileFailureReason(status, TLanguage::kJapanese);
 }
 
 void TBatchScript::Reserve(std::size_t lines, std::size_t bytes) {

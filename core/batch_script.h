@@ -17,8 +17,8 @@ namespace dovrin {
 
 // A write of a script failed. what() is the message in code page 932 with
 // the path bytes inserted as passed; front ends that show text in another
-// encoding build their own message from kind() and path(), and add
-// WriteFailureReason(status()) as its second line.
+// encoding build their own message from code(), path() and status()
+// (core/env_reason.h).
 class EFileWriteError : public std::runtime_error {
  public:
   enum class Kind { kCreate, kWrite };
@@ -32,6 +32,11 @@ class EFileWriteError : public std::runtime_error {
   const std::string& path() const { return path_; }
   // How the file layer failed, and why.
   const Status& status() const { return status_; }
+  // What failed, as the file layer's code: kCannotCreate or kWriteFailed.
+  Status::Code code() const {
+    return kind_ == Kind::kCreate ? Status::Code::kCannotCreate
+                                  : Status::Code::kWriteFailed;
+  }
 
  private:
   Kind kind_;
@@ -55,10 +60,7 @@ class EWriteError : public EFileWriteError {
 // `path`; returns when it is ok.
 void ThrowIfWriteFailed(const std::string& path, Status status);
 
-// Why a write failed, in UTF-8, as the second line of its message: the
-// catalog's words for a reason it knows ("同じ名前のフォルダがあります"), else
-// the system's own text in kOtherReason. Empty when `status` gives no
-// reason.
+// Why a write failed, in Japanese: FileFailureReason (core/env_reason.h).
 std::string WriteFailureReason(const Status& status);
 
 class TBatchScript {

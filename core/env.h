@@ -51,42 +51,59 @@ class Status {
     kNotFound,      // the file, or a folder on its path, does not exist
     kNoPermission,  // the user may not write (or read) there
     kReadOnlyDisk,  // the disk is read-only or write-protected
-    kDiskFull,      // no room left (a quota and a file size limit too)
+    kDiskFull,      // no room left on the disk, or in the user's quota
+    kTooLarge,      // larger than the system lets a file be (ulimit -f)
+    kInUse,         // another program holds the file
+    kNameTooLong,   // a name on the path, or the whole path, is too long
+    kLinkLoop,      // symbolic links that lead round in a circle
+    kTooManyOpen,   // the process or the system has too many files open
+    kOutOfMemory,   // the system had no memory for the call
+    kIoError,       // the disk or the device failed
     kOther,
   };
 
   Status() = default;
   static Status OK() { return Status(); }
-  static Status CannotCreate(Reason reason, std::string message) {
-    return Status(Code::kCannotCreate, reason, std::move(message));
+  // `error` is the system's number of the failure, 0 when there is none.
+  static Status CannotCreate(Reason reason, std::string message,
+                             int error = 0) {
+    return Status(Code::kCannotCreate, reason, std::move(message), error);
   }
-  static Status WriteFailed(Reason reason, std::string message) {
-    return Status(Code::kWriteFailed, reason, std::move(message));
+  static Status WriteFailed(Reason reason, std::string message, int error = 0) {
+    return Status(Code::kWriteFailed, reason, std::move(message), error);
   }
-  static Status CannotRead(Reason reason, std::string message) {
-    return Status(Code::kCannotRead, reason, std::move(message));
+  static Status CannotRead(Reason reason, std::string message, int error = 0) {
+    return Status(Code::kCannotRead, reason, std::move(message), error);
   }
   // Any of the three above, by `code`, which is not kOk.
-  static Status Failure(Code code, Reason reason, std::string message) {
-    return Status(code, reason, std::move(message));
+  static Status Failure(Code code, Reason reason, std::string message,
+                        int error = 0) {
+    return Status(code, reason, std::move(message), error);
   }
 
   bool ok() const { return code_ == Code::kOk; }
   Code code() const { return code_; }
   Reason reason() const { return reason_; }
   // The system's own text of the failure, empty when ok. On POSIX as the C
-  // library words it ("Permission denied"). On Windows a read's as the C
-  // runtime words it, as through fopen; a write's as the system words it,
-  // in the user's language.
+  // library words it ("Permission denied"); on Windows as the system words
+  // it, in the user's language. A front end words the failure in its own
+  // language with FileFailureReason (core/env_reason.h).
   const std::string& message() const { return message_; }
+  // The system's number of the failure: errno on POSIX, the error code of
+  // GetLastError on Windows; 0 when ok or not known.
+  int error() const { return error_; }
 
  private:
-  Status(Code code, Reason reason, std::string message)
-      : code_(code), reason_(reason), message_(std::move(message)) {}
+  Status(Code code, Reason reason, std::string message, int error)
+      : code_(code),
+        reason_(reason),
+        message_(std::move(message)),
+        error_(error) {}
 
   Code code_ = Code::kOk;
   Reason reason_ = Reason::kNone;
   std::string message_;
+  int error_ = 0;
 };
 
 // A file open for reading, front to back. Not thread-safe.
@@ -135,8 +152,7 @@ class Env {
                              std::string_view data) = 0;
 
   // Opens the file at `path` for reading into `*file`. A failure is
-  // kCannotRead, worded as the C library words it ("No such file or
-  // directory"), and leaves `*file` null. Devices, pipes and FIFOs open as
+  // kCannotRead and leaves `*file` null. Devices, pipes and FIFOs open as
   // files do on both platforms (/dev/stdin; NUL, CON). A long path needs no
   // prefix on Windows.
   virtual Status OpenForReading(const std::string& path,

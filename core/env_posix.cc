@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "core/env.h"
+#include "core/env_reason.h"
 
 namespace dovrin {
 
@@ -31,8 +32,8 @@ namespace {
 using Code = Status::Code;
 using Reason = Status::Reason;
 
-// A failure `code` from the C library's error number `err`, worded as
-// strerror words it.
+// A failure `code` from the C library's error number `err`, with the text
+// strerror gives it.
 Status Failure(Code code, int err) {
   Reason reason = Reason::kOther;
   switch (err) {
@@ -52,13 +53,35 @@ Status Failure(Code code, int err) {
       break;
     case ENOSPC:
     case EDQUOT:
-    case EFBIG:
       reason = Reason::kDiskFull;
+      break;
+    case EFBIG:
+      reason = Reason::kTooLarge;
+      break;
+    case ETXTBSY:
+    case EBUSY:
+      reason = Reason::kInUse;
+      break;
+    case ENAMETOOLONG:
+      reason = Reason::kNameTooLong;
+      break;
+    case ELOOP:
+      reason = Reason::kLinkLoop;
+      break;
+    case EMFILE:
+    case ENFILE:
+      reason = Reason::kTooManyOpen;
+      break;
+    case ENOMEM:
+      reason = Reason::kOutOfMemory;
+      break;
+    case EIO:
+      reason = Reason::kIoError;
       break;
     default:
       break;
   }
-  return Status::Failure(code, reason, std::strerror(err));
+  return Status::Failure(code, reason, std::strerror(err), err);
 }
 
 Status CannotCreate(int err) { return Failure(Code::kCannotCreate, err); }
@@ -80,8 +103,8 @@ mode_t NewFileMode() {
 
 // A file size limit (ulimit -f) raises SIGXFSZ, whose default action kills
 // the process in the middle of the write. Held back here, the write just
-// fails with EFBIG and is reported like a full disk, whatever the caller
-// did with the signal; a signal the write raised is taken off again.
+// fails with EFBIG (kTooLarge), whatever the caller did with the signal; a
+// signal the write raised is taken off again.
 class FileSizeSignalHold {
  public:
   FileSizeSignalHold() {
@@ -371,6 +394,11 @@ class PosixEnv : public Env {
 };
 
 }  // namespace
+
+// The C library's text, which is English in this program's C locale.
+std::string SystemErrorText(int error, TLanguage) {
+  return error == 0 ? std::string() : std::string(std::strerror(error));
+}
 
 Env* Env::Default() {
   static PosixEnv* env = new PosixEnv(true);  // never destroyed

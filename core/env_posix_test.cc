@@ -32,9 +32,10 @@ namespace fs = std::filesystem;
 
 using PosixEnvTest = test::TempDirTest;
 
-// A write cut short by a file size limit (as a full disk would cut it)
-// reports kWriteFailed and leaves the old file and nothing else behind. It
-// runs in a child so that the limit does not reach the test process.
+// A write cut short by a file size limit reports kWriteFailed, with the
+// limit as its reason (not a full disk), and leaves the old file and nothing
+// else behind. It runs in a child so that the limit does not reach the test
+// process.
 TEST_F(PosixEnvTest, ShortWriteKeepsTheOldFile) {
   const fs::path p = dir_ / "make.bat";
   const std::string old_bytes = "cd C:\\old\r\n\r\nayac a.aya\r\n";
@@ -49,7 +50,7 @@ TEST_F(PosixEnvTest, ShortWriteKeepsTheOldFile) {
     const Status s =
         Env::Default()->ReplaceFile(p.string(), std::string(1 << 20, 'x'));
     _exit(s.code() == Status::Code::kWriteFailed &&
-                  s.reason() == Status::Reason::kDiskFull
+                  s.reason() == Status::Reason::kTooLarge && s.error() == EFBIG
               ? 0
               : 1);
   }
@@ -311,7 +312,7 @@ const TargetCase kTargets[] = {
        return d / "a.bat";
      },
      Status::Code::kCannotCreate,
-     Status::Reason::kOther,
+     Status::Reason::kLinkLoop,
      {"a.bat", "b.bat"},
      nullptr},
     {"MissingFolder",
@@ -484,7 +485,7 @@ TEST_P(PosixEnvRouteTest, FileSizeLimitIsAWriteFailure) {
         sigset_t pending;
         sigpending(&pending);
         _exit(s.code() == Status::Code::kWriteFailed &&
-                      s.reason() == Status::Reason::kDiskFull &&
+                      s.reason() == Status::Reason::kTooLarge &&
                       !sigismember(&pending, SIGXFSZ)
                   ? 0
                   : 1);

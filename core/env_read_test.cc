@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -30,13 +32,15 @@ fs::path Own(const fs::path& p) {
 }
 
 // Reads the whole file at `path` in pieces of `piece` bytes; the bytes, or
-// "error: " and the reason.
+// "error: " and the reason, with the failure in `*failure`.
 std::string ReadAll(const std::string& path, std::size_t piece,
-                    std::optional<std::uint64_t>* size = nullptr) {
+                    std::optional<std::uint64_t>* size = nullptr,
+                    Status* failure = nullptr) {
   std::unique_ptr<SequentialFile> file;
   if (const Status s = Env::Default()->OpenForReading(path, &file); !s.ok()) {
     EXPECT_EQ(s.code(), Status::Code::kCannotRead);
     EXPECT_EQ(file, nullptr);
+    if (failure != nullptr) *failure = s;
     return "error: " + s.message();
   }
   if (size != nullptr) *size = file->Size();
@@ -47,6 +51,7 @@ std::string ReadAll(const std::string& path, std::size_t piece,
     if (const Status s = file->Read(buffer.data(), buffer.size(), &got);
         !s.ok()) {
       EXPECT_EQ(s.code(), Status::Code::kCannotRead);
+      if (failure != nullptr) *failure = s;
       return "error: " + s.message();
     }
     if (got == 0) return data;
@@ -106,29 +111,45 @@ INSTANTIATE_TEST_SUITE_P(
 
 class EnvReadFailure : public test::TempDirTest {};
 
+// Each failure says why, with the system's own text beside it: as the C
+// library words it on POSIX, as the system does (in the user's language)
+// on Windows. A folder opens on POSIX and fails when read; on Windows it
+// does not open as a file. Either way it is named as a folder.
 TEST_F(EnvReadFailure, MissingFileAndFolderCannotBeOpenedOrRead) {
-  EXPECT_EQ(
-      ReadAll(test::Utf8Path(
-                  dir_ / test::PathFromUtf8("無い 一覧.txt").make_preferred()),
-              64),
-      "error: No such file or directory");
-  EXPECT_EQ(ReadAll(test::Utf8Path(dir_ / "no-folder" / "x"), 64),
-            "error: No such file or directory");
-  EXPECT_EQ(ReadAll("", 64), "error: No such file or directory");
-  fs::create_directory(dir_ / test::PathFromUtf8("フォルダ").make_preferred());
-#ifdef _WIN32
-  // A folder does not open as a file.
-  EXPECT_EQ(ReadAll(test::Utf8Path(
-                        dir_ / test::PathFromUtf8("フォルダ").make_preferred()),
-                    64),
-            "error: Permission denied");
+  const fs::path folder =
+      dir_ / test::PathFromUtf8("フォルダ").make_preferred();
+  fs::create_directory(folder);
+  const struct {
+    const char* name;
+    std::string path;
+    Status::Reason reason;
+    int posix_error;
+  } kCases[] = {
+      {"MissingFile",
+       test::Utf8Path(dir_ /
+                      test::PathFromUtf8("無い 一覧.txt").make_preferred()),
+       Status::Reason::kNotFound, ENOENT},
+      {"MissingFolder", test::Utf8Path(dir_ / "no-folder" / "x"),
+       Status::Reason::kNotFound, ENOENT},
+      {"EmptyName", "", Status::Reason::kNotFound, ENOENT},
+      {"Folder", test::Utf8Path(folder), Status::Reason::kIsFolder, EISDIR},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Status s;
+    const std::string got = ReadAll(c.path, 64, nullptr, &s);
+    EXPECT_EQ(got, "error: " + s.message());
+    EXPECT_EQ(s.reason(), c.reason) << s.message();
+    EXPECT_FALSE(s.message().empty());
+    EXPECT_NE(s.error(), 0);
+#ifndef _WIN32
+    EXPECT_EQ(s.message(), std::strerror(c.posix_error));
 #else
-  // A folder opens, and reading it fails.
-  EXPECT_EQ(ReadAll(test::Utf8Path(
-                        dir_ / test::PathFromUtf8("フォルダ").make_preferred()),
-                    64),
-            "error: Is a directory");
+    (void)c.posix_error;
+    // The system's words, not the C runtime's English.
+    EXPECT_NE(s.message(), std::strerror(c.posix_error));
 #endif
+  }
 }
 
 // A device has no size to go by: it is read to its end.

@@ -7,7 +7,6 @@
 #include <windows.h>
 
 #include <atomic>
-#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <cwchar>
@@ -16,6 +15,7 @@
 #include <string_view>
 
 #include "core/env.h"
+#include "core/env_reason.h"
 #include "text/utf16.h"
 
 namespace dovrin {
@@ -49,9 +49,8 @@ bool LongPathOf(const std::wstring& path, std::wstring* out) {
 using Code = Status::Code;
 using Reason = Status::Reason;
 
-// The C runtime's error number for `err`, as its own calls set it when they
-// fail with that code; 0 for an error it has none for.
-int ErrnoOf(DWORD err) {
+// The reason of the system's error `err`.
+Reason ReasonOf(DWORD err) {
   switch (err) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
@@ -59,37 +58,49 @@ int ErrnoOf(DWORD err) {
     case ERROR_BAD_NETPATH:
     case ERROR_BAD_NET_NAME:
     case ERROR_BAD_PATHNAME:
+      return Reason::kNotFound;
     case ERROR_FILENAME_EXCED_RANGE:
-      return ENOENT;
+      return Reason::kNameTooLong;
     case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
     case ERROR_NETWORK_ACCESS_DENIED:
     case ERROR_CANNOT_MAKE:
-      return EACCES;
+      return Reason::kNoPermission;
+    // Another program holding the file is not a matter of permission.
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_USER_MAPPED_FILE:
+      return Reason::kInUse;
     case ERROR_TOO_MANY_OPEN_FILES:
-      return EMFILE;
+      return Reason::kTooManyOpen;
     case ERROR_NOT_ENOUGH_MEMORY:
     case ERROR_OUTOFMEMORY:
-      return ENOMEM;
+      return Reason::kOutOfMemory;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
-      return ENOSPC;
+      return Reason::kDiskFull;
+    case ERROR_FILE_TOO_LARGE:
+      return Reason::kTooLarge;
     case ERROR_WRITE_PROTECT:
-      return EROFS;
+      return Reason::kReadOnlyDisk;
+    case ERROR_CRC:
+    case ERROR_IO_DEVICE:
+    case ERROR_READ_FAULT:
+    case ERROR_WRITE_FAULT:
+    case ERROR_GEN_FAILURE:
+      return Reason::kIoError;
     default:
-      return 0;
+      return Reason::kOther;
   }
 }
 
-// The system's own message for `err` (in the user's language), without
-// its line end.
-std::string SystemMessage(DWORD err) {
+// The system's message for `err` in the language `lang` (0: the user's),
+// without its line end and full stop; empty when it has none in `lang`.
+std::string MessageIn(DWORD err, DWORD lang) {
   wchar_t* text = nullptr;
   const DWORD n = FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
           FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, err, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+      nullptr, err, lang, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
   std::string utf8;
   if (n > 0 && text != nullptr) {
     std::wstring_view wide(text, n);
@@ -101,41 +112,20 @@ std::string SystemMessage(DWORD err) {
     utf8 = Utf8FromUtf16(wide);
   }
   LocalFree(text);
-  if (utf8.empty()) utf8 = "error " + std::to_string(err);
   return utf8;
 }
 
-// A failure `code` from the system's error `err`. A read is worded as the C
-// runtime words it, so that messages read as they did through fopen (an
-// error without a C equivalent as "Invalid argument"); a write as the
-// system words it.
+// The system's own message for `err`, in the user's language.
+std::string SystemMessage(DWORD err) {
+  std::string text = MessageIn(err, 0);
+  if (text.empty()) text = "error " + std::to_string(err);
+  return text;
+}
+
+// A failure `code` from the system's error `err`, with the system's text.
 Status Failure(Code code, DWORD err) {
-  const int e = ErrnoOf(err);
-  Reason reason = Reason::kOther;
-  switch (e) {
-    case ENOENT:
-      reason = Reason::kNotFound;
-      break;
-    case EACCES:
-      reason = Reason::kNoPermission;
-      break;
-    case EROFS:
-      reason = Reason::kReadOnlyDisk;
-      break;
-    case ENOSPC:
-      reason = Reason::kDiskFull;
-      break;
-    default:
-      break;
-  }
-  // Another program holding the file is not a matter of permission.
-  if (err == ERROR_SHARING_VIOLATION || err == ERROR_LOCK_VIOLATION) {
-    reason = Reason::kOther;
-  }
-  if (code == Code::kCannotRead) {
-    return Status::CannotRead(reason, std::strerror(e == 0 ? EINVAL : e));
-  }
-  return Status::Failure(code, reason, SystemMessage(err));
+  return Status::Failure(code, ReasonOf(err), SystemMessage(err),
+                         static_cast<int>(err));
 }
 
 Status CannotCreate(DWORD err) { return Failure(Code::kCannotCreate, err); }
@@ -226,7 +216,15 @@ class WindowsEnv : public Env {
         path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-      return Failure(Code::kCannotRead, GetLastError());
+      const DWORD err = GetLastError();
+      // A folder does not open as a file: the system says access is denied.
+      const DWORD attributes = GetFileAttributesW(path.c_str());
+      if (err == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
+          (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return Status::CannotRead(
+            Reason::kIsFolder, SystemMessage(ERROR_DIRECTORY), ERROR_DIRECTORY);
+      }
+      return Failure(Code::kCannotRead, err);
     }
     std::optional<std::uint64_t> size;
     LARGE_INTEGER bytes;
@@ -247,8 +245,8 @@ class WindowsEnv : public Env {
     if (!LongPathOf(wide, &path)) return CannotCreate(ERROR_INVALID_NAME);
     const std::size_t slash = path.rfind(L'\\');
     if (slash == std::wstring::npos || slash + 1 == path.size()) {
-      return Status::CannotCreate(Reason::kIsFolder,
-                                  SystemMessage(ERROR_DIRECTORY));
+      return Status::CannotCreate(
+          Reason::kIsFolder, SystemMessage(ERROR_DIRECTORY), ERROR_DIRECTORY);
     }
 
     const DWORD attributes = GetFileAttributesW(path.c_str());
@@ -256,8 +254,8 @@ class WindowsEnv : public Env {
       // A folder, or a file the user marked read-only: opening it for
       // writing would fail, so replacing it must too.
       if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        return Status::CannotCreate(Reason::kIsFolder,
-                                    SystemMessage(ERROR_DIRECTORY));
+        return Status::CannotCreate(
+            Reason::kIsFolder, SystemMessage(ERROR_DIRECTORY), ERROR_DIRECTORY);
       }
       if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
         return CannotCreate(ERROR_ACCESS_DENIED);
@@ -287,6 +285,19 @@ class WindowsEnv : public Env {
 };
 
 }  // namespace
+
+std::string SystemErrorText(int error, TLanguage language) {
+  if (error == 0) return {};
+  const DWORD err = static_cast<DWORD>(error);
+  const WORD primary =
+      language == TLanguage::kJapanese ? LANG_JAPANESE : LANG_ENGLISH;
+  // The run's language where the system has its messages in it, else the
+  // user's.
+  std::string text = MessageIn(err, MAKELANGID(primary, SUBLANG_DEFAULT));
+  if (text.empty()) text = MessageIn(err, MAKELANGID(primary, SUBLANG_NEUTRAL));
+  if (text.empty()) text = SystemMessage(err);
+  return text;
+}
 
 Env* Env::Default() {
   static WindowsEnv* env =

@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "core/batch_script.h"
 #include "core/env.h"
+#include "core/env_reason.h"
 #include "core/test_util.h"
 #include "tests/case_name.h"
 
@@ -177,11 +181,68 @@ TEST_F(WindowsEnvTest, FileHeldOpenElsewhereStaysAsItWas) {
   // Wine says access is denied, Windows may say the file is in use: either
   // way the system's own words come along.
   EXPECT_TRUE(s.reason() == Status::Reason::kNoPermission ||
-              s.reason() == Status::Reason::kOther)
+              s.reason() == Status::Reason::kInUse)
       << s.message();
   EXPECT_FALSE(s.message().empty());
   EXPECT_EQ(Read(p), "old");
   EXPECT_EQ(Entries(), std::vector<std::string>{"held.bat"});
+}
+
+// A file that cannot be read says why in the system's terms, not as the C
+// runtime words it in English: a missing file or folder, and a folder
+// named as the file, each with the catalog's words in the run's language.
+TEST_F(WindowsEnvTest, ReadFailuresSayWhyInTheRunsLanguage) {
+  fs::create_directory(dir_ / L"綾織 ジョブ");
+  const struct {
+    const char* name;
+    fs::path path;
+    Status::Reason reason;
+    const char* japanese;
+    const char* english;
+  } kCases[] = {
+      {"MissingFile", dir_ / L"綾織 ジョブ" / L"無い.bat",
+       Status::Reason::kNotFound, "ファイル(またはそのフォルダ)がありません",
+       "the file (or a folder of its path) does not exist"},
+      {"MissingFolder", dir_ / L"無い" / L"a.bat", Status::Reason::kNotFound,
+       "ファイル(またはそのフォルダ)がありません",
+       "the file (or a folder of its path) does not exist"},
+      {"Folder", dir_ / L"綾織 ジョブ", Status::Reason::kIsFolder,
+       "ファイルではなくフォルダです", "it is a folder, not a file"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<SequentialFile> file;
+    const Status s =
+        Env::Default()->OpenForReading(test::Utf8Path(c.path), &file);
+    EXPECT_EQ(s.code(), Status::Code::kCannotRead);
+    EXPECT_EQ(s.reason(), c.reason) << s.message();
+    EXPECT_NE(s.error(), 0);
+    EXPECT_NE(s.message(), std::strerror(ENOENT));
+    EXPECT_EQ(FileFailureReason(s, TLanguage::kJapanese), c.japanese);
+    EXPECT_EQ(FileFailureReason(s, TLanguage::kEnglish), c.english);
+  }
+}
+
+// A reason the catalog has no words for is the system's own message, asked
+// for in the run's language: English is always there, and a Japanese run
+// gets the Japanese message where the system has one, else the user's.
+TEST_F(WindowsEnvTest, OtherReasonsAreTheSystemsMessageInTheRunsLanguage) {
+  const std::string english =
+      SystemErrorText(ERROR_INVALID_NAME, TLanguage::kEnglish);
+  EXPECT_FALSE(english.empty());
+  for (const char c : english) {
+    EXPECT_LT(static_cast<unsigned char>(c), 0x80) << english;
+  }
+  EXPECT_FALSE(english.ends_with(".") || english.ends_with("\n")) << english;
+  EXPECT_FALSE(
+      SystemErrorText(ERROR_INVALID_NAME, TLanguage::kJapanese).empty());
+  EXPECT_EQ(SystemErrorText(0, TLanguage::kJapanese), "");
+  // An invalid name is such a reason.
+  const Status s =
+      Env::Default()->ReplaceFile(test::Utf8Path(dir_ / L"a<b.bat"), "x");
+  EXPECT_EQ(s.reason(), Status::Reason::kOther);
+  EXPECT_EQ(FileFailureReason(s, TLanguage::kEnglish),
+            "system error: " + SystemErrorText(s.error(), TLanguage::kEnglish));
 }
 
 TEST_F(WindowsEnvTest, PathThatIsNotUtf8CannotBeCreated) {

@@ -53,18 +53,6 @@ inline constexpr std::string_view kBatchTooLarge =
 // Writing a batch file. kCreateError holds one "%s", for the path.
 inline constexpr std::string_view kCreateError = "ファイル %s を作成できません";
 inline constexpr std::string_view kWriteError = "ストリームへの書き込みエラー";
-// Why a file could not be written: the line under kCreateError or
-// kWriteError. kOtherReason holds one "%s", for the system's own text.
-inline constexpr std::string_view kIsFolderReason =
-    "同じ名前のフォルダがあります";
-inline constexpr std::string_view kNotFoundReason = "フォルダがありません";
-inline constexpr std::string_view kNoPermissionReason =
-    "書き込む権限がありません";
-inline constexpr std::string_view kReadOnlyDiskReason =
-    "ディスクが書き込み禁止になっています";
-inline constexpr std::string_view kDiskFullReason =
-    "ディスクに十分な空き領域がありません";
-inline constexpr std::string_view kOtherReason = "システムのエラー: %s";
 // A text given to a line builder that no batch line can carry.
 inline constexpr std::string_view kUncarriableText =
     "バッチファイルに書けない文字があります";
@@ -84,8 +72,6 @@ inline constexpr std::string_view kFolderNotOneSource =
 // Opening a batch file in the window. Each "%s" is the file's name.
 inline constexpr std::string_view kBatchNotAJob =
     "バッチファイル %s は開けません";
-inline constexpr std::string_view kBatchReadError =
-    "ファイル %s を読み込めません";
 inline constexpr std::string_view kBatchTooManyEntries =
     "アウトファイルは100個までしか追加できません";
 inline constexpr std::string_view kBatchOneAtATime =
@@ -116,6 +102,61 @@ std::string Format(std::string_view text, std::string_view first,
 // needs.
 std::string Fill(std::string_view pattern,
                  std::initializer_list<std::string_view> args);
+
+// A file the file layer could not create, write or read, as both front
+// ends word it (core/env_reason.h): %1 the file. The reason follows on a
+// line of its own.
+inline constexpr TText kCannotCreateFile = {"cannot create the file %1",
+                                            "ファイル %1 を作成できません"};
+inline constexpr TText kCannotWriteFile = {"cannot write the file %1",
+                                           "ファイル %1 に書き込めません"};
+inline constexpr TText kCannotReadFile = {"cannot read the file %1",
+                                          "ファイル %1 を読み込めません"};
+// Standard output that takes no more bytes; there is no file to name.
+inline constexpr TText kCannotWriteOutput = {"cannot write to standard output",
+                                             "ストリームへの書き込みエラー"};
+// Why, for each Status::Reason; a read and a write differ where what is
+// missing or forbidden differs.
+inline constexpr TText kReasonFolderOfThatName = {
+    "a folder of that name is there", "同じ名前のフォルダがあります"};
+inline constexpr TText kReasonIsFolder = {"it is a folder, not a file",
+                                          "ファイルではなくフォルダです"};
+inline constexpr TText kReasonNoSuchFolder = {"the folder does not exist",
+                                              "フォルダがありません"};
+inline constexpr TText kReasonNoSuchFile = {
+    "the file (or a folder of its path) does not exist",
+    "ファイル(またはそのフォルダ)がありません"};
+inline constexpr TText kReasonMayNotWrite = {"you may not write there",
+                                             "書き込む権限がありません"};
+inline constexpr TText kReasonMayNotRead = {"you may not read the file",
+                                            "読み込む権限がありません"};
+inline constexpr TText kReasonReadOnlyDisk = {
+    "the disk is read-only or write-protected",
+    "ディスクが書き込み禁止になっています"};
+inline constexpr TText kReasonDiskFull = {
+    "there is not enough free space on the disk",
+    "ディスクに十分な空き領域がありません"};
+inline constexpr TText kReasonTooLarge = {
+    "the file would be larger than the system allows (the file size limit)",
+    "ファイルがシステムで許される大きさ(ファイルサイズの上限)を超えます"};
+inline constexpr TText kReasonInUse = {
+    "another program is using the file",
+    "ほかのプログラムがファイルを使用中です"};
+inline constexpr TText kReasonNameTooLong = {"the name or the path is too long",
+                                             "名前かパスが長すぎます"};
+inline constexpr TText kReasonLinkLoop = {
+    "its symbolic links lead round in a circle",
+    "シンボリックリンクが循環しています"};
+inline constexpr TText kReasonTooManyOpen = {"too many files are open",
+                                             "開いているファイルが多すぎます"};
+inline constexpr TText kReasonOutOfMemory = {"the system has not enough memory",
+                                             "システムのメモリが足りません"};
+inline constexpr TText kReasonIoError = {
+    "the disk or device reported an input/output error",
+    "ディスクかデバイスで入出力エラーが起きました"};
+// %1 the system's own text.
+inline constexpr TText kReasonSystem = {"system error: %1",
+                                        "システムのエラー: %1"};
 
 }  // namespace dovrin::msg
 
@@ -233,18 +274,21 @@ inline constexpr TText kExaKind = {
 // Settings that do nothing, told on standard error without failing the
 // run; the batch is the one made without them.
 inline constexpr TText kWarning = {"warning: ", "警告: "};
+// Worded by what the job holds, which a --from file may have set.
 inline constexpr TText kCopyWithoutDestination = {
-    "--copy without --dest1 or --dest2 writes no copy line",
-    "--dest1 も --dest2 もない --copy ではコピーの行を書きません"};
+    "copying is on, but both destinations are empty: no copy line is "
+    "written",
+    "コピーする設定ですが、コピー先が二つとも空なので、コピーの行を書きません"};
 // %1 --dest1 or --dest2.
 inline constexpr TText kDestinationWithoutCopy = {
-    "%1 is not used without --copy", "--copy がないので %1 は使いません"};
+    "%1 is not used: copying is off", "コピーしない設定なので %1 は使いません"};
 inline constexpr TText kPassphraseFileWithoutEncrypt = {
-    "--passphrase-file is not used without --encrypt",
-    "--encrypt がないので --passphrase-file は使いません"};
+    "--passphrase-file is not used: encryption is off",
+    "暗号化しない設定なので --passphrase-file は使いません"};
 inline constexpr TText kEncryptWithoutPassphraseFile = {
-    "--encrypt without --passphrase-file: no passphrase was given",
-    "--passphrase-file のない --encrypt: パスフレーズが指定されていません"};
+    "encryption is on, but no passphrase was given (--passphrase-file)",
+    "暗号化する設定ですが、パスフレーズが指定されていません"
+    "(--passphrase-file)"};
 
 inline constexpr TText kOutOfMemory = {
     "not enough memory for this job; nothing was written",

@@ -7,20 +7,24 @@
 #include <QDir>
 #include <QDragMoveEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <algorithm>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "core/batch_reader.h"
+#include "core/env.h"
 #include "core/messages.h"
 #include "ui/dialog_paths.h"
 #include "ui/form1.h"
 #include "ui/message_boxes.h"
+#include "ui/platform.h"
 #include "ui/text_boundary.h"
 
 namespace dovrin {
@@ -33,29 +37,40 @@ bool IsBatchName(const QString& path) {
          suffix.compare(QLatin1String("cmd"), Qt::CaseInsensitive) == 0;
 }
 
-// The bytes of the file at `path`, at most one past the reader's bound: an
-// endless file (a pipe, a device) stops there, and the reader refuses what
-// is over it at its line. Nothing when the file cannot be opened or read.
-std::optional<std::string> ReadBounded(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  constexpr qint64 kLimit = static_cast<qint64>(kMaxBatchFileBytes) + 1;
+// Reads the file at `path` into `*bytes`, at most one byte past the
+// reader's bound: an endless file (a pipe, a device) stops there, and the
+// reader refuses what is over it at its line. Through the file layer, as
+// dovrin-batch reads, so a failure comes with the system's reason.
+Status ReadBounded(const QString& path, std::string* bytes) {
+  std::unique_ptr<SequentialFile> file;
+  if (Status s = Env::Default()->OpenForReading(FileLayerPath(path), &file);
+      !s.ok()) {
+    return s;
+  }
+  constexpr std::size_t kLimit = kMaxBatchFileBytes + 1;
   // Read straight into the bytes: a file of known size in one read (and
   // one more to find its end), anything else in growing steps.
-  std::string bytes;
-  qint64 have = 0;
-  qint64 room = file.isSequential() ? 0 : std::min(file.size() + 1, kLimit);
+  const std::optional<std::uint64_t> size = file->Size();
+  std::size_t room =
+      size
+          ? static_cast<std::size_t>(std::min<std::uint64_t>(*size + 1, kLimit))
+          : 0;
+  std::size_t have = 0;
   while (have < kLimit) {
-    if (have == room)
-      room = std::min(std::max<qint64>(room * 2, 65536), kLimit);
-    bytes.resize(static_cast<std::size_t>(room));
-    const qint64 got = file.read(bytes.data() + have, room - have);
-    if (got < 0) return std::nullopt;
+    if (have == room) {
+      room = std::min(std::max<std::size_t>(room * 2, 65536), kLimit);
+    }
+    bytes->resize(room);
+    std::size_t got = 0;
+    if (Status s = file->Read(bytes->data() + have, room - have, &got);
+        !s.ok()) {
+      return s;
+    }
     if (got == 0) break;
     have += got;
   }
-  bytes.resize(static_cast<std::size_t>(have));
-  return bytes;
+  bytes->resize(have);
+  return Status::OK();
 }
 
 QString PageCaption(TJobKind kind) {
@@ -144,13 +159,13 @@ void TForm1::OpenArguments(const QStringList& arguments) {
 void TForm1::OpenBatchFile(const QString& path) {
   // Everything that can refuse the file comes before any question and any
   // change.
-  const std::optional<std::string> bytes = ReadBounded(path);
-  if (!bytes) {
+  std::string bytes;
+  if (const Status read = ReadBounded(path, &bytes); !read.ok()) {
     // As the file layer's failures to write are shown.
-    ShowErrorBox(Named(msg::kBatchReadError, path));
+    ShowErrorBox(FileFailureMessage(Status::Code::kCannotRead, read, path));
     return;
   }
-  TBatchReading reading = ReadJob(*bytes);
+  TBatchReading reading = ReadJob(bytes);
   if (!reading.ok()) {
     ShowWarning(Named(msg::kBatchNotAJob, path) + QLatin1Char('\n') +
                 Utf8(msg::DescribeBatchRefusal(reading.refusal(),

@@ -512,20 +512,38 @@ TEST_F(BatchOpenTest, AFileThatIsNoJobIsRefusedAtItsLineAndNothingChanges) {
   }
 }
 
-TEST_F(BatchOpenTest, AFileThatCannotBeReadIsNamedInTheErrorBox) {
+// The error box names the file and, on a second line, the system's reason,
+// as a failed write does.
+TEST_F(BatchOpenTest, AFileThatCannotBeReadIsNamedInTheErrorBoxWithWhy) {
   FillBothPages();
   const QStringList before = State(*form_);
-  const QString missing = QDir::toNativeSeparators(Path("gone.bat"));
-  ModalScript script;
-  QString shown;
-  script.Then(On<QMessageBox>([&shown](QMessageBox* box) {
-    shown = box->text();
-    EXPECT_EQ(box->icon(), QMessageBox::Critical);
-    box->button(QMessageBox::Ok)->click();
-  }));
-  form_->OpenArguments({missing});
-  EXPECT_EQ(shown, "ファイル " + missing + " を読み込めません.");
-  EXPECT_EQ(State(*form_), before);
+  ASSERT_TRUE(QDir().mkdir(Path("folder.bat")));
+  const struct {
+    const char* name;
+    QString path;
+    QString why;
+  } kCases[] = {
+      {"Missing", QDir::toNativeSeparators(Path("gone.bat")),
+       QStringLiteral("ファイル(またはそのフォルダ)がありません")},
+      {"MissingFolder", QDir::toNativeSeparators(Path("無い/job.bat")),
+       QStringLiteral("ファイル(またはそのフォルダ)がありません")},
+      {"Folder", QDir::toNativeSeparators(Path("folder.bat")),
+       QStringLiteral("ファイルではなくフォルダです")},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ModalScript script;
+    QString shown;
+    script.Then(On<QMessageBox>([&shown](QMessageBox* box) {
+      shown = box->text();
+      EXPECT_EQ(box->icon(), QMessageBox::Critical);
+      box->button(QMessageBox::Ok)->click();
+    }));
+    form_->OpenArguments({c.path});
+    EXPECT_EQ(shown,
+              "ファイル " + c.path + " を読み込めません\n" + c.why + ".");
+    EXPECT_EQ(State(*form_), before);
+  }
 }
 
 // --- Drops, and where files were dropped before ------------------------------
@@ -592,10 +610,19 @@ TEST_F(BatchOpenTest, TheOpenDialogIsForBatchFilesAndCancelChangesNothing) {
   script.Then(On<QFileDialog>([](QFileDialog* d) {
     EXPECT_EQ(d->windowTitle(), "バッチファイルを開く");
     EXPECT_EQ(d->acceptMode(), QFileDialog::AcceptOpen);
+    // Batch files of both extensions first, as a drop opens both; then
+    // the save dialog's other types.
+    ASSERT_NE(d->parentWidget(), nullptr);
+    QStringList others =
+        static_cast<TForm1*>(d->parentWidget())->GD()->nameFilters();
+    others.removeFirst();
     EXPECT_EQ(d->nameFilters(),
-              d->parentWidget() != nullptr
-                  ? static_cast<TForm1*>(d->parentWidget())->GD()->nameFilters()
-                  : QStringList());
+              QStringList{QStringLiteral("DOSバッチファイル(*.bat;*.cmd) "
+                                         "(*.bat *.cmd)")} +
+                  others);
+    // The type shown first, by its description (the masks are hidden).
+    EXPECT_EQ(d->selectedNameFilter(),
+              QStringLiteral("DOSバッチファイル(*.bat;*.cmd)"));
     d->reject();
   }));
   QTest::keyClick(form_.get(), Qt::Key_O, Qt::ControlModifier);

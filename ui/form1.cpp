@@ -32,6 +32,14 @@ const QStringList kBatchFilters = {
     QStringLiteral("すべてのファイル(*.*) (*.*)"),
 };
 
+// The open dialog's: a batch file opens by either extension, as it does
+// when dropped or given as the argument.
+const QStringList kOpenBatchFilters = {
+    QStringLiteral("DOSバッチファイル(*.bat;*.cmd) (*.bat *.cmd)"),
+    kBatchFilters[1],
+    kBatchFilters[2],
+};
+
 void ApplySourceMasks(QFileDialog* dialog) {
   if (auto* model = dialog->findChild<QFileSystemModel*>()) {
     model->setNameFilters(SourceMasks());
@@ -322,7 +330,7 @@ QFileDialog* TForm1::OBD() {
     obd_->setOptions(DialogOptions(QFileDialog::HideNameFilterDetails));
     obd_->setAcceptMode(QFileDialog::AcceptOpen);
     obd_->setFileMode(QFileDialog::ExistingFile);
-    obd_->setNameFilters(kBatchFilters);
+    obd_->setNameFilters(kOpenBatchFilters);
     MakeJapanese(obd_);
   }
   return obd_;

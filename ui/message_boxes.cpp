@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/batch_script.h"
+#include "core/env_reason.h"
 #include "ui/text_boundary.h"
 
 namespace dovrin {
@@ -88,18 +89,21 @@ void ShowErrorBox(const QString& message) {
   ShowCriticalBox(QCoreApplication::applicationName(), WithFullStop(message));
 }
 
+QString FileFailureMessage(Status::Code code, const Status& status,
+                           const QString& path) {
+  QString text = QString::fromStdString(
+      FileFailureHeadline(code, path.toStdString(), TLanguage::kJapanese));
+  // Why, on a second line.
+  const std::string why = FileFailureReason(status, TLanguage::kJapanese);
+  if (!why.empty()) text += QLatin1Char('\n') + QString::fromStdString(why);
+  return text;
+}
+
 QString MessageOf(const std::exception& e) {
   if (const auto* file = dynamic_cast<const EFileWriteError*>(&e)) {
     // The path is the file system's own name, as the window passed it.
-    QString text = file->kind() == EFileWriteError::Kind::kCreate
-                       ? QString::fromStdString(msg::Format(
-                             msg::kCreateError,
-                             FromFileLayerPath(file->path()).toStdString()))
-                       : Utf8(msg::kWriteError);
-    // Why, on a second line.
-    const std::string why = WriteFailureReason(file->status());
-    if (!why.empty()) text += QLatin1Char('\n') + QString::fromStdString(why);
-    return text;
+    return FileFailureMessage(file->code(), file->status(),
+                              FromFileLayerPath(file->path()));
   }
   return DecodeWhat(e.what());
 }

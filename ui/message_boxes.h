@@ -7,6 +7,8 @@
 #include <exception>
 #include <functional>
 
+#include "core/env.h"
+
 class QWidget;
 
 namespace dovrin {
@@ -31,6 +33,12 @@ QString WithFullStop(const QString& message);
 // The application error box: WithFullStop(message), the application title
 // (the executable's name), the error icon and an OK button.
 void ShowErrorBox(const QString& message);
+
+// What the error box says of a failure of the file layer, as dovrin-batch
+// says it: the headline of `code` naming `path`, and the reason of
+// `status` on a second line.
+QString FileFailureMessage(Status::Code code, const Status& status,
+                           const QString& path);
 
 // The text ShowErrorBox shows for a failure that reached a handler's edge.
 QString MessageOf(const std::exception& e);

@@ -122,7 +122,9 @@ TEST(ErrorBox, ShowsAFileFailureWithTheApplicationTitle) {
   } rows[] = {
       {[&] { throw EFCreateError(path); },
        "ファイル C:\\作業\\job.bat を作成できません."},
-      {[&] { throw EWriteError(path); }, "ストリームへの書き込みエラー."},
+      // A failed write names its file too.
+      {[&] { throw EWriteError(path); },
+       "ファイル C:\\作業\\job.bat に書き込めません."},
       // The file layer's reason, on a line of its own.
       {[&] {
          throw EFCreateError(
@@ -136,7 +138,15 @@ TEST(ErrorBox, ShowsAFileFailureWithTheApplicationTitle) {
                            Status::WriteFailed(Status::Reason::kDiskFull,
                                                "No space left on device"));
        },
-       "ストリームへの書き込みエラー\nディスクに十分な空き領域がありません."},
+       "ファイル C:\\作業\\job.bat に書き込めません\n"
+       "ディスクに十分な空き領域がありません."},
+      // A file size limit is not a full disk.
+      {[&] {
+         throw EWriteError(path, Status::WriteFailed(Status::Reason::kTooLarge,
+                                                     "File too large", 27));
+       },
+       "ファイル C:\\作業\\job.bat に書き込めません\n"
+       "ファイルがシステムで許される大きさ(ファイルサイズの上限)を超えます."},
       {[&] {
          throw EFCreateError(path, Status::CannotCreate(Status::Reason::kOther,
                                                         "Input/output error"));
@@ -181,7 +191,7 @@ TEST(ErrorBox, TheApplicationCatchesWhatAHandlerLetThrough) {
   script.Then(AnswerBox(&seen));
   QEvent event(QEvent::User);
   QCoreApplication::sendEvent(&receiver, &event);  // returns: caught
-  EXPECT_EQ(seen.text, "ストリームへの書き込みエラー.");
+  EXPECT_EQ(seen.text, "ファイル x.bat に書き込めません.");
   EXPECT_EQ(seen.title, QCoreApplication::applicationName());
 }
 
