@@ -1891,23 +1891,84 @@ TEST(RunDovrinBatch, OutOfMemoryIsNotAWriteFailure) {
 
 // --- The usage and the manual page ------------------------------------------
 
-// The Japanese usage has every option too, and no line wider than a
-// terminal, a wide character taking two columns.
+// The Japanese usage has every option too (but --wine-paths on Windows,
+// which refuses it), and no line wider than a terminal, a wide character
+// taking two columns; on either platform.
 TEST(DovrinBatchTexts, JapaneseUsageHasEveryOptionAndFits) {
-  const std::string usage = DovrinBatchUsage(TLanguage::kJapanese);
-  EXPECT_NE(usage, DovrinBatchUsage());
-  EXPECT_TRUE(usage.starts_with("使い方:\n")) << usage;
-  for (const std::string& name : DovrinBatchOptionNames()) {
-    EXPECT_NE(usage.find(" " + name), std::string::npos) << name;
-  }
-  std::istringstream lines(usage);
-  for (std::string l; std::getline(lines, l);) {
-    std::size_t columns = 0;
-    for (const char ch : l) {
-      const auto b = static_cast<unsigned char>(ch);
-      if ((b & 0xC0) != 0x80) columns += b >= 0xE0 ? 2 : 1;
+  for (const TPlatform platform : {TPlatform::kLinux, TPlatform::kWindows}) {
+    SCOPED_TRACE(platform == TPlatform::kLinux ? "Linux" : "Windows");
+    const std::string usage = DovrinBatchUsage(TLanguage::kJapanese, platform);
+    EXPECT_NE(usage, DovrinBatchUsage(TLanguage::kEnglish, platform));
+    EXPECT_TRUE(usage.starts_with("使い方:\n")) << usage;
+    for (const std::string& name : DovrinBatchOptionNames()) {
+      const bool shown =
+          platform == TPlatform::kLinux || name != "--wine-paths";
+      EXPECT_EQ(usage.find(" " + name) != std::string::npos, shown) << name;
     }
-    EXPECT_LE(columns, 80u) << l;
+    std::istringstream lines(usage);
+    for (std::string l; std::getline(lines, l);) {
+      std::size_t columns = 0;
+      for (const char ch : l) {
+        const auto b = static_cast<unsigned char>(ch);
+        if ((b & 0xC0) != 0x80) columns += b >= 0xE0 ? 2 : 1;
+      }
+      EXPECT_LE(columns, 80u) << l;
+    }
+  }
+}
+
+// Each build's usage speaks of its own platform: the Windows one of
+// devices and links as Windows has them, and of nothing only Linux has
+// (FIFOs, links written through, Wine's paths); the Linux one, which the
+// manual page and docs/cli.md follow, not of Windows's devices.
+TEST(DovrinBatchTexts, EachPlatformsUsageSpeaksOfItsOwnBuild) {
+  struct Case {
+    TPlatform platform;
+    TLanguage language;
+    std::vector<std::string> has, lacks;
+  };
+  const Case cases[] = {
+      {TPlatform::kWindows,
+       TLanguage::kEnglish,
+       {"(NUL, CON) cannot be created", "replaced by the file"},
+       {"Linux", "FIFO", "Wine", "written through", "--wine-paths"}},
+      {TPlatform::kWindows,
+       TLanguage::kJapanese,
+       {"デバイス(NUL、CON)", "ファイルに置き換わる"},
+       {"Linux", "FIFO", "Wine", "リンク先に書く", "--wine-paths"}},
+      {TPlatform::kLinux,
+       TLanguage::kEnglish,
+       {"character device or FIFO", "written through", "--wine-paths"},
+       {"NUL", "Windows build"}},
+      {TPlatform::kLinux,
+       TLanguage::kJapanese,
+       {"FIFO", "リンク先に書く", "--wine-paths"},
+       {"NUL"}},
+  };
+  // The text with its lines joined again: English wraps at blanks, Japanese
+  // also between wide characters, with no blank.
+  const auto joined = [](const std::string& text, const std::string& by) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] != '\n') {
+        out += text[i];
+        continue;
+      }
+      out += by;
+      while (i + 1 < text.size() && text[i + 1] == ' ') ++i;
+    }
+    return out;
+  };
+  for (const Case& c : cases) {
+    const std::string usage = DovrinBatchUsage(c.language, c.platform);
+    SCOPED_TRACE(usage);
+    const std::string by_blank = joined(usage, " "), close = joined(usage, "");
+    const auto has = [&](const std::string& t) {
+      return by_blank.find(t) != std::string::npos ||
+             close.find(t) != std::string::npos;
+    };
+    for (const std::string& t : c.has) EXPECT_TRUE(has(t)) << t;
+    for (const std::string& t : c.lacks) EXPECT_FALSE(has(t)) << t;
   }
 }
 
