@@ -27,13 +27,15 @@ HANDLE HandleOf(DWORD which) {
   return g_parent_console;
 }
 
+// A console gets `bytes` in one write, so that no character is split; a
+// file or pipe in pieces of 1 MiB.
 bool WriteAll(HANDLE h, std::string_view bytes) {
+  const std::size_t piece = IsConsole(h) ? MAXDWORD : std::size_t{1} << 20;
   while (!bytes.empty()) {
     DWORD written = 0;
     const auto chunk =
-        static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1 << 20));
-    if (!WriteFile(h, bytes.data(), chunk, &written, nullptr) ||
-        written == 0) {
+        static_cast<DWORD>(std::min<std::size_t>(bytes.size(), piece));
+    if (!WriteFile(h, bytes.data(), chunk, &written, nullptr) || written == 0) {
       return false;
     }
     bytes.remove_prefix(written);
@@ -58,6 +60,18 @@ bool WriteConsoleText(HANDLE h, std::string_view text) {
 }
 
 }  // namespace
+
+THandleBytes::int_type THandleBytes::overflow(int_type c) {
+  if (traits_type::eq_int_type(c, traits_type::eof())) return 0;
+  const char byte = traits_type::to_char_type(c);
+  return WriteAll(handle_, std::string_view(&byte, 1)) ? c : traits_type::eof();
+}
+
+std::streamsize THandleBytes::xsputn(const char* s, std::streamsize n) {
+  return WriteAll(handle_, std::string_view(s, static_cast<std::size_t>(n)))
+             ? n
+             : 0;
+}
 
 void UseParentConsole() {
   const auto missing = [](DWORD which) {

@@ -11,10 +11,27 @@
 
 #include <windows.h>
 
+#include <streambuf>
 #include <string>
 #include <string_view>
 
 namespace dovrin::cli {
+
+// Standard output as bytes, for a batch: each write goes to the handle
+// whole, with no buffer or conversion between. A console (Wine's) shows a
+// double-byte character right only when both its bytes come in one write,
+// which the C runtime's unbuffered console stream does not do.
+class THandleBytes : public std::streambuf {
+ public:
+  explicit THandleBytes(HANDLE handle) : handle_(handle) {}
+
+ protected:
+  int_type overflow(int_type c) override;
+  std::streamsize xsputn(const char* s, std::streamsize n) override;
+
+ private:
+  HANDLE handle_;
+};
 
 // For a window program (dovrin.exe), which has no console of its own: the
 // console of the program that started it (a command prompt's) becomes its

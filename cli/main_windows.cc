@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -21,8 +22,7 @@
 #include "text/utf16.h"
 
 int wmain(int argc, wchar_t** argv) {
-  // Bytes pass unchanged: the script keeps its CR LF (no CR CR LF).
-  _setmode(_fileno(stdout), _O_BINARY);
+  // Bytes pass unchanged: a list keeps its CR LF.
   _setmode(_fileno(stdin), _O_BINARY);
   std::vector<std::string> args;
   // Windows hands out the command line in UTF-16. A lone surrogate comes
@@ -32,19 +32,19 @@ int wmain(int argc, wchar_t** argv) {
     args.push_back(dovrin::Utf8FromUtf16(std::wstring_view(argv[i])));
 
   // The run says which it wrote: a text goes to `text`, a script to
-  // standard output as it is.
+  // standard output as it is (CR LF, never CR CR LF).
   std::ostringstream text;
   std::ostringstream err;
+  dovrin::cli::THandleBytes batch_bytes(GetStdHandle(STD_OUTPUT_HANDLE));
+  std::ostream batch(&batch_bytes);
   int status = 0;
   try {
-    status = dovrin::RunDovrinBatch(args, std::cin, text, std::cout, err,
+    status = dovrin::RunDovrinBatch(args, std::cin, text, batch, err,
                                     dovrin::cli::UserLanguage());
   } catch (const std::exception& e) {
     err << "dovrin-batch: " << e.what() << "\n";
     status = dovrin::kExitUsage;
   }
-  std::cout.flush();
-  std::fflush(stdout);
   if (!dovrin::cli::WriteText(STD_OUTPUT_HANDLE, text.str()) &&
       status == dovrin::kExitWritten) {
     err << dovrin::msg::kWriteError << "\n";
