@@ -6,12 +6,17 @@
 #include <exception>
 
 #include "app/application.h"
+#include "app/command_line.h"
 #include "ui/form1.h"
 #include "ui/message_boxes.h"
 #include "ui/platform.h"
 #include "ui/text_boundary.h"
 
 int main(int argc, char** argv) {
+  // --help and --version answer without a window, and without a display.
+  if (const auto status = dovrin::AnswerCommandLine(argc, argv)) {
+    return *status;
+  }
   if (dovrin::NoDisplay()) {
     std::fputs(
         "dovrin: no display to show the window on (DISPLAY is not set); "

@@ -35,8 +35,28 @@ int RunDovrinBatch(const std::vector<std::string>& args, std::istream& in,
                    std::ostream& out, std::ostream& err,
                    TLanguage language = TLanguage::kEnglish);
 
-// The text --help prints, built from the option table.
-const std::string& DovrinBatchUsage(TLanguage language = TLanguage::kEnglish);
+// The same, with the texts (the usage, the version) on `text` and the
+// script on `batch`: the caller knows what it was given, and on Windows
+// shows a text as text and passes a script's bytes on unchanged.
+int RunDovrinBatch(const std::vector<std::string>& args, std::istream& in,
+                   std::ostream& text, std::ostream& batch, std::ostream& err,
+                   TLanguage language);
+
+// The platforms whose build the usage describes.
+enum class TPlatform { kLinux, kWindows };
+
+// The platform of this build.
+inline constexpr TPlatform kThisPlatform =
+#ifdef _WIN32
+    TPlatform::kWindows;
+#else
+    TPlatform::kLinux;
+#endif
+
+// The text --help prints, built from the option table, for the build of
+// `platform`: each speaks of its own files and paths.
+const std::string& DovrinBatchUsage(TLanguage language = TLanguage::kEnglish,
+                                    TPlatform platform = kThisPlatform);
 
 // The text --version prints: the version and the licence, a line each.
 const std::string& DovrinBatchVersion();

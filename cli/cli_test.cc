@@ -148,13 +148,19 @@ class DovrinBatch : public test::TempDirTest {
         stdout_path.empty() ? out.string() : stdout_path;
 
     RunResult r;
+    bool full_err = true;  // false: it went into the output's file
 #ifdef _WIN32
+    full_err = !err_to_out_;
     (void)fsize_limit;
     (void)ignore_xfsz;
     // The child takes this process's variables; Wine's code page stays.
     SetLocale();
-    r.status = test::RunProgram(full, in, out_target, err);
+    r.status =
+        test::RunProgram(full, in, out_target,
+                         err_to_out_ ? fs::path(out_target) : err, console_);
     locale_ = "C";
+    console_ = {};
+    err_to_out_ = false;
     SetLocale();
 #else
     const pid_t pid = fork();
@@ -184,7 +190,7 @@ class DovrinBatch : public test::TempDirTest {
     if (WIFEXITED(wstatus)) r.status = WEXITSTATUS(wstatus);
 #endif
     if (stdout_path.empty()) r.out = ReadFile(out);
-    r.err = ReadFile(err);
+    r.err = full_err ? ReadFile(err) : "";
     locale_ = "C";
     return r;
   }
@@ -217,6 +223,12 @@ class DovrinBatch : public test::TempDirTest {
 
   fs::path io_;
   std::string locale_ = "C";
+#ifdef _WIN32
+  // The console of the next run only, and whether its standard error goes
+  // into its standard output's file (`2>&1`).
+  test::Console console_;
+  bool err_to_out_ = false;
+#endif
 };
 
 // --- Scripts written --------------------------------------------------------
@@ -1947,25 +1959,176 @@ TEST(RunDovrinBatch, OutOfMemoryIsNotAWriteFailure) {
   EXPECT_EQ(out.str(), "");
 }
 
+#ifdef _WIN32
+// --- Texts on Windows: the console's code page, or the ANSI one -------------
+
+// `bytes` in code page `code_page` as UTF-8, read by Windows itself; a
+// byte sequence the code page does not hold says so.
+std::string FromCodePage(const std::string& bytes, UINT code_page) {
+  if (bytes.empty()) return "";
+  const int n =
+      MultiByteToWideChar(code_page, MB_ERR_INVALID_CHARS, bytes.data(),
+                          static_cast<int>(bytes.size()), nullptr, 0);
+  if (n <= 0) return "<not code page " + std::to_string(code_page) + ">";
+  std::wstring w(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(code_page, MB_ERR_INVALID_CHARS, bytes.data(),
+                      static_cast<int>(bytes.size()), w.data(), n);
+  return Utf8FromUtf16(std::wstring_view(w));
+}
+
+// A message on a redirected standard error is in the output code page of
+// the program's console, and in the ANSI code page without a console:
+// never UTF-8 but where the console is UTF-8.
+TEST_F(DovrinBatch, RedirectedMessagesAreInTheConsolesCodePage) {
+  // "ayacが置いてあるディレクトリを指定してください" in code page 932.
+  const std::string sjis =
+      "ayac\x82\xAA\x92\x75\x82\xA2\x82\xC4\x82\xA0\x82\xE9\x83\x66\x83"
+      "\x42\x83\x8C\x83\x4E\x83\x67\x83\x8A\x82\xF0\x8E\x77\x92\xE8\x82"
+      "\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2\n";
+  const struct {
+    const char* name;
+    UINT console;  // 0: none
+    std::string err;
+  } cases[] = {
+      {"Console932", 932, sjis},
+      {"ConsoleUtf8", CP_UTF8, kNoDir},
+      // Code page 1252 has none of the 21 Japanese characters.
+      {"NoConsole", 0,
+       GetACP() == 932 ? sjis : "ayac" + std::string(21, '?') + "\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    console_.code_page = c.console;
+    const RunResult r = Run({"exa", "--source", "a.aya", "--output", "-"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, c.err);
+  }
+}
+
+// `2>&1` into one file on Japanese Windows: the batch and the warning are
+// both code page 932, so the file reads as one text.
+TEST_F(DovrinBatch, BatchAndMessagesInOneFileReadAlike) {
+  locale_ = "ja_JP.UTF-8";
+  console_.code_page = 932;
+  err_to_out_ = true;
+  const RunResult r =
+      Run({"exa", "--compiler-dir", "C:\\作品", "--source", "C:\\作品\\a.aya",
+           "--dest1", "D:\\d", "--output", "-"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(FromCodePage(r.out, 932),
+            "cd /d C:\\作品\r\n\r\nayac C:\\作品\\a.aya\r\n"
+            "dovrin-batch: 警告: --copy がないので --dest1 は使いません\n");
+}
+
+// --help and --version are texts too: redirected, in the console's code
+// page; the usage is the Windows build's.
+TEST_F(DovrinBatch, RedirectedHelpIsInTheConsolesCodePage) {
+  const struct {
+    const char* locale;
+    UINT console;
+    std::string text;
+  } cases[] = {
+      {"ja_JP.UTF-8", 932,
+       DovrinBatchUsage(TLanguage::kJapanese, TPlatform::kWindows)},
+      {"ja_JP.UTF-8", CP_UTF8,
+       DovrinBatchUsage(TLanguage::kJapanese, TPlatform::kWindows)},
+      {"C", 932, DovrinBatchUsage(TLanguage::kEnglish, TPlatform::kWindows)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.locale) + " " + std::to_string(c.console));
+    locale_ = c.locale;
+    console_.code_page = c.console;
+    const RunResult r = Run({"--help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(FromCodePage(r.out, c.console), c.text);
+    EXPECT_EQ(r.err, "");
+  }
+  console_.code_page = 932;
+  const RunResult version = Run({"--version"});
+  EXPECT_EQ(version.out, DovrinBatchVersion());
+}
+#endif
+
 // --- The usage and the manual page ------------------------------------------
 
-// The Japanese usage has every option too, and no line wider than a
-// terminal, a wide character taking two columns.
+// The Japanese usage has every option too (but --wine-paths on Windows,
+// which refuses it), and no line wider than a terminal, a wide character
+// taking two columns; on either platform.
 TEST(DovrinBatchTexts, JapaneseUsageHasEveryOptionAndFits) {
-  const std::string usage = DovrinBatchUsage(TLanguage::kJapanese);
-  EXPECT_NE(usage, DovrinBatchUsage());
-  EXPECT_TRUE(usage.starts_with("使い方:\n")) << usage;
-  for (const std::string& name : DovrinBatchOptionNames()) {
-    EXPECT_NE(usage.find(" " + name), std::string::npos) << name;
-  }
-  std::istringstream lines(usage);
-  for (std::string l; std::getline(lines, l);) {
-    std::size_t columns = 0;
-    for (const char ch : l) {
-      const auto b = static_cast<unsigned char>(ch);
-      if ((b & 0xC0) != 0x80) columns += b >= 0xE0 ? 2 : 1;
+  for (const TPlatform platform : {TPlatform::kLinux, TPlatform::kWindows}) {
+    SCOPED_TRACE(platform == TPlatform::kLinux ? "Linux" : "Windows");
+    const std::string usage = DovrinBatchUsage(TLanguage::kJapanese, platform);
+    EXPECT_NE(usage, DovrinBatchUsage(TLanguage::kEnglish, platform));
+    EXPECT_TRUE(usage.starts_with("使い方:\n")) << usage;
+    for (const std::string& name : DovrinBatchOptionNames()) {
+      const bool shown =
+          platform == TPlatform::kLinux || name != "--wine-paths";
+      EXPECT_EQ(usage.find(" " + name) != std::string::npos, shown) << name;
     }
-    EXPECT_LE(columns, 80u) << l;
+    std::istringstream lines(usage);
+    for (std::string l; std::getline(lines, l);) {
+      std::size_t columns = 0;
+      for (const char ch : l) {
+        const auto b = static_cast<unsigned char>(ch);
+        if ((b & 0xC0) != 0x80) columns += b >= 0xE0 ? 2 : 1;
+      }
+      EXPECT_LE(columns, 80u) << l;
+    }
+  }
+}
+
+// Each build's usage speaks of its own platform: the Windows one of
+// devices and links as Windows has them, and of nothing only Linux has
+// (FIFOs, links written through, Wine's paths); the Linux one, which the
+// manual page and docs/cli.md follow, not of Windows's devices.
+TEST(DovrinBatchTexts, EachPlatformsUsageSpeaksOfItsOwnBuild) {
+  struct Case {
+    TPlatform platform;
+    TLanguage language;
+    std::vector<std::string> has, lacks;
+  };
+  const Case cases[] = {
+      {TPlatform::kWindows,
+       TLanguage::kEnglish,
+       {"(NUL, CON) cannot be created", "replaced by the file"},
+       {"Linux", "FIFO", "Wine", "written through", "--wine-paths"}},
+      {TPlatform::kWindows,
+       TLanguage::kJapanese,
+       {"デバイス(NUL、CON)", "ファイルに置き換わる"},
+       {"Linux", "FIFO", "Wine", "リンク先に書く", "--wine-paths"}},
+      {TPlatform::kLinux,
+       TLanguage::kEnglish,
+       {"character device or FIFO", "written through", "--wine-paths"},
+       {"NUL", "Windows build"}},
+      {TPlatform::kLinux,
+       TLanguage::kJapanese,
+       {"FIFO", "リンク先に書く", "--wine-paths"},
+       {"NUL"}},
+  };
+  // The text with its lines joined again: English wraps at blanks, Japanese
+  // also between wide characters, with no blank.
+  const auto joined = [](const std::string& text, const std::string& by) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] != '\n') {
+        out += text[i];
+        continue;
+      }
+      out += by;
+      while (i + 1 < text.size() && text[i + 1] == ' ') ++i;
+    }
+    return out;
+  };
+  for (const Case& c : cases) {
+    const std::string usage = DovrinBatchUsage(c.language, c.platform);
+    SCOPED_TRACE(usage);
+    const std::string by_blank = joined(usage, " "), close = joined(usage, "");
+    const auto has = [&](const std::string& t) {
+      return by_blank.find(t) != std::string::npos ||
+             close.find(t) != std::string::npos;
+    };
+    for (const std::string& t : c.has) EXPECT_TRUE(has(t)) << t;
+    for (const std::string& t : c.lacks) EXPECT_FALSE(has(t)) << t;
   }
 }
 

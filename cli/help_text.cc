@@ -289,7 +289,8 @@ std::string Wrap(std::string_view text, const std::string& first,
   return out + "\n";
 }
 
-std::string UsageText(TLanguage language) {
+std::string UsageText(TLanguage language, TPlatform platform) {
+  const bool windows = platform == TPlatform::kWindows;
   constexpr std::size_t kWidth = 78;
   constexpr std::size_t kHelpColumn = 27;
   std::string out = std::string(kUsageHeading.In(language)) + "\n";
@@ -305,18 +306,20 @@ std::string UsageText(TLanguage language) {
       out += " " + std::string(ModeNameOf(f, language)) + ":\n";
     }
     for (const OptionInfo& o : OptionTable()) {
-      if (o.modes != f) continue;
+      if (o.modes != f || (windows && !o.on_windows)) continue;
+      const TText& help =
+          windows && !o.windows_help.English.empty() ? o.windows_help : o.help;
       std::string head = "  " + std::string(o.name);
       if (!o.value.empty()) head += " " + std::string(o.value);
       if (!o.short_name.empty()) head += ", " + std::string(o.short_name);
       const std::string indent(kHelpColumn, ' ');
       if (head.size() + 1 >= kHelpColumn) {
         out += head + "\n";
-        out += Wrap(o.help.In(language), indent, kHelpColumn, indent, kWidth,
+        out += Wrap(help.In(language), indent, kHelpColumn, indent, kWidth,
                     language);
       } else {
         head.resize(kHelpColumn, ' ');
-        out += Wrap(o.help.In(language), head, kHelpColumn, indent, kWidth,
+        out += Wrap(help.In(language), head, kHelpColumn, indent, kWidth,
                     language);
       }
     }
@@ -448,11 +451,15 @@ std::string MarkdownText() {
 
 namespace dovrin {
 
-const std::string& DovrinBatchUsage(TLanguage language) {
-  static const std::string* usage[] = {
-      new std::string(cli::UsageText(TLanguage::kEnglish)),
-      new std::string(cli::UsageText(TLanguage::kJapanese))};
-  return *usage[language == TLanguage::kJapanese ? 1 : 0];
+const std::string& DovrinBatchUsage(TLanguage language, TPlatform platform) {
+  using cli::UsageText;
+  static const std::string* usage[2][2] = {
+      {new std::string(UsageText(TLanguage::kEnglish, TPlatform::kLinux)),
+       new std::string(UsageText(TLanguage::kJapanese, TPlatform::kLinux))},
+      {new std::string(UsageText(TLanguage::kEnglish, TPlatform::kWindows)),
+       new std::string(UsageText(TLanguage::kJapanese, TPlatform::kWindows))}};
+  return *usage[platform == TPlatform::kWindows ? 1 : 0]
+               [language == TLanguage::kJapanese ? 1 : 0];
 }
 
 const std::string& DovrinBatchVersion() {

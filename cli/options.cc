@@ -88,15 +88,20 @@ constexpr OptionInfo kOptions[] = {
      Opt::kOutput,
      "FILE",
      For::kBoth,
-     {"where to write; \"-\" writes the bytes to standard output. On Linux "
-      "an existing character device or FIFO is written as it is and a "
-      "symbolic link is written through; on Windows a device (NUL, CON) "
-      "cannot be created and a symbolic link is replaced by the file",
+     {"where to write; \"-\" writes the bytes to standard output. An "
+      "existing character device or FIFO is written as it is, and a symbolic "
+      "link is written through",
       "保存するファイル。「-"
-      "」なら標準出力へバイトのまま書く。Linuxでは、すでにある文字デバイスやFIF"
-      "Oにはそのまま書き、シンボリックリンクはリンク先に書く。Windowsではデバイ"
-      "ス(NUL、CON)は作れず、シンボリックリンクはファイルに置き換わる"},
-     &Arguments::output},
+      "」なら標準出力へバイトのまま書く。すでにある文字デバイスやFIFOにはそのま"
+      "ま書き、シンボリックリンクはリンク先に書く"},
+     &Arguments::output,
+     {},
+     {"where to write; \"-\" writes the bytes to standard output. A device "
+      "(NUL, CON) cannot be created, and a symbolic link is replaced by the "
+      "file",
+      "保存するファイル。「-」なら標準出力へバイトのまま書く。デバイス("
+      "NUL、CON)"
+      "は作れず、シンボリックリンクはファイルに置き換わる"}},
     {"--wine-paths",
      Opt::kWinePaths,
      "",
@@ -105,14 +110,17 @@ constexpr OptionInfo kOptions[] = {
       "names them: through the drives of $WINEPREFIX, else ~/.wine, the "
       "longest match winning; / is Z:\\. A Linux path with a name that no "
       "Windows name can be is refused: one that holds one of \\ : * ? \" < > "
-      "| or ends in a blank or a dot. Not on Windows, which has no Linux "
-      "paths",
+      "| or ends in a blank or a dot",
       "Linuxの絶対パス(ソース、エントリ、フォルダ)をWineでの名前で書く。$"
       "WINEPREFIX(なければ~/"
       ".wine)のドライブを使い、最も長く一致するものを選ぶ。/"
       "はZ:\\。Windowsの名前になれない名前(\\ : * ? \" < > "
       "|を含むか、空白や点で終わる)"
-      "を含むパスは断る。WindowsにはLinuxのパスがないので使えない"}},
+      "を含むパスは断る"},
+     nullptr,
+     {},
+     {},
+     false},
     {"--help",
      Opt::kHelp,
      "",

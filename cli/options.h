@@ -83,6 +83,12 @@ struct OptionInfo {
   TText help;           // one sentence or two, wrapped where shown
   Slot once = nullptr;  // where a value given at most once goes
   std::string_view short_name = {};
+  // The help of the Windows build, where the option does something else
+  // there; empty: `help` holds on both.
+  TText windows_help = {};
+  // False for an option that is refused on Windows: the Windows help
+  // leaves it out.
+  bool on_windows = true;
 };
 
 // Every option, in the order --help and the manual page list them: grouped

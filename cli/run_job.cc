@@ -355,7 +355,7 @@ int WriteOutput(const std::string& batch, const std::string& output,
 }
 
 int Run(const std::vector<std::string>& args, std::istream& in,
-        std::ostream& out, std::ostream& err) {
+        std::ostream& text_out, std::ostream& out, std::ostream& err) {
   Arguments a;
   try {
     a = ParseArguments(args);
@@ -365,9 +365,10 @@ int Run(const std::vector<std::string>& args, std::istream& in,
     return kExitUsage;
   }
   if (a.help || a.version) {
-    out << (a.help ? DovrinBatchUsage(text::Language()) : DovrinBatchVersion());
-    out.flush();
-    return out ? kExitWritten : OutputFailed(err);
+    text_out << (a.help ? DovrinBatchUsage(text::Language())
+                        : DovrinBatchVersion());
+    text_out.flush();
+    return text_out ? kExitWritten : OutputFailed(err);
   }
   Origins origins;
   std::string passphrase_where;
@@ -412,9 +413,15 @@ namespace dovrin {
 
 int RunDovrinBatch(const std::vector<std::string>& args, std::istream& in,
                    std::ostream& out, std::ostream& err, TLanguage language) {
+  return RunDovrinBatch(args, in, out, out, err, language);
+}
+
+int RunDovrinBatch(const std::vector<std::string>& args, std::istream& in,
+                   std::ostream& text, std::ostream& batch, std::ostream& err,
+                   TLanguage language) {
   cli::text::SetLanguage(language);
   try {
-    return cli::Run(args, in, out, err);
+    return cli::Run(args, in, text, batch, err);
   } catch (const std::bad_alloc&) {
     return cli::OutOfMemory(err);
   } catch (const std::length_error&) {
