@@ -11,12 +11,17 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
-#include <QSettings>
 #include <QPushButton>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 #include <string>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include "ui/browse_folder.h"
 #include "ui/dialog_paths.h"
@@ -203,8 +208,9 @@ TEST_F(DocumentTest, YesMakesTheBatchAndClosesOnlyWhenItWasMade) {
   }));
   script.Then(Press(QMessageBox::Yes));  // replacing it
   EXPECT_TRUE(form_->close());
-  EXPECT_EQ(ui_test::ReadAll(file),
-            QByteArray("cd /d C:\\new\r\n\r\nayac -oaya00.out C:\\w\\a.aya\r\n"));
+  EXPECT_EQ(
+      ui_test::ReadAll(file),
+      QByteArray("cd /d C:\\new\r\n\r\nayac -oaya00.out C:\\w\\a.aya\r\n"));
 }
 
 // --- Sources given as the program's arguments.
@@ -222,8 +228,8 @@ TEST_F(DocumentTest, SourceArgumentsJoinTheExaListAsADropDoes) {
 TEST_F(DocumentTest, ABatchArgumentOpensAndSourcesFollowIt) {
   ASSERT_TRUE(ui_test::MakeEmptyFile(Path("z.aya")));
   form_->OpenArguments({Write("exa.bat", kExaBatch), Path("z.aya")});
-  EXPECT_EQ(form_->ExaSources(),
-            QStringList({QStringLiteral("C:\\w\\b.aya"), DialogPath(Path("z.aya"))}));
+  EXPECT_EQ(form_->ExaSources(), QStringList({QStringLiteral("C:\\w\\b.aya"),
+                                              DialogPath(Path("z.aya"))}));
   EXPECT_TRUE(form_->PageChanged(TJobKind::kExa));
 }
 
@@ -254,6 +260,32 @@ TEST(NothingKeptHere, DISABLED_SaveDialogAndFolderChooser) {
     }));
     ASSERT_TRUE(form.RunSaveDialog().has_value());
     TBrowseFolder picker;
+#ifdef _WIN32
+    // The program's own chooser there: the shell's, answered with Cancel
+    // from within its loop, which goes on running the window's timers.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, false);
+    bool answered = false;
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [&] {
+      EnumThreadWindows(
+          GetCurrentThreadId(),
+          [](HWND w, LPARAM done) -> BOOL {
+            wchar_t kind[16] = {};
+            GetClassNameW(w, kind, 16);
+            if (IsWindowVisible(w) && std::wstring(kind) == L"#32770") {
+              PostMessageW(w, WM_COMMAND, IDCANCEL, 0);
+              *reinterpret_cast<bool*>(done) = true;
+            }
+            return TRUE;
+          },
+          reinterpret_cast<LPARAM>(&answered));
+    });
+    cancel.start(200);
+    EXPECT_FALSE(picker.Execute());
+    cancel.stop();
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
+    EXPECT_TRUE(answered) << "the shell's chooser was not shown";
+#else
     bool done = false;
     picker.ExecuteAsync([&](bool) { done = true; });
     QList<QFileDialog*> open = ui_test::OpenChoosers();
@@ -261,6 +293,7 @@ TEST(NothingKeptHere, DISABLED_SaveDialogAndFolderChooser) {
     open.front()->setDirectory(dir.path());
     static_cast<QDialog*>(open.front())->accept();  // public there
     ASSERT_TRUE(done);
+#endif
   }
   QApplication::processEvents();
 }
@@ -274,9 +307,9 @@ TEST(NothingKept, QtsDialogsWriteNoSettings) {
   env.insert("XDG_CONFIG_HOME", home.filePath(".config"));
   child.setProcessEnvironment(env);
   child.setProcessChannelMode(QProcess::MergedChannels);
-  child.start(QCoreApplication::applicationFilePath(),
-              {"--gtest_also_run_disabled_tests",
-               "--gtest_filter=NothingKeptHere.*"});
+  child.start(
+      QCoreApplication::applicationFilePath(),
+      {"--gtest_also_run_disabled_tests", "--gtest_filter=NothingKeptHere.*"});
   ASSERT_TRUE(child.waitForFinished(120000));
   const QString output = QString::fromLocal8Bit(child.readAll());
   ASSERT_EQ(child.exitCode(), 0) << output.toStdString();
@@ -286,7 +319,8 @@ TEST(NothingKept, QtsDialogsWriteNoSettings) {
           .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
   EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
 #ifdef _WIN32
-  QSettings qt("HKEY_CURRENT_USER\\Software\\QtProject", QSettings::NativeFormat);
+  QSettings qt("HKEY_CURRENT_USER\\Software\\QtProject",
+               QSettings::NativeFormat);
   EXPECT_FALSE(qt.childGroups().contains("OrganizationDefaults"));
 #endif
 }

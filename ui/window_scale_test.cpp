@@ -168,8 +168,7 @@ std::vector<Framed> FramedControls(const QWidget& window, const QWidget& page,
     const bool field = qobject_cast<QLineEdit*>(w) != nullptr;
     const bool list = qobject_cast<QAbstractScrollArea*>(w) != nullptr &&
                       !w->parent()->inherits("QAbstractScrollArea");
-    const bool framed =
-        (field || list) && !w->parent()->inherits("QComboBox");
+    const bool framed = (field || list) && !w->parent()->inherits("QComboBox");
     if (!framed) continue;
     const QRect place(w->mapTo(&window, QPoint(0, 0)), w->size());
     Framed f;
@@ -206,8 +205,8 @@ TEST(FramesAtThisScale, DISABLED_EveryFramedControlIsDrawnWhole) {
   const ui_test::ExaPage exa(form);
   ASSERT_FALSE(HasFailure());
   const QString dump = qEnvironmentVariable("DOVRIN_SCALE_DUMP");
-  for (QWidget* page : {static_cast<QWidget*>(out.P1),
-                        static_cast<QWidget*>(exa.TabSheet1)}) {
+  for (QWidget* page :
+       {static_cast<QWidget*>(out.P1), static_cast<QWidget*>(exa.TabSheet1)}) {
     out.PC->setCurrentWidget(page);
     QApplication::processEvents();
     const QImage image =
@@ -253,7 +252,8 @@ class WindowScaleTest : public ::testing::TestWithParam<Scale> {
   void SetUp() override {
     QSettings desktop(QLatin1String(kDesktop), QSettings::NativeFormat);
     had_ = desktop.value(QStringLiteral("LogPixels"));
-    desktop.setValue(QStringLiteral("LogPixels"), GetParam().percent * 96 / 100);
+    desktop.setValue(QStringLiteral("LogPixels"),
+                     GetParam().percent * 96 / 100);
     desktop.sync();
   }
   void TearDown() override {
@@ -296,14 +296,13 @@ TEST_P(WindowScaleTest, EveryFramedControlShowsItsWholeFrame) {
       << output.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EachScale, WindowScaleTest,
-    ::testing::Values(Scale{"Percent100", 100, 100},
-                      Scale{"Percent125", 125, 100},
-                      Scale{"Percent150", 150, 200},
-                      Scale{"Percent175", 175, 200},
-                      Scale{"Percent200", 200, 200}),
-    test::CaseName<Scale>);
+INSTANTIATE_TEST_SUITE_P(EachScale, WindowScaleTest,
+                         ::testing::Values(Scale{"Percent100", 100, 100},
+                                           Scale{"Percent125", 125, 100},
+                                           Scale{"Percent150", 150, 200},
+                                           Scale{"Percent175", 175, 200},
+                                           Scale{"Percent200", 200, 200}),
+                         test::CaseName<Scale>);
 
 }  // namespace
 }  // namespace dovrin::scale_test
