@@ -33,8 +33,9 @@ int main(int argc, char** argv) {
     app.setWindowIcon(QIcon(QStringLiteral(":/dovrin.png")));
     dovrin::TForm1 form;
     form.show();
-    // A batch file named on the command line (on Windows also one dropped
-    // on the program or opened with it) opens once the window is shown.
+    // Files named on the command line (on Windows also those dropped on
+    // the program or opened with it) open once the window is shown: a
+    // batch file as a job, sources into the list of "綾織 0.97".
     const QStringList arguments = app.arguments().mid(1);
     QTimer::singleShot(0, &form, [&form, arguments] {
       dovrin::RunGuarded([&] { form.OpenArguments(arguments); });

@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QUrl>
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -25,6 +26,7 @@
 #include "ui/form1.h"
 #include "ui/message_boxes.h"
 #include "ui/platform.h"
+#include "ui/source_folders.h"
 #include "ui/text_boundary.h"
 
 namespace dovrin {
@@ -147,13 +149,36 @@ void TForm1::OpenKeyDown() {
 }
 
 void TForm1::OpenArguments(const QStringList& arguments) {
-  if (arguments.isEmpty()) return;
-  if (arguments.size() > 1) {
+  // A source is named *.aya or *.綾織 (SourceMasks); anything else given
+  // is taken for a batch file, as it always was.
+  const auto isSource = [masks = SourceMasks()](const QString& name) {
+    for (const QString& mask : masks) {
+      if (name.endsWith(mask.mid(1), Qt::CaseInsensitive)) return true;
+    }
+    return false;
+  };
+  QList<QUrl> sources;
+  QStringList batches;
+  for (const QString& argument : arguments) {
+    const QString path = QFileInfo(argument).absoluteFilePath();
+    if (isSource(QFileInfo(path).fileName())) {
+      sources << QUrl::fromLocalFile(path);
+    } else {
+      batches << path;
+    }
+  }
+  if (batches.size() > 1) {
     ShowWarning(Utf8(msg::kBatchOneAtATime));
     return;
   }
-  OpenBatchFile(QDir::toNativeSeparators(
-      QFileInfo(arguments.front()).absoluteFilePath()));
+  if (!batches.isEmpty()) {
+    OpenBatchFile(QDir::toNativeSeparators(batches.front()));
+  }
+  if (sources.isEmpty()) return;
+  const std::optional<QStringList> files = DroppedSources(sources, this);
+  if (!files || files->isEmpty()) return;
+  PC->setCurrentWidget(TabSheet1);
+  AppendExaSources(*files);
 }
 
 void TForm1::OpenBatchFile(const QString& path) {
@@ -188,14 +213,15 @@ void TForm1::OpenBatchFile(const QString& path) {
   }
   // The page first: a list filled while it is shown is laid out once,
   // when the window is next painted, not again when its page comes up.
-  if (job.Kind == TJobKind::kOut) {
+  const TJobKind kind = job.Kind;
+  if (kind == TJobKind::kOut) {
     PC->setCurrentWidget(P1);
     PutOutJob(job);
   } else {
     PC->setCurrentWidget(TabSheet1);
     PutExaJob(std::move(job));
   }
-  OfferInSaveDialog(path);
+  TakeDocument(kind, path);
 }
 
 bool TForm1::PageHoldsAnything(TJobKind kind) const {

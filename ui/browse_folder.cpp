@@ -6,6 +6,7 @@
 
 #include "ui/dialog_paths.h"
 #include "ui/japanese_ui.h"
+#include "ui/platform.h"
 
 namespace dovrin {
 
@@ -33,6 +34,20 @@ QFileDialog* TBrowseFolder::Open() {
 }
 
 void TBrowseFolder::ExecuteAsync(std::function<void(bool chosen)> done) {
+  if (UsesSystemDialogs()) {
+    // The system's chooser waits in a loop of its own, which goes on
+    // dispatching to the window.
+    bool chosen = false;
+    const std::optional<QString> picked = PickSystemFolder(Title);
+    if (picked && !picked->isEmpty()) {
+      if (auto path = DialogPathOrWarn(*picked)) {
+        FolderPath = *path;
+        chosen = true;
+      }
+    }
+    if (done) done(chosen);
+    return;
+  }
   QFileDialog* dialog = Open();
   connect(dialog, &QDialog::finished, this,
           [this, dialog, done = std::move(done)](int result) {

@@ -1,6 +1,9 @@
 // TBrowseFolder: the folder chooser behind the six "参照" buttons. It shows
 // only folders and offers no way to make one; the main window stays enabled
-// while it is open, so several choosers can be open at once.
+// while it is open, so several choosers can be open at once. On Windows it
+// is the shell's own chooser, waited for in its own loop (so a second one
+// opened meanwhile answers first); elsewhere, and where the application
+// asks for Qt's dialogs, Qt's own, which answers when it closes.
 
 #ifndef DOVRIN_UI_BROWSE_FOLDER_H_
 #define DOVRIN_UI_BROWSE_FOLDER_H_

@@ -11,6 +11,7 @@
 #include "ui/dialog_paths.h"
 #include "ui/japanese_ui.h"
 #include "ui/message_boxes.h"
+#include "ui/platform.h"
 #include "ui/source_folders.h"
 #include "ui/text_boundary.h"
 
@@ -93,6 +94,37 @@ QFileDialog* MakeSourceDialog(QWidget* parent, const char* name,
   return dialog;
 }
 
+// The index of a page's own state.
+int PageIndex(TJobKind kind) { return kind == TJobKind::kOut ? 0 : 1; }
+
+// Whether "作成" would write the same batch file for `a` and `b`: the texts
+// that do not count (core/job.h) are left out.
+bool SameBatch(const TJob& a, const TJob& b) {
+  if (a.Kind != b.Kind || a.CompilerDir != b.CompilerDir ||
+      a.StopEvery != b.StopEvery || a.Copy.Enabled != b.Copy.Enabled ||
+      a.Sources != b.Sources || a.Entries.size() != b.Entries.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < a.Entries.size(); ++i) {
+    if (a.Entries[i].OutputName != b.Entries[i].OutputName ||
+        a.Entries[i].SourcePath != b.Entries[i].SourcePath) {
+      return false;
+    }
+  }
+  if (CountsPassphrase(a) != CountsPassphrase(b) ||
+      (CountsPassphrase(a) && a.Passphrase != b.Passphrase)) {
+    return false;
+  }
+  return !CountsDestinations(a.Copy) ||
+         (a.Copy.Dest1 == b.Copy.Dest1 && a.Copy.Dest2 == b.Copy.Dest2 &&
+          a.Copy.AllFiles == b.Copy.AllFiles);
+}
+
+QString PageName(TJobKind kind) {
+  return kind == TJobKind::kOut ? QStringLiteral("綾織")
+                                : QStringLiteral("綾織 0.97");
+}
+
 // The first of `files` as the system names it, or nothing when none.
 std::optional<QString> FirstNative(const QStringList& files) {
   if (files.isEmpty()) return std::nullopt;
@@ -116,15 +148,92 @@ TForm1::TForm1(QWidget* parent)
   WireExaPage();
   FollowDesktopHabits();
   WireBatchOpening();
+  // What each page holds at start is what a change is measured against
+  // until it is opened from a file or made.
+  documents_[PageIndex(TJobKind::kOut)].held = GatherOutJob();
+  documents_[PageIndex(TJobKind::kExa)].held = GatherExaJob();
+  connect(PC, &QTabWidget::currentChanged, this, [this] { ShowTitle(); });
 }
 
 TForm1::~TForm1() {
   for (const QPointer<QObject>& picker : openPickers_) delete picker.data();
+  for (QFileDialog* dialog : {od_, od97_, gd_[0], gd_[1], obd_}) {
+    LeaveToTheEnd(dialog);
+  }
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+  // A failure while making a batch file keeps the window, as キャンセル.
+  bool close = false;
+  RunGuarded([&] { close = MayClose(); });
+  if (!close) {
+    event->ignore();
+    return;
+  }
   RunGuarded([this] { FormClose(); });
   event->accept();
+}
+
+TJobKind TForm1::CurrentKind() const {
+  return PC->currentWidget() == TabSheet1 ? TJobKind::kExa : TJobKind::kOut;
+}
+
+TJob TForm1::GatherJob(TJobKind kind) const {
+  return kind == TJobKind::kOut ? GatherOutJob() : GatherExaJob();
+}
+
+QString TForm1::DocumentFile(TJobKind kind) const {
+  return documents_[PageIndex(kind)].file;
+}
+
+bool TForm1::PageChanged(TJobKind kind) const {
+  return !SameBatch(GatherJob(kind), documents_[PageIndex(kind)].held);
+}
+
+void TForm1::TakeDocument(TJobKind kind, const QString& path) {
+  Document& document = documents_[PageIndex(kind)];
+  document.file = path;
+  document.held = GatherJob(kind);
+  OfferInSaveDialog(kind, path);
+  ShowTitle();
+}
+
+void TForm1::ShowTitle() {
+  const QString file = DocumentFile(CurrentKind());
+  setWindowTitle(file.isEmpty()
+                     ? QStringLiteral("Dovrin")
+                     : QFileInfo(QDir::fromNativeSeparators(file)).fileName() +
+                           QStringLiteral(" - Dovrin"));
+}
+
+bool TForm1::MayClose() {
+  const TJobKind front = CurrentKind();
+  const TJobKind back =
+      front == TJobKind::kOut ? TJobKind::kExa : TJobKind::kOut;
+  for (TJobKind kind : {front, back}) {
+    if (!PageChanged(kind)) continue;
+    const QString file = DocumentFile(kind);
+    const QString question =
+        file.isEmpty() ? QStringLiteral(
+                             "ページ「%1」の変更はまだバッチファイルに"
+                             "作成されていません。作成しますか？")
+                             .arg(PageName(kind))
+                       : QStringLiteral(
+                             "ページ「%1」の変更はまだバッチファイル %2 に"
+                             "作成されていません。作成しますか？")
+                             .arg(PageName(kind), file);
+    switch (AskYesNoCancel(QStringLiteral("Dovrin"), question)) {
+      case TAnswer::kYes:
+        PC->setCurrentWidget(kind == TJobKind::kOut ? P1 : TabSheet1);
+        if (!Make(GatherJob(kind))) return false;
+        break;
+      case TAnswer::kNo:
+        break;
+      case TAnswer::kCancel:
+        return false;
+    }
+  }
+  return true;
 }
 
 void TForm1::BuildLayout() {
@@ -308,18 +417,24 @@ QFileDialog* TForm1::OD97() {
   return od97_;
 }
 
-QFileDialog* TForm1::GD() {
-  if (gd_ == nullptr) {
-    gd_ = new QFileDialog(this);
-    gd_->setObjectName(QStringLiteral("GD"));
-    gd_->setOptions(DialogOptions(QFileDialog::HideNameFilterDetails));
-    gd_->setAcceptMode(QFileDialog::AcceptSave);
-    gd_->setFileMode(QFileDialog::AnyFile);
-    gd_->setNameFilters(kBatchFilters);
-    gd_->setDefaultSuffix(QStringLiteral("bat"));
-    MakeJapanese(gd_);
+QFileDialog* TForm1::GD() { return SaveDialogOf(CurrentKind()); }
+
+// A dialog keeps the name it offered last, also the system's, which cannot
+// be told to forget it: each page has a GD of its own, so that it offers
+// nothing of the other page's file.
+QFileDialog* TForm1::SaveDialogOf(TJobKind kind) {
+  QFileDialog*& gd = gd_[PageIndex(kind)];
+  if (gd == nullptr) {
+    gd = new QFileDialog(this);
+    gd->setObjectName(QStringLiteral("GD"));
+    gd->setOptions(DialogOptions(QFileDialog::HideNameFilterDetails));
+    gd->setAcceptMode(QFileDialog::AcceptSave);
+    gd->setFileMode(QFileDialog::AnyFile);
+    gd->setNameFilters(kBatchFilters);
+    gd->setDefaultSuffix(QStringLiteral("bat"));
+    MakeJapanese(gd);
   }
-  return gd_;
+  return gd;
 }
 
 QFileDialog* TForm1::OBD() {
@@ -336,21 +451,24 @@ QFileDialog* TForm1::OBD() {
   return obd_;
 }
 
-void TForm1::OfferInSaveDialog(const QString& path) {
-  gdMemory_.file = path;
+void TForm1::OfferInSaveDialog(TJobKind kind, const QString& path) {
+  DialogMemory& memory = gdMemory_[PageIndex(kind)];
+  memory.file = path;
   // The file type of its extension: a .cmd or any other is of all files.
   const QString suffix = QFileInfo(path).suffix();
   if (suffix.compare(QLatin1String("bat"), Qt::CaseInsensitive) == 0) {
-    gdMemory_.filter = kBatchFilters[0];
+    memory.filter = kBatchFilters[0];
   } else if (suffix.compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0) {
-    gdMemory_.filter = kBatchFilters[1];
+    memory.filter = kBatchFilters[1];
   } else {
-    gdMemory_.filter = kBatchFilters[2];
+    memory.filter = kBatchFilters[2];
   }
 }
 
 void TForm1::RestoreDialog(QFileDialog* dialog, const DialogMemory& memory) {
-  if (!memory.filter.isEmpty()) dialog->selectNameFilter(memory.filter);
+  // The first type where none was chosen: GD is shared by the pages.
+  dialog->selectNameFilter(
+      memory.filter.isEmpty() ? dialog->nameFilters().value(0) : memory.filter);
   if (!memory.file.isEmpty()) {
     // The folder and the name apart: the system's dialog on Windows takes
     // the folder only from setDirectory, and would offer a whole path
@@ -396,8 +514,13 @@ QStringList TForm1::RunOpenDialog97() {
   return DialogPathsOrWarn(files).value_or(QStringList());
 }
 
+std::optional<QString> TForm1::RunSaveDialog(TJobKind kind) {
+  return FirstNative(
+      RunDialog(SaveDialogOf(kind), &gdMemory_[PageIndex(kind)]));
+}
+
 std::optional<QString> TForm1::RunSaveDialog() {
-  return FirstNative(RunDialog(GD(), &gdMemory_));
+  return RunSaveDialog(CurrentKind());
 }
 
 std::optional<QString> TForm1::RunOpenBatchDialog() {
@@ -421,12 +544,15 @@ void TForm1::WriteBatch(const std::string& batch, const QString& path) {
   WriteBatchFile(FileLayerPath(path), batch);
 }
 
-void TForm1::Make(TJob job) {
+bool TForm1::Make(TJob job) {
+  const TJobKind kind = job.Kind;
   const std::optional<std::string> batch = BatchOrWarn(std::move(job));
-  if (!batch) return;
-  const std::optional<QString> path = RunSaveDialog();
-  if (!path) return;
+  if (!batch) return false;
+  const std::optional<QString> path = RunSaveDialog(kind);
+  if (!path) return false;
   WriteBatch(*batch, *path);
+  TakeDocument(kind, *path);
+  return true;
 }
 
 }  // namespace dovrin

@@ -98,8 +98,9 @@ class TForm1 : public QWidget {
   // window, remembering its last file name and file type.
   QFileDialog* OD();    // one source, page "綾織"
   QFileDialog* OD97();  // several sources, page "綾織 0.97"
-  QFileDialog* GD();    // save dialog of both pages
-  QFileDialog* OBD();   // one batch file to open (Ctrl+O)
+  QFileDialog* GD();    // save dialog of the page in front
+  QFileDialog* SaveDialogOf(TJobKind kind);  // ... of the page of `kind`
+  QFileDialog* OBD();                        // one batch file to open (Ctrl+O)
 
   // Each runs its dialog modally, offering the file name and file type of
   // the last choice again; nothing on cancel, which changes neither. A pick
@@ -107,7 +108,11 @@ class TForm1 : public QWidget {
   // gives nothing, too (DialogPathsOrWarn).
   std::optional<QString> RunOpenDialog();  // OD: one path (may not exist)
   QStringList RunOpenDialog97();           // OD97: the chosen paths, or none
-  std::optional<QString> RunSaveDialog();  // GD: the path to write
+  // GD for the page of `kind`, the path to write: each page offers only
+  // the file its own job came from or was last chosen for it, in the file
+  // type chosen then. Without `kind`, for the page in front.
+  std::optional<QString> RunSaveDialog(TJobKind kind);
+  std::optional<QString> RunSaveDialog();
   // OBD: the batch file to open, named as the file system names it.
   std::optional<QString> RunOpenBatchDialog();
 
@@ -133,8 +138,9 @@ class TForm1 : public QWidget {
   // Writes `batch` to `path` as chosen in GD; throws what WriteBatchFile
   // throws.
   static void WriteBatch(const std::string& batch, const QString& path);
-  // The rest of a "作成" action: the batch, GD, the write.
-  void Make(TJob job);
+  // The rest of a "作成" action: the batch, GD, the write. Whether the
+  // batch file was written; it is then the page's document file.
+  bool Make(TJob job);
   // Appends `paths` to the exa source list and to CL97 in one go.
   void AppendExaSources(const QStringList& paths);
   // Makes `path` the source of the selected entry and shows it in CL, as a
@@ -148,9 +154,28 @@ class TForm1 : public QWidget {
   // is replaced only once the user says so. The next "作成" offers `path`
   // in GD.
   void OpenBatchFile(const QString& path);
-  // The program's arguments without its own name: one file is opened as
-  // a batch file; more are refused with a warning.
+  // The program's arguments without its own name. Source files (named
+  // *.aya or *.綾織, in any letter case) join the list of "綾織 0.97" as a
+  // drop on it adds them; one other file is opened as a batch file, before
+  // them. Two or more other files are refused with a warning, and then
+  // nothing is taken.
   void OpenArguments(const QStringList& arguments);
+
+  // --- Each page as the window of a document: its job's batch file.
+  // The file the job of the page of `kind` came from or was last made
+  // into, as the system names it; empty while there is none.
+  QString DocumentFile(TJobKind kind) const;
+  // Whether the job of that page differs from the job it held when it was
+  // opened from its file or last made, or at start when neither happened.
+  // Only what "作成" writes counts: the passphrase with encryption on, the
+  // copy settings with copying on.
+  bool PageChanged(TJobKind kind) const;
+  // The kind of the page in front.
+  TJobKind CurrentKind() const;
+  // Asks, for each changed page, the one in front first, whether to make
+  // its batch file before the window closes: はい makes it as "作成"
+  // does, いいえ goes on, キャンセル keeps the window. Whether to close.
+  bool MayClose();
 
  public slots:
   // Page "綾織".
@@ -213,8 +238,18 @@ class TForm1 : public QWidget {
   // OE and the name counter at the name after the highest counter name
   // (aya00.out, aya01.out, ...) in the table; the first when there is none.
   void OfferNextName();
-  // The next GD offers `path`, with the file type of its extension.
-  void OfferInSaveDialog(const QString& path);
+  // `path` is now the document file of the page of `kind`, whose job, as
+  // the page now holds it, is what is there: the title names it, and that
+  // page's GD offers it, with the file type of its extension.
+  void TakeDocument(TJobKind kind, const QString& path);
+  // The next GD of that page offers `path`, with the file type of its
+  // extension.
+  void OfferInSaveDialog(TJobKind kind, const QString& path);
+  // The job the page of `kind` would make now.
+  TJob GatherJob(TJobKind kind) const;
+  // "NAME - Dovrin" for the document file of the page in front (its name
+  // only), "Dovrin" while it has none.
+  void ShowTitle();
   // Browses for a folder into `target`, which is filled only when that
   // dialog closes with a choice.
   void BrowseInto(QWidget* target);
@@ -239,7 +274,13 @@ class TForm1 : public QWidget {
   QStringList RunDialog(QFileDialog* dialog, DialogMemory* memory);
   DialogMemory odMemory_;
   DialogMemory od97Memory_;
-  DialogMemory gdMemory_;
+  // One GD memory and one document per page, indexed by PageIndex.
+  DialogMemory gdMemory_[2];
+  struct Document {
+    QString file;  // empty while there is none
+    TJob held;     // the job when opened, last made, or at start
+  };
+  Document documents_[2];
   DialogMemory obdMemory_;
 
   // Folder choosers still open; the window closes them when it goes.
@@ -247,7 +288,7 @@ class TForm1 : public QWidget {
 
   QFileDialog* od_ = nullptr;
   QFileDialog* od97_ = nullptr;
-  QFileDialog* gd_ = nullptr;
+  QFileDialog* gd_[2] = {};  // one per page, indexed by PageIndex
   QFileDialog* obd_ = nullptr;
 
   std::vector<OutRow> outTable_;

@@ -71,6 +71,26 @@ bool AskYesNo(const QString& title, const QString& text) {
   return box.exec() == QMessageBox::Yes;
 }
 
+TAnswer AskYesNoCancel(const QString& title, const QString& text) {
+  QMessageBox box(QMessageBox::Question, title, text,
+                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                  BoxOwner());
+  box.setWindowModality(Qt::ApplicationModal);
+  box.button(QMessageBox::Yes)->setText(Utf8(msg::kYes));
+  box.button(QMessageBox::No)->setText(Utf8(msg::kNo));
+  box.button(QMessageBox::Cancel)->setText(QStringLiteral("キャンセル"));
+  box.setDefaultButton(QMessageBox::Yes);
+  box.setEscapeButton(QMessageBox::Cancel);
+  switch (box.exec()) {
+    case QMessageBox::Yes:
+      return TAnswer::kYes;
+    case QMessageBox::No:
+      return TAnswer::kNo;
+    default:
+      return TAnswer::kCancel;
+  }
+}
+
 QString WithFullStop(const QString& message) {
   if (message.isEmpty()) return message;
   unsigned char last;

@@ -26,6 +26,14 @@ void ShowWarning(const QString& text);
 // the close button answer "いいえ".
 bool AskYesNo(const QString& title, const QString& text);
 
+// The answer to AskYesNoCancel.
+enum class TAnswer { kYes, kNo, kCancel };
+
+// A modal question as AskYesNo, with the buttons "はい", "いいえ" and
+// "キャンセル", the first the default. Escape and the close button answer
+// "キャンセル".
+TAnswer AskYesNoCancel(const QString& title, const QString& text);
+
 // `message` with "." appended when its last byte (in code page 932) is
 // greater than ".": a message that already ends in "." gets no second one.
 QString WithFullStop(const QString& message);

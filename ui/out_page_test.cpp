@@ -523,7 +523,11 @@ TEST_F(OutPageTest, ClosingTheWindowReleasesEveryEntry) {
       form.addClick();
     }
     form.show();
+    // A table that changed is not made into a batch file: いいえ.
+    ModalScript script;
+    if (count > 0) script.Then(Press(QMessageBox::No));
     ASSERT_TRUE(form.close());
+    EXPECT_TRUE(script.AllAnswered()) << count;
     EXPECT_TRUE(form.OutTable().empty()) << count;
     EXPECT_EQ(page.OL->count(), 0) << count;
   }

@@ -4,8 +4,10 @@
 #ifndef DOVRIN_UI_PLATFORM_H_
 #define DOVRIN_UI_PLATFORM_H_
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <string>
 
 namespace dovrin {
@@ -31,6 +33,30 @@ QStringList BatchPathsOf(QStringList picked);
 // Whether the batch file can name `picked` at all: always on Windows; on
 // Linux not when Wine would show the file under a made-up name.
 bool BatchCanName(const QString& picked);
+
+// The system's own folder chooser (Windows: the shell's "フォルダーの参照"),
+// shown with no owner, so the window stays enabled, and waited for in its
+// own loop; `title` is its instruction text. The chosen folder's path, an
+// empty text for a choice that is no file-system folder, or nothing when
+// it was cancelled. Where HasSystemDialogs() is false, nothing at once.
+std::optional<QString> PickSystemFolder(const QString& title);
+
+// How Qt rounds the screen's scale factor, chosen before the application
+// object is made. On Linux to a whole factor (1.25 draws at 1, 1.5 and
+// 1.75 at 2): the Fusion style draws the frames of fields and lists at
+// fractional factors partly outside their widgets, where they are lost.
+// Windows keeps the exact factor, which its own styles draw whole.
+void ChooseScaleRounding();
+
+// Keeps Qt's own file and folder dialogs from keeping anything after the
+// program: they save their history and last folder through QSettings
+// ("QtProject") when they go. Called once, at start.
+void KeepNoSettings();
+// `dialog`, one of the window's, is left to the end of the program rather
+// than destroyed where settings could not be kept from it (Windows, whose
+// QSettings is the registry): a dialog saves them when destroyed, and the
+// program's end destroys no widget object.
+void LeaveToTheEnd(QObject* dialog);
 
 // Whether there is no display to show the window on, where Qt would abort.
 // Windows and macOS always have one; elsewhere it takes an X or Wayland

@@ -1,7 +1,11 @@
 #include <QByteArray>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLibraryInfo>
+#include <QSettings>
 #include <QtGlobal>
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "core/wine_paths.h"
@@ -34,6 +38,36 @@ QStringList BatchPathsOf(QStringList picked) {
 bool BatchCanName(const QString& picked) {
   return WineCanName(picked.toStdString());
 }
+
+std::optional<QString> PickSystemFolder(const QString&) { return std::nullopt; }
+
+void ChooseScaleRounding() {
+  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+      Qt::HighDpiScaleFactorRoundingPolicy::Round);
+  // The policy rounds the screen's factor, not the user's own.
+  bool ok = false;
+  const double factor = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
+  if (ok && factor > 0 && factor != std::round(factor)) {
+    qputenv("QT_SCALE_FACTOR",
+            QByteArray::number(std::max(1.0, std::round(factor))));
+  }
+}
+
+void KeepNoSettings() {
+  // QSettings' files go to a folder that cannot exist, beneath a device:
+  // nothing is read there, and a write fails before it makes a file or a
+  // folder (QSettings makes the folder first).
+  const QString nowhere = QStringLiteral("/dev/null/dovrin-keeps-nothing");
+  for (QSettings::Format format :
+       {QSettings::NativeFormat, QSettings::IniFormat}) {
+    for (QSettings::Scope scope :
+         {QSettings::UserScope, QSettings::SystemScope}) {
+      QSettings::setPath(format, scope, nowhere);
+    }
+  }
+}
+
+void LeaveToTheEnd(QObject* dialog) { delete dialog; }
 
 bool NoDisplay() {
 #ifdef __APPLE__

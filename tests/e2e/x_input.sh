@@ -59,13 +59,14 @@ wait_gone() {
 }
 
 # Starts the program in $work, where the file dialogs start, with the
-# arguments given, and waits up to a minute for its window "Dovrin"; the
-# program's output goes to $work/app.log.
+# arguments given, and waits up to a minute for its window "Dovrin" (or
+# "FILE - Dovrin" once a batch file given opened); the program's output
+# goes to $work/app.log.
 start_app() {
   (cd "$work" && exec "${launcher[@]}" "$app" "$@") >>"$work/app.log" 2>&1 &
   app_pid=$!
   pids+=($app_pid)
-  main=$(timeout 60 xdotool search --sync --onlyvisible --name '^Dovrin$' | head -n 1) ||
+  main=$(timeout 60 xdotool search --sync --onlyvisible --name '^(.* - )?Dovrin$' | head -n 1) ||
     fail "no window named Dovrin appeared"
 }
 
