@@ -80,7 +80,7 @@ constexpr TText kNotes[] = {
     {"A line of a list file or of the passphrase file may be at most 32768 "
      "bytes long, and a list file at most 64 MiB (67108864 bytes); of the "
      "passphrase file only the first line is read. Reading stops as soon as "
-     "a limit is passed, so an endless input ends at once. Of "
+     "a limit is passed, so an endless input ends at once. Of --from, "
      "--sources-from, --entries-from and --passphrase-file, only one may be "
      "\"-\" (standard input) in a run, whether the passphrase is used or "
      "not.",
@@ -152,11 +152,18 @@ constexpr ExitInfo kExits[] = {
 std::string MeaningOf(const ExitInfo& e, TLanguage language) {
   std::string meaning(e.meaning.In(language));
   if (e.status == kExitWriteFailed) {
-    const TText kOr = {"\"%1\" or \"%2\", then the reason below",
-                       "「%1」か「%2」、続けてその理由"};
-    meaning +=
-        msg::Fill(kOr.In(language), {msg::Format(msg::kCreateError, "FILE"),
-                                     std::string(msg::kWriteError)});
+    const TText kOr = {
+        "\"%1\", \"%2\" or \"%3\", then on the next line why, such as "
+        "\"%4\", \"%5\", \"%6\" or \"%7\"",
+        "「%1」「%2」か「%3」、次の行にその理由(「%4」「%5」「%6」「%7」など)"};
+    meaning += msg::Fill(
+        kOr.In(language),
+        {msg::Fill(msg::kCannotCreateFile.In(language), {"FILE"}),
+         msg::Fill(msg::kCannotWriteFile.In(language), {"FILE"}),
+         msg::kCannotWriteOutput.In(language),
+         msg::kReasonNoSuchFolder.In(language),
+         msg::kReasonMayNotWrite.In(language),
+         msg::kReasonDiskFull.In(language), msg::kReasonTooLarge.In(language)});
   }
   return meaning;
 }

@@ -1,7 +1,8 @@
 // Opening a batch file in the window: dropped on it, named as the program's
-// argument, or chosen with Ctrl+O. The file is read whole (up to the
-// reader's bound), read back into its job (core/batch_reader.h), and the job
-// is put on the page of its kind as the user would have set it.
+// argument, or chosen with Ctrl+O. The file is read piece by piece back into
+// its job (core/batch_reader.h), no further than a line that cannot belong
+// to a batch, and the job is put on the page of its kind as the user would
+// have set it.
 
 #include <QApplication>
 #include <QDir>
@@ -12,8 +13,6 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QUrl>
-#include <algorithm>
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,40 +38,16 @@ bool IsBatchName(const QString& path) {
          suffix.compare(QLatin1String("cmd"), Qt::CaseInsensitive) == 0;
 }
 
-// Reads the file at `path` into `*bytes`, at most one byte past the
-// reader's bound: an endless file (a pipe, a device) stops there, and the
-// reader refuses what is over it at its line. Through the file layer, as
-// dovrin-batch reads, so a failure comes with the system's reason.
-Status ReadBounded(const QString& path, std::string* bytes) {
+// The job the file at `path` holds, read through the file layer as
+// dovrin-batch reads, so that a failure comes with the system's reason,
+// and no further than its first line that cannot belong to a batch.
+Status ReadBatch(const QString& path, TBatchReading* reading) {
   std::unique_ptr<SequentialFile> file;
   if (Status s = Env::Default()->OpenForReading(FileLayerPath(path), &file);
       !s.ok()) {
     return s;
   }
-  constexpr std::size_t kLimit = kMaxBatchFileBytes + 1;
-  // Read straight into the bytes: a file of known size in one read (and
-  // one more to find its end), anything else in growing steps.
-  const std::optional<std::uint64_t> size = file->Size();
-  std::size_t room =
-      size
-          ? static_cast<std::size_t>(std::min<std::uint64_t>(*size + 1, kLimit))
-          : 0;
-  std::size_t have = 0;
-  while (have < kLimit) {
-    if (have == room) {
-      room = std::min(std::max<std::size_t>(room * 2, 65536), kLimit);
-    }
-    bytes->resize(room);
-    std::size_t got = 0;
-    if (Status s = file->Read(bytes->data() + have, room - have, &got);
-        !s.ok()) {
-      return s;
-    }
-    if (got == 0) break;
-    have += got;
-  }
-  bytes->resize(have);
-  return Status::OK();
+  return ReadJob(file.get(), reading);
 }
 
 QString PageCaption(TJobKind kind) {
@@ -184,13 +159,12 @@ void TForm1::OpenArguments(const QStringList& arguments) {
 void TForm1::OpenBatchFile(const QString& path) {
   // Everything that can refuse the file comes before any question and any
   // change.
-  std::string bytes;
-  if (const Status read = ReadBounded(path, &bytes); !read.ok()) {
+  TBatchReading reading{TBatchRefusal()};
+  if (const Status read = ReadBatch(path, &reading); !read.ok()) {
     // As the file layer's failures to write are shown.
     ShowErrorBox(FileFailureMessage(Status::Code::kCannotRead, read, path));
     return;
   }
-  TBatchReading reading = ReadJob(bytes);
   if (!reading.ok()) {
     ShowWarning(Named(msg::kBatchNotAJob, path) + QLatin1Char('\n') +
                 Utf8(msg::DescribeBatchRefusal(reading.refusal(),
