@@ -33,7 +33,9 @@
 //   doubled, or (older) not;
 // - a destination with the "\" Dovrin adds, or (older) as typed.
 // Every text must be valid code page 932 and carriable (no control
-// character, no stray double quote), and the job must keep the rules
+// character, no stray double quote), every text but the passphrase must
+// name what Windows can (FindUnnamable, as MakeBatch asks), and the job
+// must keep the rules
 // (a folder, at least one entry or source, no empty name or source, a
 // passphrase of at least 16 bytes): what is read makes a batch again.
 //
@@ -99,10 +101,11 @@ enum class TBatchExpected {
   kShorterLine,         // over MaxLineBytes
   kNoControlCharacter,  // a control character other than a line end
   kCodePage932,         // a text whose bytes are not code page 932
-  kCdLine,              // cd /d FOLDER
-  kFolder,              // the compiler's folder: not empty, quotes closed
-  kEmptyLine,           // the empty line after the cd line
-  kCompileLine,         // ayac ..., the first compile line or after a pause
+  kWindowsName,  // a text that names no file Windows holds (FindUnnamable)
+  kCdLine,       // cd /d FOLDER
+  kFolder,       // the compiler's folder: not empty, quotes closed
+  kEmptyLine,    // the empty line after the cd line
+  kCompileLine,  // ayac ..., the first compile line or after a pause
   // After a compile line: another one, pause, an empty line opening the
   // copy lines, or the end of the file.
   kNextLine,

@@ -3,6 +3,8 @@
 
 #include "core/path_helpers.h"
 
+#include <algorithm>
+
 namespace dovrin {
 
 bool IsTrailByte(std::string_view s, std::size_t pos) {
@@ -23,6 +25,66 @@ std::size_t DirectoryLength(std::string_view path) {
     end = at;
   }
   return 0;
+}
+
+namespace {
+
+char LowerAscii(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Whether `component` opens a device: the part before its first dot,
+// trailing blanks dropped as Windows drops them, is a device's name.
+bool NamesDevice(std::string_view component) {
+  std::string_view stem = component.substr(0, component.find('.'));
+  while (!stem.empty() && stem.back() == ' ') stem.remove_suffix(1);
+  if (stem.size() != 3 && stem.size() != 4) return false;
+  char lower[4];
+  for (std::size_t i = 0; i < stem.size(); ++i) lower[i] = LowerAscii(stem[i]);
+  const std::string_view name(lower, stem.size());
+  if (name.size() == 3) {
+    return name == "con" || name == "prn" || name == "aux" || name == "nul";
+  }
+  const std::string_view head = name.substr(0, 3);
+  return (head == "com" || head == "lpt") && name[3] >= '1' && name[3] <= '9';
+}
+
+}  // namespace
+
+TUnnamable FindUnnamable(std::string_view path, TWildcards wildcards) {
+  const std::size_t n = path.size();
+  std::size_t start = 0;
+  if (n >= 2 && path[1] == ':' &&
+      ((path[0] >= 'A' && path[0] <= 'Z') ||
+       (path[0] >= 'a' && path[0] <= 'z')))
+    start = 2;
+  for (;;) {
+    std::size_t bad = std::string_view::npos;   // < > | :
+    std::size_t wild = std::string_view::npos;  // ? *
+    std::size_t end = start;
+    while (end < n && path[end] != '\\' && path[end] != '/') {
+      const char c = path[end];
+      if (IsLeadByte(static_cast<unsigned char>(c)) && end + 1 < n) {
+        end += 2;
+        continue;
+      }
+      if (bad == std::string_view::npos &&
+          (c == '<' || c == '>' || c == '|' || c == ':'))
+        bad = end;
+      if (wild == std::string_view::npos && (c == '?' || c == '*')) wild = end;
+      ++end;
+    }
+    if (NamesDevice(path.substr(start, end - start)))
+      return {TNameFault::kDevice, start, end - start};
+    // A pattern stands only in a source's file name.
+    if (wildcards == TWildcards::kInFileName && end == n)
+      wild = std::string_view::npos;
+    const std::size_t first = std::min(bad, wild);
+    if (first != std::string_view::npos)
+      return {TNameFault::kCharacter, first, 1};
+    if (end == n) return {};
+    start = end + 1;
+  }
 }
 
 std::string_view ExaStemOf(std::string_view source) {
