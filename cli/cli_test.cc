@@ -381,7 +381,9 @@ INSTANTIATE_TEST_SUITE_P(
 // after the first "=", blanks included (so it is quoted, as is a source
 // holding "=").
 TEST_F(DovrinBatch, EntriesKeepOrderAndSourceAfterFirstEquals) {
-  WriteFile(Path("e"), "\r\na.out=C:\\a.aya\r\n\nb.out= C:\\b.aya");
+  // The source is all after the first "=", its blank too (a blank before
+  // a drive would make its ":" no drive's).
+  WriteFile(Path("e"), "\r\na.out=C:\\a.aya\r\n\nb.out= b.aya");
   const RunResult r =
       Run({"out", "--compiler-dir", "C:\\ayac", "--entry", "z.out=C:\\z.aya",
            "--entries-from", "@e", "--entry", "c.out=C:\\c=d.aya", "--copy",
@@ -391,7 +393,7 @@ TEST_F(DovrinBatch, EntriesKeepOrderAndSourceAfterFirstEquals) {
             "cd /d C:\\ayac\r\n\r\n"
             "ayac -oz.out C:\\z.aya\r\n"
             "ayac -oa.out C:\\a.aya\r\n"
-            "ayac -ob.out \" C:\\b.aya\"\r\n"
+            "ayac -ob.out \" b.aya\"\r\n"
             "ayac -oc.out \"C:\\c=d.aya\"\r\n\r\n"
             "copy z.out D:\\x\\\r\ncopy a.out D:\\x\\\r\n"
             "copy b.out D:\\x\\\r\ncopy c.out D:\\x\\\r\n");
