@@ -392,7 +392,9 @@ INSTANTIATE_TEST_SUITE_P(
 // after the first "=", blanks included (so it is quoted, as is a source
 // holding "=").
 TEST_F(DovrinBatch, EntriesKeepOrderAndSourceAfterFirstEquals) {
-  WriteFile(Path("e"), "\r\na.out=C:\\a.aya\r\n\nb.out= C:\\b.aya");
+  // The source is all after the first "=", its blank too (a blank before
+  // a drive would make its ":" no drive's).
+  WriteFile(Path("e"), "\r\na.out=C:\\a.aya\r\n\nb.out= b.aya");
   const RunResult r =
       Run({"out", "--compiler-dir", "C:\\ayac", "--entry", "z.out=C:\\z.aya",
            "--entries-from", "@e", "--entry", "c.out=C:\\c=d.aya", "--copy",
@@ -402,7 +404,7 @@ TEST_F(DovrinBatch, EntriesKeepOrderAndSourceAfterFirstEquals) {
             "cd /d C:\\ayac\r\n\r\n"
             "ayac -oz.out C:\\z.aya\r\n"
             "ayac -oa.out C:\\a.aya\r\n"
-            "ayac -ob.out \" C:\\b.aya\"\r\n"
+            "ayac -ob.out \" b.aya\"\r\n"
             "ayac -oc.out \"C:\\c=d.aya\"\r\n\r\n"
             "copy z.out D:\\x\\\r\ncopy a.out D:\\x\\\r\n"
             "copy b.out D:\\x\\\r\ncopy c.out D:\\x\\\r\n");
@@ -961,6 +963,24 @@ INSTANTIATE_TEST_SUITE_P(
                    "dovrin-batch: --source: the text holds \"é\"",
                    false,
                    {{"b.bat", kCd + "ayac a.aya\r\n"}}},
+        // What is read must make a batch again: no name Windows cannot hold.
+        RejectCase{
+            "ConAsAnEntrysName",
+            {"out", "--from", "@b.bat"},
+            2,
+            "b.bat, line 3, byte 8: expected a name Windows can hold (no "
+            "< > | ? * or : but a drive's, no device name such as con "
+            "or nul; a source's file name may be a pattern), found "
+            "\"con a.aya\"\n",
+            false,
+            {{"b.bat", kCd + "ayac -ocon a.aya\r\n"}}},
+        RejectCase{"BarInADestination",
+                   {"exa", "--from", "@b.bat"},
+                   2,
+                   "b.bat, line 5, byte 17: expected a name Windows can hold",
+                   false,
+                   {{"b.bat", kCd + "ayac a.aya\r\n\r\n"
+                                    "copy a.exa \"D:\\x|y\\\"\r\n"}}},
         RejectCase{
             "FromWithoutAValue", {"exa", "--from"}, 2, "--from needs a value"},
         RejectCase{"NoEncryptWithOut",
@@ -968,6 +988,120 @@ INSTANTIATE_TEST_SUITE_P(
                    2,
                    "--no-encrypt cannot be used with out"}),
     CaseName<RejectCase>);
+
+// Names no Windows file or folder can hold: status 2, the option (and the
+// file and line) and the fault, wherever a text names a file or folder.
+std::string ManyEntries(int n) {
+  std::string lines;
+  for (int i = 0; i < n; ++i) {
+    lines += "aya" + std::to_string(i) + ".out=C:\\s\\" + std::to_string(i) +
+             ".aya\n";
+  }
+  return lines;
+}
+
+const std::string kNoWindowsName =
+    ", which no Windows file or folder name "
+    "holds (";
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, DovrinBatchReject,
+    ::testing::Values(
+        RejectCase{"QuestionMarkInName",
+                   Concat(kOutOk, {"--entry", "a?b.out=C:\\a.aya"}), 2,
+                   "dovrin-batch: --entry: the text holds a question mark "
+                   "(?)" +
+                       kNoWindowsName + "byte 2, after \"a\")\n",
+                   true},
+        RejectCase{"AsteriskInName", Concat(kOutOk, {"--entry", "aya*.out=x"}),
+                   2,
+                   "--entry: the text holds an asterisk (*)" + kNoWindowsName +
+                       "byte 4, after \"aya\")\n"},
+        RejectCase{"ConAsName", Concat(kOutOk, {"--entry", "con=C:\\a.aya"}), 2,
+                   "dovrin-batch: --entry: the text holds \"con\", a Windows "
+                   "device's name, which no file or folder may have (byte "
+                   "1)\n",
+                   true},
+        RejectCase{
+            "NulOutOnALineOfAFile",
+            {"out", "--compiler-dir", "C:\\ayac", "--entries-from", "@e"},
+            2,
+            "e, line 2: the line holds \"nul.out\", a Windows device's "
+            "name, which no file or folder may have (byte 1)\n",
+            false,
+            {{"e", "a.out=a.aya\nnul.out=b.aya\n"}}},
+        RejectCase{"BarInDestination",
+                   Concat(kExaOk, {"--copy", "--dest1", "D:\\x|y"}), 2,
+                   "dovrin-batch: --dest1: the text holds a vertical bar "
+                   "(|)" +
+                       kNoWindowsName + "byte 5, after \"D:\\x\")\n",
+                   true},
+        RejectCase{"QuestionMarkInDestination",
+                   Concat(kExaOk, {"--copy", "--dest2", "D:\\x?"}), 2,
+                   "--dest2: the text holds a question mark (?)" +
+                       kNoWindowsName + "byte 5, after \"D:\\x\")\n"},
+        RejectCase{"DeviceAsDestination",
+                   Concat(kOutOk, {"--copy", "--dest1", "con"}), 2,
+                   "--dest1: the text holds \"con\", a Windows device's name"},
+        RejectCase{"ColonInCompilerDir",
+                   {"exa", "--compiler-dir", "C:\\a:b", "--source", "a.aya"},
+                   2,
+                   "--compiler-dir: the text holds a colon (:)" +
+                       kNoWindowsName + "byte 5, after \"C:\\a\")\n"},
+        RejectCase{"LessThanInSource",
+                   Concat(kExaOk, {"--source", "C:\\a<b.aya"}), 2,
+                   "--source: the text holds a less-than sign (<)"},
+        RejectCase{"PatternInASourcesFolder",
+                   Concat(kExaOk, {"--source", "C:\\s*\\a.aya"}), 2,
+                   "dovrin-batch: --source: the text holds an asterisk (*) in "
+                   "a folder's name: a source takes \"?\" and \"*\" only in "
+                   "its file name, as a pattern (byte 5, after \"C:\\s\")\n",
+                   true},
+        RejectCase{"DeviceInAnEntrysSource",
+                   Concat(kOutOk, {"--entry", "b.out=C:\\lpt1\\b.aya"}), 2,
+                   "--entry: the text holds \"lpt1\", a Windows device's "
+                   "name, which no file or folder may have (byte 10, after "
+                   "\"b.out=C:\\\")\n"},
+        // The window's table holds at most 100 entries, and so does a job.
+        RejectCase{
+            "MoreThanAHundredEntries",
+            {"out", "--compiler-dir", "C:\\ayac", "--entries-from", "@e"},
+            1,
+            "アウトファイルは100個までしか追加できません\n",
+            true,
+            {{"e", ManyEntries(101)}}}),
+    CaseName<RejectCase>);
+
+TEST_F(DovrinBatch, NamesInJapanese) {
+  locale_ = "ja_JP.UTF-8";
+  const RunResult r =
+      Run(Concat(kOutOk, {"--entry", "nul.out=C:\\a.aya", "--output", "-"}));
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err,
+            "dovrin-batch: --entry: テキストはWindowsの装置の名前「nul.out」を"
+            "含み、これはファイルやフォルダの名前にできません(1バイト目)\n");
+}
+
+// What a name may hold: a pattern as a source's file name reaches the
+// compiler, and the made-files copy line copies the .exa files it names;
+// a hundred entries are the most a job holds.
+TEST_F(DovrinBatch, PatternsInSourcesAndAHundredEntriesAreTaken) {
+  const RunResult exa = Run({"exa", "--compiler-dir", "C:\\ayac", "--source",
+                             "C:\\src\\*.aya", "--copy", "--copy-method",
+                             "made", "--dest1", "D:\\d", "--output", "-"});
+  EXPECT_EQ(exa.status, 0) << exa.err;
+  EXPECT_EQ(exa.out,
+            "cd /d C:\\ayac\r\n\r\nayac C:\\src\\*.aya\r\n\r\n"
+            "copy C:\\src\\*.exa D:\\d\\\r\n");
+  WriteFile(Path("e"), ManyEntries(100));
+  const RunResult out = Run({"out", "--compiler-dir", "C:\\ayac",
+                             "--entries-from", "@e", "--output", "@b.bat"});
+  EXPECT_EQ(out.status, 0) << out.err;
+  const RunResult again =
+      Run({"out", "--from", "@b.bat", "--output", "@c.bat"});
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(ReadFile(Path("c.bat")), ReadFile(Path("b.bat")));
+}
 
 // Standard input is read once in a run: only one option may take "-".
 const std::string kTwice =

@@ -178,13 +178,25 @@ TEST_P(WinePathsRefused, NamesTheFaultAndWritesNothing) {
                     "--source", c.path, "--output", out}),
             "status 2: dovrin-batch: --source: the path " + c.why + "\n");
   EXPECT_FALSE(fs::exists(out));
-  // Without --wine-paths the text is not a Linux path to map: only the
-  // rules of a batch line apply, which a double quote alone breaks.
+  // Without --wine-paths the text is not a Linux path to map but the
+  // path as Windows is to read it: a batch line's rules refuse a double
+  // quote, and Windows' naming rules "<", ">", "|", a ":" that is no
+  // drive's and a "?" or "*" in a folder's name; in the file's name they
+  // are a pattern for the compiler.
+  const std::string folder = c.path.substr(0, c.path.rfind('/'));
+  const bool unnamable = c.path.find_first_of("<>|:") != std::string::npos ||
+                         folder.find_first_of("?*") != std::string::npos;
   if (c.path.find('"') == std::string::npos) {
-    EXPECT_EQ(Script({"exa", "--compiler-dir", "C:\\ayac", "--source", c.path,
-                      "--output", "-"})
-                  .substr(0, 8),
-              "cd /d C:");
+    const std::string made = Script({"exa", "--compiler-dir", "C:\\ayac",
+                                     "--source", c.path, "--output", "-"});
+    if (unnamable) {
+      EXPECT_TRUE(
+          made.starts_with("status 2: dovrin-batch: --source: the "
+                           "text holds "))
+          << made;
+    } else {
+      EXPECT_EQ(made.substr(0, 8), "cd /d C:");
+    }
   }
 }
 

@@ -69,14 +69,25 @@ constexpr TText kNotes[] = {
      "A copy destination ends in \\, so that COPY takes it as a folder and "
      "a missing one fails instead of becoming a file. A text that a batch "
      "line cannot carry is refused: a control character (a tab, or a line "
-     "end inside a path) or a double quote.",
+     "end inside a path) or a double quote. So is a folder, name, source or "
+     "destination that no Windows file or folder can be: one with < > |, a "
+     ": other than a drive's, a device's name as a component (con, nul.out, "
+     "LPT1.txt), or ? or * anywhere but in a source's file name, where they "
+     "are a pattern the compiler receives. An out job holds at most 100 "
+     "entries, as the window's table does.",
      "テキストはcmd.exeが指定どおりに読むように書きます。%はすべて重ね、空白か "
      "& | < > ^ ( ) , ; = + / "
      "を含むテキストは二重引用符で囲みます。コンパイラの引数では、引用符で囲ん"
      "だテキストの最後の\\を重ねて、\\\"が引用符を打ち消さないようにします。コ"
      "ピー先は\\で終わらせ、COPYがフォルダとして扱い、ないときはファイルになら"
      "ずに失敗するようにします。バッチファイルの行に書けないテキスト("
-     "タブや、パスの中の改行などの制御文字、二重引用符)は断ります。"},
+     "タブや、パスの中の改行などの制御文字、二重引用符)は断ります。"
+     "Windowsのファイルやフォルダにできないフォルダ、名前、ソース、コピー先("
+     "< > | や、ドライブ以外の : を含むもの、con、nul.out、LPT1.txt "
+     "などの装置の名前を含むもの、ソースのファイル名の部分以外に ? や * "
+     "を含むもの)も断ります。ソースのファイル名の ? と * "
+     "はパターンとしてそのままコンパイラに渡します。outのジョブの出力ファイル"
+     "は、ウィンドウの表と同じく100個までです。"},
     {"A line of a list file or of the passphrase file may be at most 32768 "
      "bytes long, and a list file at most 64 MiB (67108864 bytes); of the "
      "passphrase file only the first line is read. Reading stops as soon as "
@@ -142,10 +153,12 @@ constexpr ExitInfo kExits[] = {
      {"the job is invalid (its messages on standard error)",
       "ジョブに足りないところがある(メッセージは標準エラー出力)"}},
     {kExitUsage,
-     {"bad usage, a text that cannot be converted or carried, a line or a "
-      "list over its limit, or not enough memory for the job",
-      "使い方の誤り、変換できないか書けないテキスト、上限を超える行やリスト、"
-      "またはジョブにメモリが足りない"}},
+     {"bad usage, a text that cannot be converted or carried or that names "
+      "no Windows file, a line or a list over its limit, or not enough memory "
+      "for the job",
+      "使い方の誤り、変換できないか書けないテキストやWindowsのファイル名に"
+      "できないテキスト、上限を超える行やリスト、またはジョブにメモリが足り"
+      "ない"}},
     {kExitWriteFailed, {"the write failed: ", "書き込みに失敗した: "}},
 };
 

@@ -136,13 +136,10 @@ std::string DescribeUncarriable(std::string_view text, std::size_t at,
   return what;
 }
 
-std::string DescribeUnnamable(std::string_view path, std::size_t at) {
-  const std::string place = PlaceOf(path, at, /*secret=*/false);
-  const char c = path[at];
-  if (c == ' ' || c == '.') {
-    return text::In(text::kUnnamableEnd,
-                    {text::In(c == ' ' ? text::kBlank : text::kDot), place});
-  }
+namespace {
+
+// The name of a character no Windows name holds.
+std::string_view CharacterName(char c) {
   constexpr struct {
     char c;
     const TText* name;
@@ -150,11 +147,34 @@ std::string DescribeUnnamable(std::string_view path, std::size_t at) {
                 {'*', &text::kAsterisk},    {'?', &text::kQuestionMark},
                 {'"', &text::kDoubleQuote}, {'<', &text::kLessThan},
                 {'>', &text::kGreaterThan}, {'|', &text::kVerticalBar}};
-  std::string_view name;
   for (const auto& n : kNames) {
-    if (n.c == c) name = text::In(*n.name);
+    if (n.c == c) return text::In(*n.name);
   }
-  return text::In(text::kUnnamableCharacter, {name, place});
+  return {};
+}
+
+}  // namespace
+
+std::string DescribeUnnamable(std::string_view path, std::size_t at) {
+  const std::string place = PlaceOf(path, at, /*secret=*/false);
+  const char c = path[at];
+  if (c == ' ' || c == '.') {
+    return text::In(text::kUnnamableEnd,
+                    {text::In(c == ' ' ? text::kBlank : text::kDot), place});
+  }
+  return text::In(text::kUnnamableCharacter, {CharacterName(c), place});
+}
+
+std::string DescribeNameFault(std::string_view text, std::size_t at,
+                              std::size_t length, bool device, bool source) {
+  const std::string place = PlaceOf(text, at, /*secret=*/false);
+  if (device) {
+    return text::In(text::kDeviceName, {place, Shown(text.substr(at, length))});
+  }
+  const char c = text[at];
+  const bool pattern = source && (c == '?' || c == '*');
+  return text::In(pattern ? text::kPatternInFolder : text::kNotInWindowsName,
+                  {place, CharacterName(c)});
 }
 
 }  // namespace dovrin::cli

@@ -57,6 +57,14 @@ std::string DescribeUncarriable(std::string_view text, std::size_t at,
 // that ends in a blank, ...". Only the piece before the fault is shown.
 std::string DescribeUnnamable(std::string_view path, std::size_t at);
 
+// Why `text` names no file or folder Windows can hold, the fault being
+// the `length` bytes at `at`: a character ("holds a vertical bar (|),
+// which no Windows file or folder name holds (byte N, after "...")"), or
+// with `device` the component that names a device. For a `source`, a "?"
+// or "*" is at fault only in a folder's name, and is told so.
+std::string DescribeNameFault(std::string_view text, std::size_t at,
+                              std::size_t length, bool device, bool source);
+
 }  // namespace dovrin::cli
 
 #endif  // DOVRIN_CLI_MESSAGE_TEXT_H_

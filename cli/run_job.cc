@@ -283,6 +283,10 @@ std::string Complaint(const TTextProblem& p, const TJob& job,
   std::string why;
   if (p.Uncarriable) {
     why = DescribeUncarriable(text, offset, secret, list_line);
+  } else if (p.Unnamable != TNameFault::kNone) {
+    why = DescribeNameFault(text, offset, p.Length,
+                            p.Unnamable == TNameFault::kDevice,
+                            p.Field == TJobField::kSource);
   } else {
     ConversionError e = p.Conversion;
     e.offset = offset;

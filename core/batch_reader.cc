@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -142,13 +143,14 @@ class Reader {
   }
   void Advance() { lines_.Advance(); }
 
-  // `text`, read from the word at `column`, in UTF-8 into `out`.
+  // `text`, read from the word at `column`, in UTF-8 into `out`; refused
+  // when it names what Windows cannot, by `names` (nothing: no name).
   void Utf8(std::string_view text, const TDecoded& d, std::size_t column,
-            std::string* out);
-  std::string Utf8(std::string_view text, const TDecoded& d,
-                   std::size_t column) {
+            std::string* out, std::optional<TWildcards> names = {});
+  std::string Utf8(std::string_view text, const TDecoded& d, std::size_t column,
+                   std::optional<TWildcards> names = {}) {
     std::string out;
-    Utf8(text, d, column, &out);
+    Utf8(text, d, column, &out, names);
     return out;
   }
   // The text of the word `raw` at `column` of the current line, or a
@@ -246,7 +248,20 @@ bool MayHoldRepeatedCode(std::string_view text) {
 }
 
 void Reader::Utf8(std::string_view text, const TDecoded& d, std::size_t column,
-                  std::string* out) {
+                  std::string* out, std::optional<TWildcards> names) {
+  // The column of the byte `at` of the text in its word.
+  const auto column_of = [&](std::size_t at) {
+    if (d.halved)
+      at += static_cast<std::size_t>(
+          std::count(text.begin(), text.begin() + at, '%'));
+    return column + (d.quoted ? 1 : 0) + at;
+  };
+  if (names) {
+    // Bytes, not yet code page 932: scanned by the same lead bytes.
+    const TUnnamable u = FindUnnamable(text, *names);
+    if (u.Fault != TNameFault::kNone)
+      Refuse(column_of(u.Offset), TBatchExpected::kWindowsName);
+  }
   // Most texts are ASCII, the same bytes in UTF-8.
   if (codec_.ConvertsToItself(text)) {
     out->assign(text);
@@ -280,14 +295,10 @@ void Reader::Utf8(std::string_view text, const TDecoded& d, std::size_t column,
     out->assign(utf8_);
     return;
   }
-  std::size_t at = error.offset;
-  if (d.halved)
-    at += static_cast<std::size_t>(
-        std::count(text.begin(), text.begin() + error.offset, '%'));
   // Bytes that are no code page 932 in a file that reads as UTF-8 so far:
   // the file is UTF-8.
   if (lines_.LooksUtf8()) throw TBatchStop{{}, lines_.Utf8Refusal()};
-  Refuse(column + (d.quoted ? 1 : 0) + at, TBatchExpected::kCodePage932);
+  Refuse(column_of(error.offset), TBatchExpected::kCodePage932);
 }
 
 std::string_view Reader::Text(std::string_view raw, std::size_t column,
@@ -339,7 +350,7 @@ void Reader::ReadFolder(TJob* job) {
   TDecoded d;
   const std::string_view folder = Text(lines_.line().substr(at), at + 1, false,
                                        TBatchExpected::kFolder, &d);
-  Utf8(folder, d, at + 1, &job->CompilerDir);
+  Utf8(folder, d, at + 1, &job->CompilerDir, TWildcards::kNowhere);
   Advance();
   // The end of the file here is where a compile line was expected.
   if (lines_.at_end()) return;
@@ -401,8 +412,8 @@ void Reader::ReadOutLine(TJob* job) {
   const std::string_view source =
       Text(split.source, source_at, true, TBatchExpected::kSource, &ds);
   TJobEntry& entry = job->Entries.emplace_back();
-  Utf8(name, dn, kName + 1, &entry.OutputName);
-  Utf8(source, ds, source_at, &entry.SourcePath);
+  Utf8(name, dn, kName + 1, &entry.OutputName, TWildcards::kNowhere);
+  Utf8(source, ds, source_at, &entry.SourcePath, TWildcards::kInFileName);
   names_.push_back(name);
 }
 
@@ -437,7 +448,7 @@ void Reader::ReadExaLine(TJob* job, bool first) {
   TDecoded d;
   const std::string_view source = Text(line.substr(compile_prefix_.size()), at,
                                        true, TBatchExpected::kSource, &d);
-  Utf8(source, d, at, &job->Sources.emplace_back());
+  Utf8(source, d, at, &job->Sources.emplace_back(), TWildcards::kInFileName);
   names_.push_back(source);
 }
 
@@ -549,7 +560,7 @@ std::string Reader::Destination(std::string_view raw, std::size_t column) {
   std::string folder;
   const TDecoded d = DecodeWord(raw, false, &folder);
   if (!d.ok || folder.empty()) Refuse(column, TBatchExpected::kDestination);
-  return Utf8(DestinationOf(folder), d, column);
+  return Utf8(DestinationOf(folder), d, column, TWildcards::kNowhere);
 }
 
 TBlock Reader::MatchBlock(TMethod m) {

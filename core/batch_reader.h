@@ -34,7 +34,9 @@
 //   doubled, or (older) not;
 // - a destination with the "\" Dovrin adds, or (older) as typed.
 // Every text must be valid code page 932 and carriable (no control
-// character, no stray double quote), and the job must keep the rules
+// character, no stray double quote), every text but the passphrase must
+// name what Windows can (FindUnnamable, as MakeBatch asks), and the job
+// must keep the rules
 // (a folder, at least one entry or source, no empty name or source, a
 // passphrase of at least 16 bytes): what is read makes a batch again.
 // A file whose every line with a byte over 0x7F reads as UTF-8 is taken

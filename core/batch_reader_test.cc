@@ -94,6 +94,7 @@ TJob ExaJob(std::string dir, std::vector<std::string> sources,
 // compiler's parser read specially, kana and kanji whose second byte looks
 // like \ | ^ [ ] { } ~, full-width signs; and what this reader must keep
 // apart: a leading -o or -p, quotes' neighbours, trailing backslashes.
+// No sign Windows' names refuse: only the passphrase holds those.
 const std::vector<std::string> kPieces = {
     " ",          "&",  "(",      ")",  ",",   ";",      "=",     "%",
     "!",          "'",  "`",      "~",  "@",   "#",      "$",     "[",
@@ -105,8 +106,8 @@ const std::vector<std::string> kPieces = {
     "！",         "＃", "＄",     "％", "＆",  "（",     "）",    "＝",
     "｜",         "＋", "，",     "；", "＾",  "［",     "］",    "｛",
     "｝",         "＠", "ｱ",      "ﾟ",  "綾",  "織",     "\\",    "\\\\",
-    ":",          "/",  "-o",     "-p", "aya", ".out",   ".aya",  ".綾織",
-    "*",          "?"};
+    "2",          "/",  "-o",     "-p", "aya", ".out",   ".aya",  ".綾織",
+    "8",          "z"};
 const std::vector<std::string> kPassphrasePieces = {
     "|", "<", ">", "\\", "\\\\", "2>nul", "&echo pwn>pwn.txt",
     "*", "?", ":", "/",  "|more"};
@@ -161,8 +162,8 @@ class RandomJobs {
     switch (rng_() % 4) {
       case 0:
         return Text(6);
-      case 1:
-        return "C:\\" + Text(3) + "\\" + Text(3) + ".aya";
+      case 1:  // now and then a pattern the compiler receives
+        return "C:\\" + Text(3) + (Chance(5) ? "\\*" : "\\" + Text(3)) + ".aya";
       case 2:
         return Text(3) + "\\" + Text(2) + (Chance(2) ? ".綾織" : ".aya");
       default:

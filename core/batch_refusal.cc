@@ -18,6 +18,14 @@ TText msg::ExpectedText(TBatchExpected expected) {
       return {"no control character", "制御文字のない行"};
     case E::kCodePage932:
       return {"text in code page 932", "コードページ932(シフトJIS)の文字"};
+    case E::kWindowsName:
+      return {
+          "a name Windows can hold (no < > | ? * or : but a drive's, no "
+          "device name such as con or nul; a source's file name may be a "
+          "pattern)",
+          "Windowsで使える名前(< > | ? * とドライブ以外の : がなく、con や "
+          "nul などの装置の名前でないこと。コンパイルするファイルの"
+          "ファイル名はパターンでもよい)"};
     case E::kCdLine:
       return {"cd /d FOLDER", "cd /d フォルダ"};
     case E::kFolder:

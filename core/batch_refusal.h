@@ -20,6 +20,7 @@ enum class TBatchExpected {
   kShorterLine,         // over MaxLineBytes
   kNoControlCharacter,  // a control character other than a line end
   kCodePage932,         // a text whose bytes are not code page 932
+  kWindowsName,  // a text that names no file Windows holds (FindUnnamable)
   kCdLine,              // cd /d FOLDER
   kFolder,              // the compiler's folder: not empty, quotes closed
   kEmptyLine,           // the empty line after the cd line

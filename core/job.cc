@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "core/batch_script.h"
@@ -15,11 +16,34 @@
 namespace dovrin {
 namespace {
 
+// The size in UTF-8 of `cp932`, which converts.
+std::size_t Utf8Size(std::string_view cp932, Cp932Codec& codec) {
+  std::string utf8;
+  codec.ToUtf8(cp932, &utf8);
+  return utf8.size();
+}
+
+// Whether the converted text `cp932` names what Windows can hold under
+// `names`; otherwise `problem` is filled, in the UTF-8 text's bytes. The
+// rare road converts the pieces back: a text converts only when each of
+// its codes reads back as its character.
+bool Nameable(std::string_view cp932, std::optional<TWildcards> names,
+              Cp932Codec& codec, TTextProblem* problem) {
+  if (!names) return true;
+  const TUnnamable u = FindUnnamable(cp932, *names);
+  if (u.Fault == TNameFault::kNone) return true;
+  problem->Unnamable = u.Fault;
+  problem->Offset = Utf8Size(cp932.substr(0, u.Offset), codec);
+  problem->Length = Utf8Size(cp932.substr(u.Offset, u.Length), codec);
+  return false;
+}
+
 // The batch text of `utf8` written at `out`, which has room for
 // utf8.size() bytes; returns how many bytes it wrote, or
-// Cp932Codec::kNotConverted with `problem` filled.
+// Cp932Codec::kNotConverted with `problem` filled. `names`: how the text
+// must name a file or folder, nothing for one that names none.
 std::size_t ReadAt(std::string_view utf8, Cp932Codec& codec, char* out,
-                   TTextProblem* problem) {
+                   TTextProblem* problem, std::optional<TWildcards> names) {
   // The bytes a batch line cannot carry are all below 0x80, where UTF-8 and
   // code page 932 agree, so the UTF-8 text can be scanned for them.
   const std::size_t bad = FindUncarriableByte(utf8);
@@ -31,15 +55,18 @@ std::size_t ReadAt(std::string_view utf8, Cp932Codec& codec, char* out,
   const std::size_t written = codec.FromUtf8At(utf8, out, &problem->Conversion);
   if (written == Cp932Codec::kNotConverted) {
     problem->Offset = problem->Conversion.offset;
+    return written;
   }
+  if (!Nameable(std::string_view(out, written), names, codec, problem))
+    return Cp932Codec::kNotConverted;
   return written;
 }
 
 // ReadBatchText into `out`, or false with `problem` filled.
 bool ReadInto(std::string_view utf8, Cp932Codec& codec, std::string* out,
-              TTextProblem* problem) {
+              TTextProblem* problem, std::optional<TWildcards> names) {
   out->resize(utf8.size());
-  const std::size_t written = ReadAt(utf8, codec, out->data(), problem);
+  const std::size_t written = ReadAt(utf8, codec, out->data(), problem, names);
   if (written == Cp932Codec::kNotConverted) return false;
   out->resize(written);
   return true;
@@ -53,7 +80,8 @@ class Converter {
     if (problem_) return {};
     TTextProblem problem;
     std::string text;
-    if (ReadInto(utf8, codec_, &text, &problem)) return text;
+    if (ReadInto(utf8, codec_, &text, &problem, WildcardsOf(field)))
+      return text;
     Note(problem, field, item);
     return {};
   }
@@ -66,7 +94,8 @@ class Converter {
     if (problem_) return false;
     if (scratch_.size() < text.size()) scratch_.resize(text.size());
     TTextProblem problem;
-    const std::size_t written = ReadAt(text, codec_, scratch_.data(), &problem);
+    const std::size_t written =
+        ReadAt(text, codec_, scratch_.data(), &problem, WildcardsOf(field));
     if (written != Cp932Codec::kNotConverted) {
       text.assign(scratch_.data(), written);
       return true;
@@ -148,7 +177,11 @@ std::optional<std::string> OverTheReadersBounds(std::string_view batch) {
 template <class Job, class Validate, class Build>
 TJobOutcome Finish(const Job& job, Converter& converter, Validate validate,
                    Build build) {
-  const std::vector<std::string> broken = validate(job);
+  std::vector<std::string> broken = validate(job);
+  if constexpr (std::is_same_v<Job, TOutJob>) {
+    if (job.Entries.size() > kMaxOutJobEntries)
+      broken.push_back(Cp932Of(msg::kTooManyOutEntries));
+  }
   if (!broken.empty()) return TJobOutcome(converter.Utf8(broken));
   std::string batch = build(job).Release();
   if (std::optional<std::string> over = OverTheReadersBounds(batch))
@@ -238,7 +271,32 @@ std::variant<std::string, TTextProblem> ReadBatchText(std::string_view utf8,
                                                       Cp932Codec& codec) {
   std::string bytes;
   TTextProblem problem;
-  if (ReadInto(utf8, codec, &bytes, &problem)) return bytes;
+  if (ReadInto(utf8, codec, &bytes, &problem, std::nullopt)) return bytes;
+  return problem;
+}
+
+std::optional<TWildcards> WildcardsOf(TJobField field) {
+  switch (field) {
+    case TJobField::kPassphrase:
+      return std::nullopt;
+    case TJobField::kSource:
+      return TWildcards::kInFileName;
+    case TJobField::kCompilerDir:
+    case TJobField::kOutputName:
+    case TJobField::kDest1:
+    case TJobField::kDest2:
+      break;
+  }
+  return TWildcards::kNowhere;
+}
+
+std::optional<TTextProblem> NameFaultOf(std::string_view utf8, TJobField field,
+                                        Cp932Codec& codec) {
+  std::string bytes;
+  if (!codec.FromUtf8(utf8, &bytes)) return std::nullopt;
+  TTextProblem problem;
+  problem.Field = field;
+  if (Nameable(bytes, WildcardsOf(field), codec, &problem)) return std::nullopt;
   return problem;
 }
 

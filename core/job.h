@@ -19,10 +19,14 @@
 // 2. Each text that counts becomes a batch text in that order: a character
 //    a batch line cannot carry (FindUncarriableByte) is named before one
 //    that code page 932 cannot hold; otherwise the text is converted
-//    strictly (text/cp932.h) and used unchanged. The first text that fails
-//    is the outcome, and nothing after it is looked at.
-// 3. The job's rules (ValidateOutJob, ValidateExaJob), all of them; their
-//    messages in rule order are the outcome when any fails.
+//    strictly (text/cp932.h), and then every text but the passphrase must
+//    name a file or folder Windows can hold (FindUnnamable, "?" and "*"
+//    only in a source's file name, as a pattern the compiler receives).
+//    It is used unchanged. The first text that fails is the outcome, and
+//    nothing after it is looked at.
+// 3. The job's rules (ValidateOutJob, ValidateExaJob, and for an out job at
+//    most kMaxOutJobEntries entries, msg::kTooManyOutEntries), all of them;
+//    their messages in rule order are the outcome when any fails.
 // 4. Otherwise the outcome is the batch file's bytes.
 //
 // How core fails: what the user can fix comes back as a value (a
@@ -36,11 +40,13 @@
 #define DOVRIN_CORE_JOB_H_
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
+#include "core/path_helpers.h"
 #include "text/cp932.h"
 
 namespace dovrin {
@@ -78,6 +84,9 @@ struct TJob {
   TJobCopy Copy;
 };
 
+// The most entries an out job holds, as the window's table does.
+inline constexpr std::size_t kMaxOutJobEntries = 100;
+
 // The texts of a job, in the order they are checked.
 enum class TJobField {
   kCompilerDir,
@@ -99,7 +108,22 @@ struct TTextProblem {
   // Byte offset in the UTF-8 text of the character named.
   std::size_t Offset = 0;
   ConversionError Conversion;
+  // Not kNone: the text converts, but names a file or folder that Windows
+  // cannot hold (NameFaultOf); Offset and Length, in the UTF-8 text, are
+  // the character or the component named.
+  TNameFault Unnamable = TNameFault::kNone;
+  std::size_t Length = 0;
 };
+
+// Where the texts of a field may hold "?" and "*" as a pattern; nothing
+// for the passphrase, which names no file.
+std::optional<TWildcards> WildcardsOf(TJobField field);
+
+// The name fault of the UTF-8 text `utf8` of `field`, when it converts to
+// code page 932 and then names no file or folder Windows can hold; Offset
+// and Length as in TTextProblem. MakeBatch names the same fault.
+std::optional<TTextProblem> NameFaultOf(std::string_view utf8, TJobField field,
+                                        Cp932Codec& codec);
 
 // The text of `job` that `problem` names.
 std::string_view TextOf(const TJob& job, const TTextProblem& problem);

@@ -284,6 +284,243 @@ TEST(MakeBatchTest, ALineTheReaderWouldRefuseIsNotMade) {
                                          std::to_string(kMaxBatchLineBytes)}));
 }
 
+// --- Texts that name what Windows cannot --------------------------------
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
+// One text of a job that is otherwise sound, put into `field` (entry or
+// source 1 of two, so that the item is named); what MakeBatch says of it.
+struct NameRow {
+  const char* name;
+  TJobKind kind;
+  TJobField field;
+  std::string text;         // UTF-8
+  TNameFault fault;         // kNone: the job is made
+  std::string before = "";  // UTF-8: the text before the fault
+  std::string named = "";   // UTF-8: the character or component at fault
+};
+
+void PrintTo(const NameRow& row, std::ostream* os) { *os << row.name; }
+
+TJob NameJob(const NameRow& row) {
+  TJob t;
+  t.Kind = row.kind;
+  t.CompilerDir = "C:\\ayac";
+  t.Entries = {{"aya00.out", "C:\\s\\a.aya"}, {"aya01.out", "C:\\s\\b.aya"}};
+  t.Sources = {"C:\\s\\a.aya", "C:\\s\\b.aya"};
+  t.Encrypt = true;
+  t.Passphrase = "abcdefghijklmnop";
+  t.Copy = {true, "D:\\d", "E:\\e", false};
+  switch (row.field) {
+    case TJobField::kCompilerDir:
+      t.CompilerDir = row.text;
+      break;
+    case TJobField::kOutputName:
+      t.Entries[1].OutputName = row.text;
+      break;
+    case TJobField::kSource:
+      t.Entries[1].SourcePath = row.text;
+      t.Sources[1] = row.text;
+      break;
+    case TJobField::kPassphrase:
+      t.Passphrase = row.text;
+      break;
+    case TJobField::kDest1:
+      t.Copy.Dest1 = row.text;
+      break;
+    case TJobField::kDest2:
+      t.Copy.Dest2 = row.text;
+      break;
+  }
+  return t;
+}
+
+constexpr TJobKind kOut = TJobKind::kOut;
+constexpr TJobKind kExa = TJobKind::kExa;
+constexpr TNameFault kMade = TNameFault::kNone;
+constexpr TNameFault kChar = TNameFault::kCharacter;
+constexpr TNameFault kDevice = TNameFault::kDevice;
+
+// Oracle: in every text but the passphrase no "<", ">", "|", ":" but a
+// drive's, nor a device's name (con, prn, aux, nul, com1-9, lpt1-9, any
+// case, any extension) as a component; "?" and "*" only in a source's
+// file name. The second byte of a double-byte character is no sign.
+const NameRow kNameRows[] = {
+    {"OrdinaryTexts", kOut, TJobField::kSource, "C:\\R&D\\100%\\タポ.aya",
+     kMade},
+    {"TrailByteBarInAName", kOut, TJobField::kOutputName, "ポ.out", kMade},
+    {"TrailByteBackslashInAFolder", kExa, TJobField::kCompilerDir,
+     "C:\\表\\ayac", kMade},
+    {"DriveRelativeDestination", kOut, TJobField::kDest1, "D:dist", kMade},
+    {"PatternAsSourceFileName", kExa, TJobField::kSource, "C:\\s\\*.aya",
+     kMade},
+    {"PatternAsEntrySource", kOut, TJobField::kSource, "C:\\s\\a?.aya", kMade},
+    {"PassphraseNamesNothing", kExa, TJobField::kPassphrase,
+     "con|<>?*:abcdefghij", kMade},
+
+    {"QuestionMarkInName", kOut, TJobField::kOutputName, "a?b.out", kChar, "a",
+     "?"},
+    {"AsteriskInName", kOut, TJobField::kOutputName, "aya*.out", kChar, "aya",
+     "*"},
+    {"ConAsName", kOut, TJobField::kOutputName, "con", kDevice, "", "con"},
+    {"NulOutAsName", kOut, TJobField::kOutputName, "nul.out", kDevice, "",
+     "nul.out"},
+    {"Lpt1AfterJapanese", kOut, TJobField::kOutputName, "出力\\LPT1.out",
+     kDevice, "出力\\", "LPT1.out"},
+    {"BarInDestination", kOut, TJobField::kDest1, "D:\\x|y", kChar, "D:\\x",
+     "|"},
+    {"QuestionMarkInDestination", kExa, TJobField::kDest2, "D:\\x?", kChar,
+     "D:\\x", "?"},
+    {"DeviceDestination", kExa, TJobField::kDest1, "D:\\Aux", kDevice, "D:\\",
+     "Aux"},
+    {"ColonInCompilerDir", kExa, TJobField::kCompilerDir, "C:\\綾織:x", kChar,
+     "C:\\綾織", ":"},
+    {"PatternInCompilerDir", kOut, TJobField::kCompilerDir, "C:\\ay*", kChar,
+     "C:\\ay", "*"},
+    {"GreaterThanInSource", kExa, TJobField::kSource, "C:\\a>b.aya", kChar,
+     "C:\\a", ">"},
+    {"PatternInSourceFolder", kExa, TJobField::kSource, "C:\\s?\\a.aya", kChar,
+     "C:\\s", "?"},
+    {"ComInEntrySourceFolder", kOut, TJobField::kSource, "C:\\com3\\a.aya",
+     kDevice, "C:\\", "com3"},
+    {"LessThanAfterKana", kOut, TJobField::kSource, "C:\\ｱｲ<.aya", kChar,
+     "C:\\ｱｲ", "<"},
+};
+
+class MakeBatchNameTest : public ::testing::TestWithParam<NameRow> {};
+
+TEST_P(MakeBatchNameTest, RefusesWhatNamesNoWindowsFile) {
+  const NameRow& row = GetParam();
+  const TJob given = NameJob(row);
+  const TJobOutcome outcome = MakeBatch(given);
+  if (row.fault == kMade) {
+    EXPECT_TRUE(outcome.ok());
+    return;
+  }
+  ASSERT_NE(outcome.text_problem(), nullptr);
+  const TTextProblem& p = *outcome.text_problem();
+  EXPECT_EQ(p.Field, row.field);
+  const bool listed =
+      row.field == TJobField::kOutputName || row.field == TJobField::kSource;
+  EXPECT_EQ(p.Item, listed ? 1u : 0u);
+  EXPECT_EQ(p.Unnamable, row.fault);
+  EXPECT_FALSE(p.Uncarriable);
+  EXPECT_EQ(p.Offset, row.before.size());
+  EXPECT_EQ(p.Length, row.named.size());
+  EXPECT_EQ(TextOf(outcome.job(), p), row.text);
+  EXPECT_EQ(outcome.job().Entries.size(), given.Entries.size());
+
+  // The window's own check on the field says the same.
+  Cp932Codec codec;
+  const std::optional<TTextProblem> alone =
+      NameFaultOf(row.text, row.field, codec);
+  ASSERT_TRUE(alone.has_value());
+  EXPECT_EQ(alone->Unnamable, row.fault);
+  EXPECT_EQ(alone->Offset, p.Offset);
+  EXPECT_EQ(alone->Length, p.Length);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, MakeBatchNameTest,
+                         ::testing::ValuesIn(kNameRows),
+                         test::CaseName<NameRow>);
+
+TEST(MakeBatchNameTest, TextsThatDoNotCountAreNotLookedAt) {
+  TJob t = NameJob({"", kExa, TJobField::kDest1, "D:\\con", kMade});
+  t.Copy.Enabled = false;
+  t.Encrypt = false;
+  EXPECT_TRUE(MakeBatch(t).ok());
+}
+
+// Within a text a character no batch line carries, then one code page 932
+// cannot hold, then the name; across texts the order of the road.
+TEST(MakeBatchNameTest, NamesComeAfterCarryingAndConverting) {
+  Cp932Codec codec;
+  TJob t = NameJob({"", kExa, TJobField::kSource, "C:\\|\t.aya", kMade});
+  EXPECT_TRUE(MakeBatch(t).text_problem()->Uncarriable);
+  t.Sources[1] = "C:\\|🍣.aya";
+  EXPECT_EQ(MakeBatch(t).text_problem()->Conversion.character, "🍣");
+  EXPECT_FALSE(NameFaultOf(t.Sources[1], TJobField::kSource, codec));
+  t.Sources = {"C:\\con", "C:\\🍣"};
+  const TJobOutcome first = MakeBatch(t);
+  EXPECT_EQ(first.text_problem()->Item, 0u);
+  EXPECT_EQ(first.text_problem()->Unnamable, TNameFault::kDevice);
+}
+
+#pragma GCC diagnostic pop
+
+TJob EntriesJob(std::size_t n) {
+  TJob t;
+  t.Kind = TJobKind::kOut;
+  t.CompilerDir = "C:\\ayac";
+  for (std::size_t i = 0; i < n; ++i) {
+    t.Entries.push_back({"aya" + std::to_string(i) + ".out", "a.aya"});
+  }
+  return t;
+}
+
+// The window's table holds at most 100 entries; a job holds no more, from
+// either front end, in the window's words and after the other rules.
+TEST(MakeBatchTest, AnOutJobHoldsAtMostAHundredEntries) {
+  EXPECT_TRUE(MakeBatch(EntriesJob(100)).ok());
+  TJob over = EntriesJob(101);
+  over.CompilerDir.clear();
+  EXPECT_EQ(MakeBatch(over).broken_rules(),
+            (std::vector<std::string>{
+                "ayacが置いてあるディレクトリを指定してください",
+                "アウトファイルは100個までしか追加できません"}));
+  TJob exa;
+  exa.Kind = TJobKind::kExa;
+  exa.CompilerDir = "C:\\ayac";
+  exa.Sources.assign(1000, "a.aya");
+  EXPECT_TRUE(MakeBatch(exa).ok());
+}
+
+// A batch file opened again holds a job that makes a batch again: a name
+// MakeBatch refuses is refused where it stands, as a hand edit may put it.
+TEST(ReadJobNameTest, RefusesWhatMakeBatchRefuses) {
+  const std::string cd = "cd /d C:\\ayac\r\n\r\n";
+  struct Case {
+    const char* name;
+    std::string file;          // UTF-8, tested in code page 932
+    std::size_t line, column;  // 0: read
+  };
+  const Case cases[] = {
+      {"a pattern as a source's file name", cd + "ayac C:\\s\\*.aya\r\n", 0, 0},
+      {"a second byte that looks like a bar",
+       cd + "ayac -oポ.out C:\\ポ\\a.aya\r\n", 0, 0},
+      {"a device as the compiler's folder", "cd /d C:\\nul\r\n\r\nayac a\r\n",
+       1, 10},
+      {"an older cd's folder", "cd C:\\a|b\r\n\r\nayac a\r\n", 1, 8},
+      {"a device as a name", cd + "ayac -oa.out a\r\nayac -oCON.txt b\r\n", 4,
+       8},
+      {"a question mark in a quoted name", cd + "ayac -o\"a ?.out\" b\r\n", 3,
+       11},
+      {"a pattern in a source's folder", cd + "ayac C:\\s?\\a.aya\r\n", 3, 10},
+      {"a colon after a doubled percent sign",
+       cd + "ayac C:\\100%%\\a:b.aya\r\n", 3, 16},
+      {"a device as a destination",
+       cd + "ayac a.aya\r\n\r\ncopy a.exa D:\\aux\\\r\n", 5, 15},
+      {"a bar in the second destination",
+       cd + "ayac a.aya\r\n\r\ncopy a.exa D:\\\r\n\r\n"
+            "copy a.exa \"E:\\|\\\"\r\n",
+       7, 16},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TBatchReading read = ReadJob(Sjis(c.file));
+    if (c.line == 0) {
+      ASSERT_TRUE(read.ok()) << read.refusal().Line;
+      EXPECT_TRUE(MakeBatch(read.job()).ok());
+      continue;
+    }
+    ASSERT_FALSE(read.ok());
+    EXPECT_EQ(read.refusal().Expected, TBatchExpected::kWindowsName);
+    EXPECT_EQ(read.refusal().Line, c.line);
+    EXPECT_EQ(read.refusal().Column, c.column);
+  }
+}
+
 TEST(ReadBatchTextTest, InvalidUtf8IsAConversionProblem) {
   Cp932Codec codec;
   const auto read = ReadBatchText("ab\xff", codec);

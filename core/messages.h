@@ -158,6 +158,25 @@ inline constexpr TText kReasonIoError = {
 inline constexpr TText kReasonSystem = {"system error: %1",
                                         "システムのエラー: %1"};
 
+// Texts that name no file or folder Windows can hold, and a table over its
+// bound.
+// The rule of an out job's entries, in the window's own words.
+inline constexpr std::string_view kTooManyOutEntries = kBatchTooManyEntries;
+// The text at fault in the window's warnings: %1 the field's label, %2 the
+// text; with an entry or source, %2 its number from 1 and %3 the text.
+inline constexpr std::string_view kNamedText = "「%1」の「%2」";
+inline constexpr std::string_view kNamedItem = "「%1」の%2番目「%3」";
+// %1 the text at fault (above), %2 the character.
+inline constexpr std::string_view kNotInWindowsName =
+    "%1に、Windowsのファイルやフォルダの名前に使えない文字「%2」があります。";
+inline constexpr std::string_view kPatternInFolder =
+    "%1のフォルダの部分に「%2」があります。「?」と「*」は、ファイル名の部分で"
+    "パターンとしてだけ使えます。";
+// %1 the text at fault, %2 the component.
+inline constexpr std::string_view kDeviceName =
+    "%1の「%2」はWindowsの装置の名前で、ファイルやフォルダの名前にできません"
+    "。";
+
 }  // namespace dovrin::msg
 
 namespace dovrin {
@@ -343,6 +362,22 @@ inline constexpr TText kUnnamableEnd = {
     "--wine-paths cannot name it (%2)",
     "パスに%1で終わる名前があり、Windowsの名前はそう終わらないので、"
     "--wine-pathsでは名付けられません(%2)"};
+
+// Why a text names no file or folder Windows can hold: %1 the place, %2
+// the character (kColon, ...) or the component.
+inline constexpr TText kNotInWindowsName = {
+    "holds %2, which no Windows file or folder name holds (%1)",
+    "%2を含み、これはWindowsのファイルやフォルダの名前に使えません(%1)"};
+inline constexpr TText kPatternInFolder = {
+    "holds %2 in a folder's name: a source takes \"?\" and \"*\" only in "
+    "its file name, as a pattern (%1)",
+    "フォルダの名前に%2を含みます。コンパイルするファイルの「?」と「*」は"
+    "ファイル名の部分でパターンとしてだけ使えます(%1)"};
+inline constexpr TText kDeviceName = {
+    "holds \"%2\", a Windows device's name, which no file or folder may "
+    "have (%1)",
+    "Windowsの装置の名前「%2」を含み、これはファイルやフォルダの名前に"
+    "できません(%1)"};
 
 inline constexpr TText kBackslash = {"a backslash (\\)",
                                      "バックスラッシュ(\\)"};

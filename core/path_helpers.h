@@ -44,6 +44,38 @@ std::vector<std::string> UniqueDirectories(
 std::vector<std::string> UniqueDirectories(
     const std::vector<std::string_view>& paths);
 
+// What keeps a text from naming a file or folder on Windows, by
+// Microsoft's naming rules.
+enum class TNameFault {
+  kNone,
+  // A character no name holds: "<", ">", "|", a ":" other than a drive's
+  // ("C:" at the start), or a "?" or "*" where no pattern may stand.
+  kCharacter,
+  // A component that names a device, whatever comes after its first dot:
+  // con, prn, aux, nul, com1 to com9, lpt1 to lpt9, in any letter case
+  // ("nul.out", "CON.txt", "lpt1 .a" all open the device).
+  kDevice,
+};
+
+// Where a text may hold "?" and "*".
+enum class TWildcards {
+  kNowhere,     // a folder, an output name, a destination
+  kInFileName,  // a source: in its last component, a pattern of names
+};
+
+struct TUnnamable {
+  TNameFault Fault = TNameFault::kNone;
+  std::size_t Offset = 0;  // the character's byte, or the component's first
+  std::size_t Length = 0;  // 1 for a character, else the component's bytes
+};
+
+// The first fault of `path` (code page 932): components run between the
+// delimiters "\" and "/" (a trail byte is neither), and a component's
+// device name comes before the characters in it. Scans by characters, so
+// the second byte of a double-byte character is never a sign ("ポ" is 0x83
+// 0x7C).
+TUnnamable FindUnnamable(std::string_view path, TWildcards wildcards);
+
 // The part of `source` that its .exa name keeps: all but its last four
 // bytes, whatever they are (a source shorter than four bytes keeps all).
 std::string_view ExaStemOf(std::string_view source);

@@ -183,5 +183,105 @@ TEST(PathHelpersTest, ExaNameOf) {
     EXPECT_EQ(ExaNameOf(Sjis(source)), Sjis(exa)) << source;
 }
 
+// --- Names Windows can hold ---------------------------------------------
+
+struct NameCase {
+  const char* name;
+  std::string path;  // UTF-8, tested in code page 932
+  TWildcards wildcards;
+  TNameFault fault;
+  std::string at;     // UTF-8: the text before the fault
+  std::string named;  // UTF-8: the character or component at fault
+};
+
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
+
+class FindUnnamableTest : public ::testing::TestWithParam<NameCase> {};
+
+constexpr TWildcards kNowhere = TWildcards::kNowhere;
+constexpr TWildcards kInFileName = TWildcards::kInFileName;
+constexpr TNameFault kFine = TNameFault::kNone;
+constexpr TNameFault kChar = TNameFault::kCharacter;
+constexpr TNameFault kDevice = TNameFault::kDevice;
+
+// The rules: no "<", ">", "|" anywhere, no ":" but a drive's at the start,
+// "?" and "*" only in a source's last component, and no component whose
+// part before its first dot, blanks at its end dropped, is con, prn, aux,
+// nul, com1-com9 or lpt1-lpt9 in any case.
+const NameCase kNameCases[] = {
+    {"plain", "C:\\work\\title.aya", kNowhere, kFine, "", ""},
+    {"relative", "sub\\aya00.out", kNowhere, kFine, "", ""},
+    {"bare_drive", "D:", kNowhere, kFine, "", ""},
+    {"drive_relative", "D:dist", kNowhere, kFine, "", ""},
+    {"unc", "\\\\srv\\share\\x.aya", kNowhere, kFine, "", ""},
+    {"empty", "", kNowhere, kFine, "", ""},
+    {"blanks_and_signs", "C:\\R&D\\100%\\my (1).aya", kNowhere, kFine, "", ""},
+    // Second bytes that look like signs are no signs: ポ 0x83 0x7C (|),
+    // ソ 0x83 0x5C (\), 表 0x95 0x5C.
+    {"trail_byte_bar", "C:\\ポ\\ポ.aya", kNowhere, kFine, "", ""},
+    {"trail_byte_backslash_then_con", "ソcon", kNowhere, kFine, "", ""},
+    {"trail_byte_is_no_delimiter", "C:\\表con", kNowhere, kFine, "", ""},
+    {"full_width_signs", "C:\\｜＜＞？＊：", kNowhere, kFine, "", ""},
+    {"device_like_longer", "C:\\console\\nullx.aya", kNowhere, kFine, "", ""},
+    {"device_like_com0", "com0.out", kNowhere, kFine, "", ""},
+    {"device_like_com10", "com10.out", kNowhere, kFine, "", ""},
+    {"device_after_dot", "a.con", kNowhere, kFine, "", ""},
+    {"device_with_kana", "conｱ", kNowhere, kFine, "", ""},
+    {"pattern_in_source_name", "C:\\src\\a?b*.aya", kInFileName, kFine, "", ""},
+    {"pattern_alone", "*", kInFileName, kFine, "", ""},
+
+    {"bar", "C:\\x|y", kNowhere, kChar, "C:\\x", "|"},
+    {"bar_after_kana", "C:\\ポ|", kNowhere, kChar, "C:\\ポ", "|"},
+    {"less_than", "a<b.out", kNowhere, kChar, "a", "<"},
+    {"greater_than", "C:\\a\\b>", kInFileName, kChar, "C:\\a\\b", ">"},
+    {"colon_inside", "C:\\a:b.aya", kInFileName, kChar, "C:\\a", ":"},
+    {"colon_second_drive", "C:D:", kNowhere, kChar, "C:D", ":"},
+    {"colon_at_start", ":x", kNowhere, kChar, "", ":"},
+    {"colon_after_digit", "1:\\x", kNowhere, kChar, "1", ":"},
+    {"colon_after_kanji", "表:\\x", kNowhere, kChar, "表", ":"},
+    {"long_path_prefix", "\\\\?\\C:\\x", kInFileName, kChar, "\\\\", "?"},
+    {"question_mark_in_name", "a?b.out", kNowhere, kChar, "a", "?"},
+    {"asterisk_in_destination", "D:\\x*", kNowhere, kChar, "D:\\x", "*"},
+    {"pattern_in_a_folder", "C:\\s*\\a.aya", kInFileName, kChar, "C:\\s", "*"},
+    {"pattern_in_folder_slash", "C:/s?/a.aya", kInFileName, kChar, "C:/s", "?"},
+    {"first_fault_counts", "a|b<c", kNowhere, kChar, "a", "|"},
+
+    {"con", "con", kNowhere, kDevice, "", "con"},
+    {"nul_out", "nul.out", kNowhere, kDevice, "", "nul.out"},
+    {"upper_with_extension", "C:\\work\\CON.txt", kNowhere, kDevice,
+     "C:\\work\\", "CON.txt"},
+    {"two_extensions", "Nul.tar.gz", kNowhere, kDevice, "", "Nul.tar.gz"},
+    {"blank_before_dot", "aux .aya", kNowhere, kDevice, "", "aux .aya"},
+    {"blank_at_end", "prn ", kNowhere, kDevice, "", "prn "},
+    {"dot_at_end", "con.", kNowhere, kDevice, "", "con."},
+    {"com1", "COM1.out", kNowhere, kDevice, "", "COM1.out"},
+    {"com9", "com9", kNowhere, kDevice, "", "com9"},
+    {"lpt1", "lpt1.aya", kInFileName, kDevice, "", "lpt1.aya"},
+    {"lpt9", "LpT9", kNowhere, kDevice, "", "LpT9"},
+    {"after_drive", "D:con", kNowhere, kDevice, "D:", "con"},
+    {"a_folder", "C:\\aux\\a.aya", kInFileName, kDevice, "C:\\", "aux"},
+    {"after_slash", "C:/x/nul", kNowhere, kDevice, "C:/x/", "nul"},
+    {"after_trail_byte_folder", "C:\\表\\con", kNowhere, kDevice, "C:\\表\\",
+     "con"},
+    // The device is the component's own fault, before any character in it.
+    {"device_before_its_character", "con.a|b", kNowhere, kDevice, "",
+     "con.a|b"},
+    {"device_of_a_pattern", "C:\\nul.*", kInFileName, kDevice, "C:\\", "nul.*"},
+    {"character_before_a_later_device", "a|b\\con", kNowhere, kChar, "a", "|"},
+};
+
+TEST_P(FindUnnamableTest, FollowsTheNamingRules) {
+  const NameCase& c = GetParam();
+  const TUnnamable u = FindUnnamable(Sjis(c.path), c.wildcards);
+  EXPECT_EQ(u.Fault, c.fault);
+  if (c.fault == kFine) return;
+  EXPECT_EQ(u.Offset, Sjis(c.at).size());
+  EXPECT_EQ(u.Length, Sjis(c.named).size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, FindUnnamableTest,
+                         ::testing::ValuesIn(kNameCases),
+                         test::CaseName<NameCase>);
+
 }  // namespace
 }  // namespace dovrin

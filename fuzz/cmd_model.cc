@@ -239,4 +239,39 @@ bool CopyPatternTakes(std::string_view pattern, std::string_view utf8_name) {
   return true;
 }
 
+bool WindowsCanName(std::string_view utf8_path, bool pattern_in_file_name) {
+  std::string_view path = utf8_path;
+  if (path.size() >= 2 && path[1] == ':' &&
+      ((path[0] >= 'a' && path[0] <= 'z') ||
+       (path[0] >= 'A' && path[0] <= 'Z')))
+    path.remove_prefix(2);
+  // In UTF-8 no byte below 0x80 is part of a longer character.
+  std::vector<std::string> components(1);
+  for (const char c : path) {
+    if (c == '\\' || c == '/') {
+      components.emplace_back();
+    } else {
+      components.back().push_back(c);
+    }
+  }
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    const std::string& name = components[i];
+    const bool last = i + 1 == components.size();
+    for (const char c : name) {
+      if (c == '<' || c == '>' || c == '|' || c == ':') return false;
+      if ((c == '?' || c == '*') && !(last && pattern_in_file_name))
+        return false;
+    }
+    std::string stem = UpperAscii(name.substr(0, name.find('.')));
+    while (!stem.empty() && stem.back() == ' ') stem.pop_back();
+    if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL")
+      return false;
+    if (stem.size() == 4 &&
+        (stem.starts_with("COM") || stem.starts_with("LPT")) &&
+        stem[3] >= '1' && stem[3] <= '9')
+      return false;
+  }
+  return true;
+}
+
 }  // namespace dovrin::fuzz

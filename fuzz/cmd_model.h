@@ -47,6 +47,15 @@ bool TurnsDelayedExpansionOff(std::string_view utf8_line);
 // stricter reading is what both take.
 bool CopyPatternTakes(std::string_view pattern, std::string_view utf8_name);
 
+// Whether Windows can hold the file or folder that the path `utf8_path`
+// names, by Microsoft's naming rules: no "<", ">" or "|"; no ":" but the
+// drive's ("C:" at the start); no component that is a device's name (CON,
+// PRN, AUX, NUL, COM1-COM9, LPT1-LPT9 in any case, also with an extension
+// and with blanks before it); no "?" or "*", except in the last component
+// when `pattern_in_file_name` (a source, a pattern the compiler receives).
+// The components run between "\" and "/".
+bool WindowsCanName(std::string_view utf8_path, bool pattern_in_file_name);
+
 }  // namespace dovrin::fuzz
 
 #endif  // DOVRIN_FUZZ_CMD_MODEL_H_

@@ -148,9 +148,18 @@ void CheckList(std::string_view data, bool entries) {
       faulty.insert(l.number);
       continue;
     }
-    if (!entries) continue;
+    if (!entries) {
+      if (!dovrin::fuzz::WindowsCanName(l.text, true)) faulty.insert(l.number);
+      continue;
+    }
     const std::size_t eq = l.text.find('=');
-    if (eq == std::string::npos || eq == 0) faulty.insert(l.number);
+    if (eq == std::string::npos || eq == 0) {
+      faulty.insert(l.number);
+      continue;
+    }
+    if (!dovrin::fuzz::WindowsCanName(l.text.substr(0, eq), false) ||
+        !dovrin::fuzz::WindowsCanName(l.text.substr(eq + 1), true))
+      faulty.insert(l.number);
     if (eq + 1 == l.text.size()) empty_source = true;
   }
   if (!faulty.empty()) {
@@ -165,7 +174,8 @@ void CheckList(std::string_view data, bool entries) {
     Check(named, "the refusal does not name a faulty line");
     return;
   }
-  if (lines.empty() || empty_source) {
+  // A job holds at most a hundred entries, as the window's table does.
+  if (lines.empty() || empty_source || (entries && lines.size() > 100)) {
     Check(r.status == dovrin::kExitInvalidJob, "an invalid job was written");
     return;
   }

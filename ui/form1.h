@@ -46,8 +46,8 @@ namespace dovrin {
 inline constexpr int kClientWidth = 537;
 inline constexpr int kClientHeight = 357;
 
-// The out-file table holds at most this many entries.
-inline constexpr int kMaxOutEntries = 100;
+// The out-file table holds at most this many entries, as a job does.
+inline constexpr int kMaxOutEntries = static_cast<int>(kMaxOutJobEntries);
 
 class TForm1 : public QWidget {
   Q_OBJECT

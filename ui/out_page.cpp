@@ -88,6 +88,13 @@ void TForm1::addClick() {
   if (!name.contains(QStringLiteral(".out"), Qt::CaseSensitive)) {
     name += QStringLiteral(".out");
   }
+  // A name no file can have is refused here, as "作成" would refuse it.
+  Cp932Codec codec;
+  const std::string utf8 = name.toStdString();
+  if (const auto fault = NameFaultOf(utf8, TJobField::kOutputName, codec)) {
+    ShowWarning(NameFaultMessage(*fault, utf8, /*numbered=*/false));
+    return;
+  }
   OL->addItem(name);
   OE->setText(QString());
   outTable_.push_back(OutRow{name, QString()});

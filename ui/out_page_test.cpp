@@ -514,6 +514,59 @@ TEST_F(OutPageTest, TheTableHoldsAHundredEntriesAndSaysSoOnTheNext) {
   EXPECT_EQ(Rows(OL).last(), "one more.out");
 }
 
+// A name no Windows file can have is refused on adding, the field and the
+// fault named, and nothing changes; the name stays for mending. "作成"
+// refuses it in a source too, naming the entry.
+TEST_F(OutPageTest, NamesNoWindowsFileCanHaveAreRefused) {
+  struct Case {
+    QString typed;
+    QString says;
+  };
+  const Case cases[] = {
+      {u"con"_s,
+       u"「出力するファイル」の「con.out」の「con."
+       u"out」はWindowsの装置の名前で、"
+       u"ファイルやフォルダの名前にできません。"_s},
+      {u"a?b*"_s,
+       u"「出力するファイル」の「a?b*.out」に、Windowsのファイルやフォルダの"
+       u"名前に使えない文字「?」があります。"_s},
+      {u"NUL.out"_s,
+       u"「出力するファイル」の「NUL.out」の「NUL."
+       u"out」はWindowsの装置の名前で、"
+       u"ファイルやフォルダの名前にできません。"_s},
+      {u"x|y"_s,
+       u"「出力するファイル」の「x|y.out」に、Windowsのファイルやフォルダの"
+       u"名前に使えない文字「|」があります。"_s},
+  };
+  AddEntry(u"aya00.out"_s);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed.toStdString());
+    OE->setText(c.typed);
+    ModalScript script;
+    script.Then(Press(QMessageBox::Ok));
+    Key(OE, Qt::Key_Return);
+    EXPECT_EQ(script.Seen(), QStringList({WarningSeen(c.says)}));
+    EXPECT_EQ(Rows(OL), QStringList({u"aya00.out"_s}));
+    EXPECT_EQ(OE->text(), c.typed);
+  }
+  // What code page 932 makes of ポ (0x83 0x7C) is no "|".
+  AddEntry(u"ポ"_s);
+  EXPECT_EQ(Rows(OL), QStringList({u"aya00.out"_s, u"ポ.out"_s}));
+
+  ClickRow(OL, 0);
+  CL->selectAll();
+  QTest::keyClicks(CL, u"C:\\aux\\a.aya"_s);
+  options.ayaedit->setText(u"C:\\ayac"_s);
+  ModalScript script;
+  script.Then(Press(QMessageBox::Ok));
+  Click(sakusei1);
+  EXPECT_EQ(
+      script.Seen(),
+      QStringList({WarningSeen(
+          u"「コンパイルするファイル」の1番目「C:\\aux\\a.aya」の「aux」は"
+          u"Windowsの装置の名前で、ファイルやフォルダの名前にできません。"_s)}));
+}
+
 TEST_F(OutPageTest, ClosingTheWindowReleasesEveryEntry) {
   for (int count : {0, 1, 100}) {
     TForm1 form;

@@ -117,6 +117,24 @@ QString FieldLabel(TJobField field) {
 
 namespace {
 
+QString NameFaultMessage(const TTextProblem& problem, std::string_view utf8,
+                         bool numbered) {
+  const std::string field = FieldLabel(problem.Field).toStdString();
+  const std::string at_fault =
+      numbered ? msg::Fill(msg::kNamedItem,
+                           {field, std::to_string(problem.Item + 1), utf8})
+               : msg::Fill(msg::kNamedText, {field, utf8});
+  const std::string_view named = utf8.substr(problem.Offset, problem.Length);
+  if (problem.Unnamable == TNameFault::kDevice) {
+    return Utf8(msg::Fill(msg::kDeviceName, {at_fault, named}));
+  }
+  const bool pattern =
+      problem.Field == TJobField::kSource && (named == "?" || named == "*");
+  return Utf8(
+      msg::Fill(pattern ? msg::kPatternInFolder : msg::kNotInWindowsName,
+                {at_fault, named}));
+}
+
 // Which entry or source a text is, when its field has many: its place in
 // the list and the text itself, so that the user can find it.
 QString EntryOf(const TTextProblem& problem, std::string_view utf8) {
@@ -137,6 +155,11 @@ QString EntryOf(const TTextProblem& problem, std::string_view utf8) {
 QString WordedProblem(const TTextProblem& problem, std::string_view utf8) {
   const QString field = FieldLabel(problem.Field);
   const bool secret = problem.Field == TJobField::kPassphrase;
+  if (problem.Unnamable != TNameFault::kNone) {
+    return NameFaultMessage(problem, utf8,
+                            problem.Field == TJobField::kOutputName ||
+                                problem.Field == TJobField::kSource);
+  }
   if (problem.Uncarriable) {
     return secret
                ? UncarriableSecretMessage(field)
@@ -155,6 +178,9 @@ QString WordedProblem(const TTextProblem& problem, std::string_view utf8) {
 }  // namespace
 
 QString TextProblemMessage(const TTextProblem& problem, std::string_view utf8) {
+  // A name's fault names its entry itself.
+  if (problem.Unnamable != TNameFault::kNone)
+    return WordedProblem(problem, utf8);
   return WordedProblem(problem, utf8) + EntryOf(problem, utf8);
 }
 

@@ -22,6 +22,12 @@ QString FieldLabel(TJobField field);
 // passphrase's character is never named.
 QString TextProblemMessage(const TTextProblem& problem, std::string_view utf8);
 
+// The warning for a text that names no file or folder Windows can hold
+// (problem.Unnamable), found in `utf8`; `numbered` names the entry or
+// source by its number.
+QString NameFaultMessage(const TTextProblem& problem, std::string_view utf8,
+                         bool numbered);
+
 // The bytes of `text` in code page 932, or nothing when it cannot be held.
 std::optional<std::string> ToCp932(const QString& text);
 

@@ -11,9 +11,10 @@
 // aya??.out, every output must reach every destination also when copying
 // "all". Half the cases run where delayed expansion is on (cmd /v:on),
 // where a "!" must still arrive as given. A case with a text a batch line
-// cannot carry must be refused: status 2, a message, no file. A failing case is
-// shrunk, one piece of text at a time, to the shortest texts that still fail,
-// and printed.
+// cannot carry, or with a sign no Windows name holds in a folder, source,
+// name or destination, must be refused: status 2, a message, no file. A
+// failing case is shrunk, one piece of text at a time, to the shortest texts
+// that still fail, and printed.
 //
 // cmd_fuzz --tool DOVRIN-BATCH --wine WINE64 --work DIR --standin AYAC.EXE
 //          [--seed N] [--cases N | --seconds N] [--case I]
@@ -68,6 +69,10 @@ const std::vector<std::string> kPieces = {
     // full-width blank and signs, half-width kana, kanji
     "　", "！", "＃", "＄", "％", "＆", "（", "）", "＝", "｜", "＋", "，",
     "；", "＾", "［", "］", "｛", "｝", "＠", "ｱ", "ﾟ", "綾", "織"};
+// What no Windows file or folder name holds wherever it stands ("?" and
+// "*" may stand as a pattern in a source's file name), to spoil a name.
+const std::vector<std::string> kUnnamablePieces = {"|", "<", ">", ":"};
+
 // What no file or folder name can hold, for the passphrase only.
 const std::vector<std::string> kPassphrasePieces = {
     "|", "<", ">", "\\", "\\\\", "2>nul", "&echo pwn>pwn.txt",
@@ -306,10 +311,18 @@ Case MakeCase(std::uint64_t seed, std::size_t index) {
       }
     }
     if (!Valid(c)) continue;
-    // A valid job with one byte a batch line cannot carry.
+    // A valid job with one byte a batch line cannot carry, or one sign that
+    // no Windows name holds in a text that names a file or folder.
     if (Chance(rng, 5)) {
       c.spoil = Chance(rng, 50) ? "\"" : "\t";
       Text& t = *Texts(c)[rng() % Texts(c).size()];
+      t.insert(t.begin() + static_cast<std::ptrdiff_t>(rng() % (t.size() + 1)),
+               c.spoil);
+    } else if (Chance(rng, 4)) {
+      c.spoil = kUnnamablePieces[rng() % kUnnamablePieces.size()];
+      std::vector<Text*> names = Texts(c);
+      std::erase(names, &c.passphrase);
+      Text& t = *names[rng() % names.size()];
       t.insert(t.begin() + static_cast<std::ptrdiff_t>(rng() % (t.size() + 1)),
                c.spoil);
     }
@@ -457,7 +470,12 @@ class Prepared {
     const std::string said = ReadFile(dir_ / "tool.txt");
     if (!c_.spoil.empty()) {
       refused_ = true;
-      if (status != 2 || said.find("cannot carry") == std::string::npos)
+      const bool name =
+          std::find(kUnnamablePieces.begin(), kUnnamablePieces.end(),
+                    c_.spoil) != kUnnamablePieces.end();
+      const std::string why =
+          name ? "which no Windows file or folder name holds" : "cannot carry";
+      if (status != 2 || said.find(why) == std::string::npos)
         return "a text with " + Quote(c_.spoil == "\t" ? "\\t" : c_.spoil) +
                " was not refused with status 2 and a message (status " +
                std::to_string(status) + "): " + said;

@@ -305,7 +305,9 @@ done
 # reader, given the text that dovrin-batch writes for the source, shows
 # nothing of the file. Where Windows reads the name as another one (the "\"
 # as a separator, the blank or dot that ends a name dropped), TYPE shows that
-# other file. dovrin-batch --wine-paths refuses each form, naming its fault.
+# other file. dovrin-batch --wine-paths refuses each form, naming its fault;
+# without it, the forms Windows' naming rules forbid in a source are
+# refused as well.
 # Two forms are refused by Windows' naming rules alone, since this Wine
 # opens them: a ":" (on Windows the start of a stream's name) and a blank
 # that ends a folder's name before the last one.
@@ -329,6 +331,11 @@ said=('holds a backslash (\)' 'holds an asterisk (*)'
       'holds a colon (:)' 'has a name that ends in a blank'
       'holds a double quote (")')
 other=(yes '' '' '' '' '' yes yes yes '' '' '' '' '')
+# Whether dovrin-batch refuses the form as a Windows source text, with no
+# --wine-paths: "<", ">" and "|" no Windows name holds; "*" and "?" in a
+# file's name are a pattern for the compiler. TYPE is then given the quoted
+# text a batch line would carry.
+refused=('' '' '' yes yes yes '' '' '' '' '' '' '' '')
 tried=10
 printf '@echo off\r\n' >"$work/names.bat"
 for i in "${!forms[@]}"; do
@@ -343,9 +350,16 @@ for i in "${!forms[@]}"; do
   fi
   [ "$i" -lt "$tried" ] || continue
   # The source's text in the batch line, as dovrin-batch writes it.
-  "$tool" exa --compiler-dir 'C:\ayac' --source "$(winpath "$names/$form")" \
-    --output - >"$work/names.out" || fail "dovrin-batch refused $form"
-  line=$(sed -n '3s/^ayac //p' "$work/names.out" | tr -d '\r')
+  if "$tool" exa --compiler-dir 'C:\ayac' --source "$(winpath "$names/$form")" \
+    --output - >"$work/names.out" 2>"$work/names.err"; then
+    [ -z "${refused[$i]}" ] || fail "dovrin-batch took $form"
+    line=$(sed -n '3s/^ayac //p' "$work/names.out" | tr -d '\r')
+  else
+    [ -n "${refused[$i]}" ] || fail "dovrin-batch refused $form"
+    grep -qF "which no Windows file or folder name holds" "$work/names.err" ||
+      fail "dovrin-batch on $form said: $(cat "$work/names.err")"
+    line="\"$(winpath "$names/$form")\""
+  fi
   printf 'echo ==== %s\r\ntype %s\r\n' "$i" "$line" >>"$work/names.bat"
 done
 (cd "$work" && in_wine "$loader" cmd /c "$(winpath "$work/names.bat")" \
