@@ -115,8 +115,6 @@ QString FieldLabel(TJobField field) {
   return QString();
 }
 
-namespace {
-
 QString NameFaultMessage(const TTextProblem& problem, std::string_view utf8,
                          bool numbered) {
   const std::string field = FieldLabel(problem.Field).toStdString();
@@ -134,6 +132,8 @@ QString NameFaultMessage(const TTextProblem& problem, std::string_view utf8,
       msg::Fill(pattern ? msg::kPatternInFolder : msg::kNotInWindowsName,
                 {at_fault, named}));
 }
+
+namespace {
 
 // Which entry or source a text is, when its field has many: its place in
 // the list and the text itself, so that the user can find it.
