@@ -209,23 +209,15 @@ bool TForm1::PageHoldsAnything(TJobKind kind) const {
 }
 
 void TForm1::PutOutJob(const TJob& job) {
-  // The table goes as the last removal leaves it: no row selected, the
-  // row buttons disabled, CL empty.
-  dell1->setEnabled(false);
-  hiraku->setEnabled(false);
-  outTable_.clear();
-  QStringList names;
-  outTable_.reserve(job.Entries.size());
+  // The table goes as the last removal leaves it (no row selected, the
+  // row buttons disabled), CL empty; one step that Ctrl+Z undoes.
+  std::vector<OutRow> rows;
+  rows.reserve(job.Entries.size());
   for (const TJobEntry& entry : job.Entries) {
-    const QString name = QString::fromStdString(entry.OutputName);
-    names << name;
-    outTable_.push_back(OutRow{name, QString::fromStdString(entry.SourcePath)});
+    rows.push_back(OutRow{QString::fromStdString(entry.OutputName),
+                          QString::fromStdString(entry.SourcePath)});
   }
-  {
-    const QSignalBlocker blocker(OL->selectionModel());
-    OL->clear();
-    OL->addItems(names);
-  }
+  ReplaceOutTable(std::move(rows));
   CL->setText(QString());
   OfferNextName();
   outOptions.PutOptions(QString::fromStdString(job.CompilerDir), job.StopEvery,
@@ -233,12 +225,7 @@ void TForm1::PutOutJob(const TJob& job) {
 }
 
 void TForm1::PutExaJob(TJob&& job) {
-  dell97->setEnabled(false);
-  {
-    const QSignalBlocker blocker(CL97->selectionModel());
-    exaSources_->Clear();
-  }
-  exaSources_->Append(std::move(job.Sources));
+  ReplaceExaSources(std::move(job.Sources));
   // Through their signals, as a click and typing: keychkClick switches the
   // passphrase controls, keyeditChange counts the bytes.
   keychk->setChecked(job.Encrypt);

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QDir>
+#include <QDrag>
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
@@ -21,6 +22,7 @@
 
 #include "ui/dialog_paths.h"
 #include "ui/form1.h"
+#include "ui/list_rows.h"
 #include "ui/test_helpers.h"
 
 namespace dovrin::habits_test {
@@ -424,6 +426,177 @@ TEST_F(HabitsTest, TextDroppedOnAFieldIsInsertedAsBefore) {
   EXPECT_EQ(form_->OutTable()[0].SourcePath, "C:\\作業\\a.aya");
   EXPECT_TRUE(DragAndDrop(out_.options.ayaedit, text));
   EXPECT_EQ(out_.options.ayaedit->text(), "C:\\作業\\a.aya");
+}
+
+// --- Rows dragged within a list.
+
+// A drag of `data` over `list` to `at`, and the drop there; whether it was
+// taken.
+bool DropOnList(QAbstractItemView* list, const QMimeData& data,
+                const QPoint& at) {
+  QWidget* viewport = list->viewport();
+  QDragEnterEvent enter(at, Qt::MoveAction, &data, Qt::LeftButton,
+                        Qt::NoModifier);
+  QApplication::sendEvent(viewport, &enter);
+  QDragMoveEvent move(at, Qt::MoveAction, &data, Qt::LeftButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(viewport, &move);
+  if (!enter.isAccepted() || !move.isAccepted()) {
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(viewport, &leave);
+    return false;
+  }
+  QDropEvent drop(QPointF(at), Qt::MoveAction, &data, Qt::LeftButton,
+                  Qt::NoModifier);
+  QApplication::sendEvent(viewport, &drop);
+  return drop.isAccepted();
+}
+
+// Where a drop puts the rows before row `row`: the upper half of that row,
+// or below the last row.
+QPoint Before(QAbstractItemView* list, int row) {
+  const int count = list->model()->rowCount();
+  const QModelIndex index = list->model()->index(std::min(row, count - 1), 0);
+  list->scrollTo(index);
+  const QRect rect = list->visualRect(index);
+  return row < count ? rect.topLeft() + QPoint(4, 2)
+                     : rect.bottomLeft() + QPoint(4, 4);
+}
+
+struct ListCase {
+  const char* name;
+  bool exa;  // CL97, else OL
+};
+
+void PrintTo(const ListCase& c, std::ostream* os) { *os << c.name; }
+
+class RowDragTest : public HabitsTest,
+                    public ::testing::WithParamInterface<ListCase> {
+ protected:
+  // The case's list on its page in front, with the rows a, b, c, d (on OL
+  // each entry with the source C:\a.aya, ...).
+  QAbstractItemView* Fill() {
+    const QStringList letters = {"a", "b", "c", "d"};
+    if (GetParam().exa) {
+      exa_.Show();
+      QStringList paths;
+      for (const QString& l : letters) paths << "C:\\" + l + ".aya";
+      form_->AppendExaSources(paths);
+      return exa_.CL97;
+    }
+    for (const QString& l : letters) {
+      out_.OE->setText(l);
+      QTest::mouseClick(out_.add, Qt::LeftButton);
+      ClickRow(out_.OL, out_.OL->count() - 1);
+      QTest::keyClicks(out_.CL, "C:\\" + l + ".aya");
+    }
+    return out_.OL;
+  }
+  QAbstractItemView* Other() const {
+    return GetParam().exa ? static_cast<QAbstractItemView*>(out_.OL)
+                          : exa_.CL97;
+  }
+  // The rows' letters, "a b c d"; on OL each entry keeps its own source.
+  QString Order(const QAbstractItemView* list) const {
+    QStringList letters;
+    for (const QString& row : Rows(list)) {
+      letters << row.mid(row.lastIndexOf('\\') + 1).left(1);
+    }
+    if (!GetParam().exa) {
+      for (const auto& entry : form_->OutTable()) {
+        EXPECT_EQ(entry.SourcePath, "C:\\" + entry.OutputName.left(1) + ".aya");
+      }
+    }
+    return letters.join(' ');
+  }
+  void Undo(QAbstractItemView* list) {
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Z, Qt::ControlModifier);
+  }
+};
+
+TEST_P(RowDragTest, DroppedRowsMoveThereTogetherAsOneStep) {
+  QAbstractItemView* list = Fill();
+  ClickRow(list, 0);
+  ClickRow(list, 2, Qt::ControlModifier);
+  const std::unique_ptr<QMimeData> rows(RowsDragData(list));
+  EXPECT_TRUE(DropOnList(list, *rows, Before(list, 4)));
+  EXPECT_EQ(Order(list), "b d a c");
+  EXPECT_EQ(ui_test::SelectedRows(list), QList<int>({2, 3}));
+  EXPECT_TRUE(DropOnList(list, *rows, Before(list, 1)));
+  EXPECT_EQ(Order(list), "b a c d");
+  EXPECT_EQ(ui_test::SelectedRows(list), QList<int>({1, 2}));
+  // Dropped where they are: nothing moves.
+  EXPECT_TRUE(DropOnList(list, *rows, Before(list, 2)));
+  EXPECT_EQ(Order(list), "b a c d");
+
+  Undo(list);
+  EXPECT_EQ(Order(list), "b d a c");
+  Undo(list);
+  EXPECT_EQ(Order(list), "a b c d");
+  EXPECT_EQ(ui_test::SelectedRows(list), QList<int>({0, 2}));
+
+  // Rows of the other list, and items of another program's list, are no
+  // drop here.
+  const std::unique_ptr<QMimeData> others(RowsDragData(Other()));
+  EXPECT_FALSE(DropOnList(list, *others, Before(list, 4)));
+  QMimeData items;
+  items.setData("application/x-qabstractitemmodeldatalist", QByteArray(16, 0));
+  EXPECT_FALSE(DropOnList(list, items, Before(list, 4)));
+  EXPECT_EQ(Order(list), "a b c d");
+}
+
+#ifndef _WIN32
+// The offscreen platform ends a drag as soon as it starts; the drag's
+// QDrag stays with the list until it is deleted later. On Windows the
+// system's drag loop follows the real mouse, which no test event moves.
+TEST_P(RowDragTest, PressingASelectedRowAndMovingDragsTheSelection) {
+  QAbstractItemView* list = Fill();
+  QWidget* viewport = list->viewport();
+  ClickRow(list, 1);
+  ClickRow(list, 2, Qt::ShiftModifier);
+  const QPoint at = list->visualRect(list->model()->index(1, 0)).center();
+  const QPoint away = at + QPoint(0, QApplication::startDragDistance() + 1);
+  QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, at);
+  EXPECT_EQ(ui_test::SelectedRows(list), QList<int>({1, 2}));
+  QTest::mouseMove(viewport, away);
+  QDrag* drag = list->findChild<QDrag*>();
+  ASSERT_NE(drag, nullptr);
+  EXPECT_TRUE(IsRowsDragOf(drag->mimeData(), list));
+  // The release that ends the drag leaves the dragged rows selected.
+  QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, away);
+  EXPECT_EQ(ui_test::SelectedRows(list), QList<int>({1, 2}));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_EQ(list->findChild<QDrag*>(), nullptr);
+
+  // From a row not selected, or with Shift or Ctrl, the list selects as
+  // it always did, and no drag starts.
+  const QPoint last = list->visualRect(list->model()->index(3, 0)).center();
+  QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, last);
+  QTest::mouseMove(viewport, last + QPoint(6, 0));
+  QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, last);
+  EXPECT_EQ(list->findChild<QDrag*>(), nullptr);
+  EXPECT_EQ(ui_test::SelectedRows(list), QList<int>({3}));
+  QTest::mousePress(viewport, Qt::LeftButton, Qt::ShiftModifier, at);
+  QTest::mouseMove(viewport, away);
+  QTest::mouseRelease(viewport, Qt::LeftButton, Qt::ShiftModifier, away);
+  EXPECT_EQ(list->findChild<QDrag*>(), nullptr);
+  EXPECT_EQ(Order(list), "a b c d");
+}
+#endif
+
+INSTANTIATE_TEST_SUITE_P(Lists, RowDragTest,
+                         ::testing::Values(ListCase{"OL", false},
+                                           ListCase{"CL97", true}),
+                         ui_test::CaseName<ListCase>);
+
+TEST_F(HabitsTest, FilesStillDropOnTheExaListAndNowhereOnTheOutTable) {
+  MakeFile("a.aya");
+  const auto data = UrlData({QUrl::fromLocalFile(dir_.filePath("a.aya"))});
+  EXPECT_FALSE(DragAndDrop(out_.OL->viewport(), *data));
+  EXPECT_TRUE(form_->OutTable().empty());
+  EXPECT_TRUE(DragAndDrop(exa_.CL97->viewport(), *data));
+  EXPECT_EQ(form_->ExaSources(), QStringList({Native("a.aya")}));
 }
 
 // --- Names for screen readers.

@@ -5,6 +5,7 @@
 
 #include "core/exa_job.h"
 #include "ui/form1.h"
+#include "ui/list_rows.h"
 #include "ui/message_boxes.h"
 #include "ui/text_boundary.h"
 
@@ -40,6 +41,12 @@ void TForm1::WireExaPage() {
   CL97->setUniformItemSizes(true);
   WireSelection(CL97, dell97, &TForm1::CL97Click);
   connect(dell97, &QPushButton::clicked, this, Guarded(&TForm1::dell97Click));
+  // A step undone or redone selects the rows it brought: through
+  // CL97Click, which enables dell97.
+  connect(exaSources_, &TSourceList::rowsShown, this,
+          [this](const TRows& rows) {
+            RunGuarded([&] { SelectRows(CL97, rows); });
+          });
   connect(keychk, &QCheckBox::toggled, this, Guarded(&TForm1::keychkClick));
   connect(keyedit, &QLineEdit::textChanged, this,
           Guarded(&TForm1::keyeditChange));
@@ -55,25 +62,40 @@ void TForm1::add97Click() {
 
 void TForm1::AppendExaSources(const QStringList& paths) {
   // One insertion for the whole pick keeps a large pick linear.
-  exaSources_->Append(paths);
+  exaSources_->AppendStep(paths);
 }
 
 void TForm1::CL97Click() {
-  if (SelectedRow(CL97) < 0) return;
+  if (!CL97->selectionModel()->hasSelection()) return;
   dell97->setEnabled(true);
 }
 
 void TForm1::dell97Click() {
-  const int row = SelectedRow(CL97);
-  if (exaSources_->IsEmpty() || row < 0) return;
+  if (exaSources_->IsEmpty() || !CL97->selectionModel()->hasSelection()) {
+    return;
+  }
+  const TRows rows = SelectedRows(CL97);
   dell97->setEnabled(false);  // first, as dell1Click does
   {
     // As on the other page: nothing of the removal reaches CL97Click, and
     // afterwards no row is selected.
     const QSignalBlocker blocker(CL97->selectionModel());
-    exaSources_->RemoveAt(row);
+    exaSources_->RemoveStep(rows);
     CL97->clearSelection();
   }
+}
+
+void TForm1::MoveExaRows(const TRows& from, const TRows& to) {
+  if (from.empty() || from == to) return;
+  const int current = CL97->currentIndex().row();
+  exaSources_->MoveStep(from, to);
+  SelectRows(CL97, to, MovedRow(from, to, current));
+}
+
+void TForm1::ReplaceExaSources(std::vector<std::string>&& paths) {
+  dell97->setEnabled(false);
+  const QSignalBlocker blocker(CL97->selectionModel());
+  exaSources_->ReplaceStep(std::move(paths));
 }
 
 void TForm1::keychkClick() {

@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
+#include <vector>
 
 #include "text/cp932.h"
 #include "ui/dialog_paths.h"
@@ -337,6 +339,201 @@ TEST_F(ExaPageTest, WritesTheWorkedExampleThroughTheWindow) {
   EXPECT_EQ(ReadAll(path).toStdString(), expected);
   EXPECT_EQ(form_.ExaSources(), sources);
   EXPECT_EQ(keyedit->text(), passphrase);
+}
+
+// --- Several sources, their order and undoing changes, by the keys and
+// buttons of an active window.
+
+class ExaListTest : public ExaPageTest {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(ExaPageTest::SetUp());
+    form_.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form_));
+    for (const char* name : {"d.aya", "e.aya", "f.aya"}) {
+      QFile file(dir_.filePath(name));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+  }
+
+  // A key on CL97, as when it has the focus.
+  void ListKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    // Active again after a dialog, as a window is for the user's keys.
+    form_.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form_));
+    CL97->setFocus();
+    QTest::keyClick(CL97, key, modifiers);
+  }
+  // The file names of the listed sources, "a b c"; CL97 must show them.
+  QString Names() const {
+    QStringList names;
+    for (const QString& path : form_.ExaSources()) {
+      names << path.mid(path.lastIndexOf(u'\\') + 1);
+    }
+    EXPECT_EQ(Rows(CL97), form_.ExaSources());
+    return names.join(' ');
+  }
+  // Picks the six files, one by one: the rows are a to f.
+  void PickSix() {
+    for (const char* name :
+         {"a.aya", "b.aya", "c.aya", "d.aya", "e.aya", "f.aya"}) {
+      Pick({name});
+    }
+    ASSERT_EQ(Names(), "a.aya b.aya c.aya d.aya e.aya f.aya");
+  }
+};
+
+TEST_F(ExaListTest, SeveralSourcesAreSelectedAndRemovedByDeleteAndDell97) {
+  PickSix();
+  ClickRow(CL97, 0);
+  ClickRow(CL97, 2, Qt::ShiftModifier);
+  ClickRow(CL97, 4, Qt::ControlModifier);
+  ClickRow(CL97, 1, Qt::ControlModifier);
+  EXPECT_EQ(ui_test::SelectedRows(CL97), QList<int>({0, 2, 4}));
+  EXPECT_TRUE(dell97->isEnabled());
+  ListKey(Qt::Key_Delete);
+  EXPECT_EQ(Names(), "b.aya d.aya f.aya");
+  EXPECT_TRUE(ui_test::SelectedRows(CL97).isEmpty());
+  EXPECT_FALSE(dell97->isEnabled());
+
+  ClickRow(CL97, 2);
+  ListKey(Qt::Key_Up, Qt::ShiftModifier);
+  EXPECT_EQ(ui_test::SelectedRows(CL97), QList<int>({1, 2}));
+  Click(dell97);
+  EXPECT_EQ(Names(), "b.aya");
+  EXPECT_FALSE(dell97->isEnabled());
+  ListKey(Qt::Key_Delete);  // nothing selected: nothing removed
+  EXPECT_EQ(Names(), "b.aya");
+}
+
+TEST_F(ExaListTest, AltUpAndAltDownMoveTheSelectedSourcesAndMakeFollows) {
+  PickSix();
+  ClickRow(CL97, 1);
+  ClickRow(CL97, 3, Qt::ControlModifier);
+  ClickRow(CL97, 5, Qt::ControlModifier);
+  ListKey(Qt::Key_Up, Qt::AltModifier);
+  EXPECT_EQ(Names(), "b.aya a.aya d.aya c.aya f.aya e.aya");
+  EXPECT_EQ(ui_test::SelectedRows(CL97), QList<int>({0, 2, 4}));
+  ListKey(Qt::Key_Up, Qt::AltModifier);  // the first at the top: it stays
+  EXPECT_EQ(Names(), "b.aya d.aya a.aya f.aya c.aya e.aya");
+  EXPECT_EQ(ui_test::SelectedRows(CL97), QList<int>({0, 1, 3}));
+  ListKey(Qt::Key_Down, Qt::AltModifier);
+  ListKey(Qt::Key_Down, Qt::AltModifier);
+  EXPECT_EQ(Names(), "a.aya c.aya b.aya d.aya e.aya f.aya");
+  EXPECT_EQ(ui_test::SelectedRows(CL97), QList<int>({2, 3, 5}));
+  EXPECT_TRUE(dell97->isEnabled());
+
+  options.ayaedit->setText("C:\\ayac");
+  const QString path = Path("moved.bat");
+  ModalScript script;
+  script.Then(ChooseFile(path));
+  Click(sakusei97);
+  EXPECT_EQ(script.Seen(), QStringList({"file:save"}));
+  QByteArray expected = "cd /d C:\\ayac\r\n\r\n";
+  for (const QString& source : form_.ExaSources()) {
+    expected += "ayac " + source.toUtf8() + "\r\n";
+  }
+  EXPECT_EQ(ReadAll(path), expected);
+}
+
+TEST_F(ExaListTest, CtrlZUndoesEachChangeAndCtrlYAndCtrlShiftZRedoIt) {
+  ASSERT_TRUE(QDir(dir_.path()).mkpath("folder/deep"));
+  for (const char* name : {"folder/g.aya", "folder/deep/h.aya"}) {
+    QFile file(dir_.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  const QString opened = Path("opened.bat");
+  {
+    QFile file(opened);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        "cd /d C:\\ayac\r\n\r\nayac C:\\x.aya\r\n"
+        "ayac C:\\y.aya\r\nayac C:\\z.aya\r\n");
+  }
+  struct Change {
+    const char* name;
+    std::function<void()> make;
+    QList<int> selectedWhenUndone;
+    QList<int> selectedWhenRedone;
+  };
+  const Change changes[] = {
+      {"pick",
+       [&] {
+         Pick({"a.aya", "b.aya", "c.aya"});
+       },
+       {},
+       {0, 1, 2}},
+      {"another pick", [&] { Pick({"d.aya"}); }, {}, {3}},
+      {"folder drop",
+       [&] {
+         const auto data =
+             ui_test::UrlData({QUrl::fromLocalFile(dir_.filePath("folder"))});
+         EXPECT_TRUE(ui_test::DragAndDrop(CL97->viewport(), *data));
+       },
+       {},
+       {4, 5}},
+      {"move",
+       [&] {
+         ClickRow(CL97, 4);
+         ListKey(Qt::Key_Up, Qt::AltModifier);
+       },
+       {4},
+       {3}},
+      {"removal of several",
+       [&] {
+         ClickRow(CL97, 0);
+         ClickRow(CL97, 2, Qt::ControlModifier);
+         ClickRow(CL97, 5, Qt::ControlModifier);
+         ListKey(Qt::Key_Delete);
+       },
+       {0, 2, 5},
+       {}},
+      {"opened batch file",
+       [&] {
+         ModalScript script;
+         script.Then(Press(QMessageBox::Yes));
+         form_.OpenBatchFile(QDir::toNativeSeparators(opened));
+       },
+       {},
+       {}},
+  };
+  std::vector<QString> states = {Names()};
+  for (const Change& change : changes) {
+    change.make();
+    states.push_back(Names());
+    ASSERT_NE(states.back(), states[states.size() - 2]) << change.name;
+  }
+  ASSERT_EQ(states.back(), "x.aya y.aya z.aya");
+
+  for (std::size_t i = std::size(changes); i-- > 0;) {
+    ListKey(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Names(), states[i]) << "undone: " << changes[i].name;
+    EXPECT_EQ(ui_test::SelectedRows(CL97), changes[i].selectedWhenUndone)
+        << changes[i].name;
+    EXPECT_EQ(dell97->isEnabled(), !changes[i].selectedWhenUndone.isEmpty());
+  }
+  ListKey(Qt::Key_Z, Qt::ControlModifier);  // nothing left to undo
+  EXPECT_EQ(Names(), "");
+
+  for (std::size_t i = 0; i < std::size(changes); ++i) {
+    if (i % 2 == 0) {
+      ListKey(Qt::Key_Y, Qt::ControlModifier);
+    } else {
+      ListKey(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    }
+    EXPECT_EQ(Names(), states[i + 1]) << "redone: " << changes[i].name;
+    EXPECT_EQ(ui_test::SelectedRows(CL97), changes[i].selectedWhenRedone)
+        << changes[i].name;
+    EXPECT_EQ(dell97->isEnabled(), !changes[i].selectedWhenRedone.isEmpty());
+  }
+
+  // In the passphrase field, Ctrl+Z is the field's own.
+  Click(keychk);
+  keyedit->setFocus();
+  QTest::keyClicks(keyedit, "k");
+  QTest::keyClick(keyedit, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(keyedit->text(), "");
+  EXPECT_EQ(Names(), states.back());
 }
 
 }  // namespace

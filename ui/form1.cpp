@@ -280,7 +280,7 @@ void TForm1::BuildLayout() {
   DOVRIN_PLACE(dell1, QPushButton, P1, 80, 72, 49, 25, QStringLiteral("削除"));
   dell1->setEnabled(false);
   DOVRIN_PLACE(OL, QListWidget, P1, 152, 32, 353, 65);
-  OL->setSelectionMode(QAbstractItemView::SingleSelection);
+  OL->setSelectionMode(QAbstractItemView::ExtendedSelection);
   Label1 = PlaceLabel(QStringLiteral("コンパイルするファイル"), P1,
                       QStringLiteral("Label1"), {16, 104, 117, 12});
   DOVRIN_PLACE(hiraku, QPushButton, P1, 24, 120, 49, 25,
@@ -305,7 +305,7 @@ void TForm1::BuildLayout() {
   DOVRIN_PLACE(CL97, QListView, t, 152, 32, 353, 65);
   exaSources_ = new TSourceList(this);
   CL97->setModel(exaSources_);
-  CL97->setSelectionMode(QAbstractItemView::SingleSelection);
+  CL97->setSelectionMode(QAbstractItemView::ExtendedSelection);
   DOVRIN_PLACE(GroupBox2, QGroupBox, t, 6, 99, 503, 185,
                QStringLiteral("オプション"));
   DOVRIN_PLACE(sakusei97, QPushButton, t, 32, 288, 105, 25,

@@ -35,6 +35,7 @@
 #include "core/exa_job.h"
 #include "core/job.h"
 #include "core/out_job.h"
+#include "ui/list_rows.h"
 #include "ui/option_panel.h"
 #include "ui/source_list.h"
 #include "ui/widgets.h"
@@ -143,8 +144,8 @@ class TForm1 : public QWidget {
   bool Make(TJob job);
   // Appends `paths` to the exa source list and to CL97 in one go.
   void AppendExaSources(const QStringList& paths);
-  // Makes `path` the source of the selected entry and shows it in CL, as a
-  // pick in OD does; nothing without a selected entry.
+  // Makes `path` the source of every selected entry, one step, and shows
+  // it in CL, as a pick in OD does; nothing without a selected entry.
   void SetSelectedSource(const QString& path);
 
   // --- Opening a batch file (batch_open.cpp): reads the file at `path`
@@ -216,8 +217,9 @@ class TForm1 : public QWidget {
   void BuildLayout();
   // The habits of a Windows desktop that Qt lacks (desktop_habits.cpp), set
   // up once the controls are made: Enter presses the focused button, files
-  // dropped on CL and CL97 go where a pick would put them, and every field
-  // has a name for screen readers.
+  // dropped on CL and CL97 go where a pick would put them, the lists'
+  // keys (Delete, Alt+Up, Alt+Down, Ctrl+Z, Ctrl+Y) and rows dragged within
+  // a list, and every field has a name for screen readers.
   void FollowDesktopHabits();
   void NameFields();
   // Connects the signals of each page's table controls to their handlers.
@@ -235,6 +237,31 @@ class TForm1 : public QWidget {
   void PutOutJob(const TJob& job);
   // The sources are moved out of `job`.
   void PutExaJob(TJob&& job);
+  // --- Steps of the two lists, each undone by Ctrl+Z (desktop_habits.cpp).
+  // The out-file table's steps, made in out_page.cpp; the source list has
+  // its own (TSourceList::Steps).
+  QUndoStack* outSteps_ = nullptr;
+  // The change of the table just made, from `before`, as one step; the
+  // rows it touched before and after it, selected when it is undone and
+  // redone.
+  void PushOutStep(std::vector<OutRow> before, TRows touchedBefore,
+                   TRows touchedAfter);
+  // The table as `rows`, with `touched` selected (no row when none).
+  void PutOutRows(const std::vector<OutRow>& rows, const TRows& touched);
+  void ShowOutRows(const TRows& rows);
+  // Sets the source of the entries `rows` to `path`, one step.
+  void SetSources(const TRows& rows, const QString& path);
+  // The rows `from` of OL or CL97 moved to `to` (list_rows.h), one step;
+  // they stay selected.
+  void MoveOutRows(const TRows& from, const TRows& to);
+  void MoveExaRows(const TRows& from, const TRows& to);
+  // A page's list replaced by an opened batch file's, one step; afterwards
+  // no row is selected and the row buttons are disabled.
+  void ReplaceOutTable(std::vector<OutRow>&& rows);
+  void ReplaceExaSources(std::vector<std::string>&& paths);
+  // Ctrl+Z (`redo` false), Ctrl+Y and Ctrl+Shift+Z on the page in front.
+  void ListStep(bool redo);
+
   // OE and the name counter at the name after the highest counter name
   // (aya00.out, aya01.out, ...) in the table; the first when there is none.
   void OfferNextName();

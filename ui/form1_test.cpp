@@ -284,7 +284,7 @@ TEST_F(WindowTest, EveryControlStartsWhereAndAsLaidOut) {
     }
     if (auto* list = qobject_cast<QListWidget*>(w)) {
       EXPECT_EQ(list->count(), 0);
-      EXPECT_EQ(list->selectionMode(), QAbstractItemView::SingleSelection);
+      EXPECT_EQ(list->selectionMode(), QAbstractItemView::ExtendedSelection);
       EXPECT_FALSE(list->isSortingEnabled());
     }
   }

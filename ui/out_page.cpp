@@ -5,11 +5,15 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSignalBlocker>
+#include <QUndoCommand>
 #include <algorithm>
 #include <climits>
+#include <functional>
+#include <utility>
 
 #include "core/out_job.h"
 #include "ui/form1.h"
+#include "ui/list_rows.h"
 #include "ui/message_boxes.h"
 #include "ui/text_boundary.h"
 
@@ -35,6 +39,53 @@ int CounterNumber(const QString& name) {
 
 bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
+// What CL shows while several entries are selected: it is empty and
+// disabled then, as no one source is theirs.
+const QString kSeveralEntries = QStringLiteral(u"複数の行が選択されています");
+
+using OutRows = std::vector<TForm1::OutRow>;
+
+// One change of the out-file table. The table holds at most 100 entries of
+// shared texts, so a step keeps the whole table as it stood before and
+// after the change, with the rows it touched on each side. The change is
+// made before the step is pushed.
+class TOutStep : public QUndoCommand {
+ public:
+  using Put = std::function<void(const OutRows&, const TRows&)>;
+
+  TOutStep(const OutRows* table, Put put, OutRows before, TRows touchedBefore,
+           TRows touchedAfter)
+      : table_(table),
+        put_(std::move(put)),
+        before_(std::move(before)),
+        after_(*table),
+        touchedBefore_(std::move(touchedBefore)),
+        touchedAfter_(std::move(touchedAfter)) {}
+
+  void undo() override {
+    // Sources typed into CL since are no step of their own: redoing
+    // brings them back with the rest.
+    after_ = *table_;
+    put_(before_, touchedBefore_);
+  }
+  void redo() override {
+    if (first_) {
+      first_ = false;
+      return;
+    }
+    put_(after_, touchedAfter_);
+  }
+
+ private:
+  const OutRows* table_;
+  Put put_;
+  OutRows before_;
+  OutRows after_;
+  TRows touchedBefore_;
+  TRows touchedAfter_;
+  bool first_ = true;
+};
+
 }  // namespace
 
 void TForm1::WireOutPage() {
@@ -54,6 +105,52 @@ void TForm1::WireOutPage() {
   connect(dell1, &QPushButton::clicked, this, Guarded(&TForm1::dell1Click));
   connect(sakusei1, &QPushButton::clicked, this,
           Guarded(&TForm1::sakusei1Click));
+  outSteps_ = new QUndoStack(this);
+}
+
+void TForm1::PushOutStep(std::vector<OutRow> before, TRows touchedBefore,
+                         TRows touchedAfter) {
+  outSteps_->push(new TOutStep(
+      &outTable_,
+      [this](const OutRows& rows, const TRows& touched) {
+        PutOutRows(rows, touched);
+      },
+      std::move(before), std::move(touchedBefore), std::move(touchedAfter)));
+}
+
+void TForm1::PutOutRows(const std::vector<OutRow>& rows, const TRows& touched) {
+  dell1->setEnabled(false);
+  hiraku->setEnabled(false);
+  {
+    const QSignalBlocker blocker(OL->selectionModel());
+    OL->clearSelection();
+    outTable_ = rows;
+    if (OL->count() == static_cast<int>(rows.size())) {
+      for (int i = 0; i < OL->count(); ++i) {
+        OL->item(i)->setText(rows[static_cast<std::size_t>(i)].OutputName);
+      }
+    } else {
+      QStringList names;
+      for (const OutRow& row : rows) names << row.OutputName;
+      OL->clear();
+      OL->addItems(names);
+    }
+  }
+  ShowOutRows(touched);
+}
+
+void TForm1::ShowOutRows(const TRows& rows) {
+  if (!rows.empty()) {
+    SelectRows(OL, rows);  // through OLClick
+    return;
+  }
+  // No entry selected: CL takes typing again; what it shows of one entry
+  // stays, as after a removal.
+  if (!CL->isEnabled()) {
+    SetFieldEnabled(CL, true);
+    CL->setPlaceholderText(QString());
+    CL->setText(QString());
+  }
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -95,9 +192,11 @@ void TForm1::addClick() {
     ShowWarning(NameFaultMessage(*fault, utf8, /*numbered=*/false));
     return;
   }
+  OutRows before = outTable_;
   OL->addItem(name);
   OE->setText(QString());
   outTable_.push_back(OutRow{name, QString()});
+  PushOutStep(std::move(before), {}, {static_cast<int>(outTable_.size()) - 1});
 }
 
 void TForm1::OEKeyDown(int key, Qt::KeyboardModifiers /*shift*/) {
@@ -115,11 +214,17 @@ void TForm1::OEKeyDown(int key, Qt::KeyboardModifiers /*shift*/) {
 }
 
 void TForm1::OLClick() {
-  const int row = SelectedRow(OL);
-  if (row < 0 || row >= static_cast<int>(outTable_.size())) return;
+  const TRows rows = SelectedRows(OL);
+  if (rows.empty() || rows.back() >= static_cast<int>(outTable_.size())) {
+    return;
+  }
   hiraku->setEnabled(true);
   dell1->setEnabled(true);
-  CL->setText(outTable_[row].SourcePath);
+  const bool one = rows.size() == 1;
+  if (CL->isEnabled() != one) SetFieldEnabled(CL, one);
+  CL->setPlaceholderText(one ? QString() : kSeveralEntries);
+  CL->setText(one ? outTable_[static_cast<std::size_t>(rows.front())].SourcePath
+                  : QString());
 }
 
 void TForm1::OLMouseDown(Qt::MouseButton /*button*/,
@@ -133,49 +238,98 @@ void TForm1::OLKeyDown(int key, Qt::KeyboardModifiers /*shift*/) {
 }
 
 void TForm1::hirakuClick() {
-  if (SelectedRow(OL) < 0) return;
+  if (!OL->selectionModel()->hasSelection()) return;
   const std::optional<QString> path = RunOpenDialog();
   if (!path) return;
   SetSelectedSource(*path);
 }
 
 void TForm1::SetSelectedSource(const QString& path) {
-  const int row = SelectedRow(OL);
-  if (row < 0) return;
-  outTable_[row].SourcePath = path;
-  CL->setText(path);
+  const TRows rows = SelectedRows(OL);
+  if (rows.empty()) return;
+  SetSources(rows, path);
+  if (rows.size() == 1) CL->setText(path);
+}
+
+void TForm1::SetSources(const TRows& rows, const QString& path) {
+  OutRows before = outTable_;
+  bool changed = false;
+  for (const int row : rows) {
+    QString& source = outTable_[static_cast<std::size_t>(row)].SourcePath;
+    changed = changed || source != path;
+    source = path;
+  }
+  if (changed) PushOutStep(std::move(before), rows, rows);
 }
 
 void TForm1::CLKeyUp() {
-  const int row = SelectedRow(OL);
-  if (row < 0) return;
-  outTable_[row].SourcePath = CL->text();
+  // CL takes typing only while no entry or one entry is selected.
+  const TRows rows = SelectedRows(OL);
+  if (rows.size() != 1) return;
+  outTable_[static_cast<std::size_t>(rows.front())].SourcePath = CL->text();
 }
 
 void TForm1::dell2Click() {
-  const int row = SelectedRow(OL);
-  if (row < 0) return;
+  const TRows rows = SelectedRows(OL);
+  if (rows.empty()) return;
   CL->setText(QString());
-  outTable_[row].SourcePath.clear();
+  SetSources(rows, QString());
 }
 
 void TForm1::dell1Click() {
-  const int row = SelectedRow(OL);
-  if (outTable_.empty() || row < 0) return;
-  // Disabled first, and the list's signals held back while its row goes:
+  const TRows rows = SelectedRows(OL);
+  if (outTable_.empty() || rows.empty()) return;
+  // Disabled first, and the list's signals held back while its rows go:
   // the list moves its current row meanwhile, and nothing of that may reach
   // OLClick or the reselection above.
   dell1->setEnabled(false);
   hiraku->setEnabled(false);
-  outTable_.erase(outTable_.begin() + row);
+  OutRows before = outTable_;
   {
     const QSignalBlocker blocker(OL->selectionModel());
-    delete OL->takeItem(row);
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+      outTable_.erase(outTable_.begin() + *row);
+      delete OL->takeItem(*row);
+    }
     OL->clearSelection();
   }
+  ShowOutRows({});
+  PushOutStep(std::move(before), rows, {});
+}
+
+void TForm1::MoveOutRows(const TRows& from, const TRows& to) {
+  if (from.empty() || from == to) return;
+  OutRows before = outTable_;
+  const int current = OL->currentRow();
+  MoveRows(outTable_, from, to);
+  for (int row = std::min(from.front(), to.front());
+       row <= std::max(from.back(), to.back()); ++row) {
+    OL->item(row)->setText(outTable_[static_cast<std::size_t>(row)].OutputName);
+  }
+  SelectRows(OL, to, MovedRow(from, to, current));
+  PushOutStep(std::move(before), from, to);
+}
+
+void TForm1::ReplaceOutTable(std::vector<OutRow>&& rows) {
+  // The table goes as the last removal leaves it: no row selected, the
+  // row buttons disabled.
+  dell1->setEnabled(false);
+  hiraku->setEnabled(false);
+  OutRows before = outTable_;
+  QStringList names;
+  for (const OutRow& row : rows) names << row.OutputName;
+  {
+    const QSignalBlocker blocker(OL->selectionModel());
+    OL->clear();
+    outTable_ = std::move(rows);
+    OL->addItems(names);
+  }
+  ShowOutRows({});
+  PushOutStep(std::move(before), {}, {});
 }
 
 void TForm1::FormClose() {
+  outSteps_->clear();
   outTable_.clear();
   outTable_.shrink_to_fit();
   const QSignalBlocker blocker(OL->selectionModel());

@@ -586,5 +586,286 @@ TEST_F(OutPageTest, ClosingTheWindowReleasesEveryEntry) {
   }
 }
 
+// --- Several entries, their order and undoing changes, by the keys and
+// buttons of an active window.
+
+class OutListTest : public OutPageTest {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(OutPageTest::SetUp());
+    form_.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form_));
+  }
+
+  // An entry for each letter of `letters`, "a" with the source C:\a.aya.
+  void AddEntries(const QString& letters) {
+    for (const QChar letter : letters) {
+      AddEntry(letter, QStringLiteral("C:\\%1.aya").arg(letter));
+    }
+  }
+  // A key on OL, as when it has the focus.
+  void ListKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    // Active again after a dialog, as a window is for the user's keys.
+    form_.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form_));
+    OL->setFocus();
+    Key(OL, key, modifiers);
+  }
+  // The table as "name <- source" per entry; OL must show its names.
+  QStringList Table() const {
+    QStringList table;
+    for (const auto& row : form_.OutTable()) {
+      table << row.OutputName + " <- " + row.SourcePath;
+    }
+    EXPECT_EQ(Rows(OL), Names());
+    return table;
+  }
+};
+
+TEST_F(OutListTest, ShiftCtrlAndShiftArrowsSelectSeveralAndBothRemoveThemAll) {
+  AddEntries("abcdef");
+  ClickRow(OL, 1);
+  ClickRow(OL, 3, Qt::ShiftModifier);
+  EXPECT_EQ(ui_test::SelectedRows(OL), QList<int>({1, 2, 3}));
+  ClickRow(OL, 5, Qt::ControlModifier);
+  ClickRow(OL, 2, Qt::ControlModifier);
+  EXPECT_EQ(ui_test::SelectedRows(OL), QList<int>({1, 3, 5}));
+  EXPECT_TRUE(dell1->isEnabled());
+  EXPECT_TRUE(hiraku->isEnabled());
+
+  Click(dell1);
+  EXPECT_EQ(Table(), QStringList({"a.out <- C:\\a.aya", "c.out <- C:\\c.aya",
+                                  "e.out <- C:\\e.aya"}));
+  EXPECT_TRUE(ui_test::SelectedRows(OL).isEmpty());
+  EXPECT_FALSE(dell1->isEnabled());
+  EXPECT_FALSE(hiraku->isEnabled());
+  EXPECT_TRUE(CL->isEnabled());
+
+  // By keyboard: Shift+Down from the first row, then Delete.
+  ClickRow(OL, 0);
+  ListKey(Qt::Key_Down, Qt::ShiftModifier);
+  EXPECT_EQ(ui_test::SelectedRows(OL), QList<int>({0, 1}));
+  ListKey(Qt::Key_Delete);
+  EXPECT_EQ(Table(), QStringList({"e.out <- C:\\e.aya"}));
+  EXPECT_FALSE(dell1->isEnabled());
+  ListKey(Qt::Key_Delete);  // nothing selected: nothing removed
+  EXPECT_EQ(OL->count(), 1);
+  ClickRow(OL, 0);
+  ListKey(Qt::Key_Delete);
+  EXPECT_TRUE(form_.OutTable().empty());
+  EXPECT_FALSE(dell1->isEnabled());
+}
+
+TEST_F(OutListTest, SeveralEntriesLeaveClEmptyAndDisabledAndTakeOneSourceEach) {
+  AddEntries("abc");
+  ClickRow(OL, 0);
+  ClickRow(OL, 2, Qt::ControlModifier);
+  EXPECT_EQ(CL->text(), "");
+  EXPECT_FALSE(CL->isEnabled());
+  EXPECT_EQ(CL->placeholderText(), u"複数の行が選択されています"_s);
+
+  // "開く" and Enter give the chosen file to each selected entry.
+  const QString chosen = QDir::toNativeSeparators(Path("new.aya"));
+  ASSERT_TRUE(QFile(chosen).open(QIODevice::WriteOnly));
+  for (const bool enter : {false, true}) {
+    Click(dell2);
+    EXPECT_EQ(Sources(), QStringList({"", "C:\\b.aya", ""}));
+    ModalScript script;
+    script.Then(ChooseFile(chosen));
+    if (enter) {
+      ListKey(Qt::Key_Return);
+    } else {
+      Click(hiraku);
+    }
+    EXPECT_EQ(script.Seen(), QStringList({"file:open"}));
+    EXPECT_EQ(Sources(), QStringList({DialogPath(chosen), "C:\\b.aya",
+                                      DialogPath(chosen)}));
+    EXPECT_EQ(ui_test::SelectedRows(OL), QList<int>({0, 2}));
+    EXPECT_EQ(CL->text(), "");
+    EXPECT_FALSE(CL->isEnabled());
+  }
+
+  // One entry again: CL shows its source and takes typing.
+  ClickRow(OL, 1);
+  EXPECT_TRUE(CL->isEnabled());
+  EXPECT_EQ(CL->text(), "C:\\b.aya");
+  EXPECT_EQ(CL->placeholderText(), "");
+  QTest::keyClicks(CL, "x");
+  EXPECT_EQ(Sources()[1], "C:\\b.ayax");
+
+  // Several removed: CL is enabled again, showing no entry's source.
+  ClickRow(OL, 0, Qt::ShiftModifier);
+  Click(dell1);
+  EXPECT_TRUE(CL->isEnabled());
+  EXPECT_EQ(CL->text(), "");
+  EXPECT_EQ(CL->placeholderText(), "");
+}
+
+TEST_F(OutListTest, AltUpAndAltDownMoveEntriesWithTheirSourcesAndMakeFollows) {
+  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Down, Qt::Key_Return,
+                      Qt::Key_Down, Qt::Key_Return}) {
+    Key(OE, key);
+  }
+  for (int i = 0; i < 3; ++i) {
+    ClickRow(OL, i);
+    QTest::keyClicks(CL, QStringLiteral("C:\\%1.aya").arg(i));
+  }
+  ClickRow(OL, 2);
+  ListKey(Qt::Key_Up, Qt::AltModifier);
+  ListKey(Qt::Key_Up, Qt::AltModifier);
+  ListKey(Qt::Key_Up, Qt::AltModifier);  // at the top already
+  EXPECT_EQ(Table(),
+            QStringList({"aya02.out <- C:\\2.aya", "aya00.out <- C:\\0.aya",
+                         "aya01.out <- C:\\1.aya"}));
+  EXPECT_EQ(ui_test::SelectedRows(OL), QList<int>({0}));
+  EXPECT_EQ(CL->text(), "C:\\2.aya");
+
+  ListKey(Qt::Key_Down, Qt::ShiftModifier);
+  ListKey(Qt::Key_Down, Qt::AltModifier);
+  ListKey(Qt::Key_Down, Qt::AltModifier);  // at the bottom already
+  const QStringList moved = {"aya01.out <- C:\\1.aya", "aya02.out <- C:\\2.aya",
+                             "aya00.out <- C:\\0.aya"};
+  EXPECT_EQ(Table(), moved);
+  EXPECT_EQ(ui_test::SelectedRows(OL), QList<int>({1, 2}));
+  EXPECT_TRUE(dell1->isEnabled());
+
+  // "作成" writes the entries in their new order.
+  options.ayaedit->setText("C:\\ayac");
+  const QString path = QDir::toNativeSeparators(Path("moved.bat"));
+  {
+    ModalScript script;
+    script.Then(ChooseFile(path));
+    Click(sakusei1);
+    EXPECT_EQ(script.Seen(), QStringList({"file:save"}));
+  }
+  EXPECT_EQ(ReadAll(path), QByteArray("cd /d C:\\ayac\r\n"
+                                      "\r\n"
+                                      "ayac -oaya01.out C:\\1.aya\r\n"
+                                      "ayac -oaya02.out C:\\2.aya\r\n"
+                                      "ayac -oaya00.out C:\\0.aya\r\n"));
+
+  // Opened again, in that order; the name field offers the name after the
+  // highest, not after the last row's.
+  ModalScript script;
+  script.Then(Press(QMessageBox::Yes));
+  form_.OpenBatchFile(path);
+  EXPECT_EQ(script.Seen().size(), 1);
+  EXPECT_EQ(Table(), moved);
+  EXPECT_EQ(OE->text(), "aya03.out");
+}
+
+TEST_F(OutListTest, CtrlZUndoesEachChangeAndCtrlYAndCtrlShiftZRedoIt) {
+  const QString chosen = QDir::toNativeSeparators(Path("chosen.aya"));
+  ASSERT_TRUE(QFile(chosen).open(QIODevice::WriteOnly));
+  const QString opened = QDir::toNativeSeparators(Path("opened.bat"));
+  {
+    QFile file(opened);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        "cd /d C:\\ayac\r\n\r\nayac -ox.out C:\\x.aya\r\n"
+        "ayac -oy.out C:\\y.aya\r\n");
+  }
+  struct Change {
+    const char* name;
+    std::function<void()> make;
+    QList<int> selectedWhenUndone;
+  };
+  const Change changes[] = {
+      // Typing a source is no step of its own: it goes with the table.
+      {"addition", [&] { AddEntry("a", "C:\\a.aya"); }, {}},
+      {"another addition", [&] { AddEntry("b"); }, {}},
+      {"chosen source",
+       [&] {
+         ClickRow(OL, 1);
+         ModalScript script;
+         script.Then(ChooseFile(chosen));
+         Click(hiraku);
+       },
+       {1}},
+      {"cleared source", [&] { Click(dell2); }, {1}},
+      {"move", [&] { ListKey(Qt::Key_Up, Qt::AltModifier); }, {1}},
+      {"removal of several",
+       [&] {
+         ClickRow(OL, 0);
+         ClickRow(OL, 1, Qt::ShiftModifier);
+         ListKey(Qt::Key_Delete);
+       },
+       {0, 1}},
+      {"opened batch file",
+       [&] {
+         ModalScript script;
+         script.Then(Press(QMessageBox::Yes));
+         form_.OpenBatchFile(opened);
+       },
+       {}},
+  };
+  std::vector<QStringList> states = {Table()};
+  for (const Change& change : changes) {
+    change.make();
+    states.push_back(Table());
+    ASSERT_NE(states.back(), states[states.size() - 2]) << change.name;
+  }
+
+  for (std::size_t i = std::size(changes); i-- > 0;) {
+    ListKey(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Table(), states[i]) << "undone: " << changes[i].name;
+    EXPECT_EQ(ui_test::SelectedRows(OL), changes[i].selectedWhenUndone)
+        << changes[i].name;
+    EXPECT_EQ(dell1->isEnabled(), !changes[i].selectedWhenUndone.isEmpty());
+    EXPECT_EQ(hiraku->isEnabled(), dell1->isEnabled());
+  }
+  ListKey(Qt::Key_Z, Qt::ControlModifier);  // nothing left to undo
+  EXPECT_EQ(Table(), states[0]);
+
+  for (std::size_t i = 0; i < std::size(changes); ++i) {
+    if (i % 2 == 0) {
+      ListKey(Qt::Key_Y, Qt::ControlModifier);
+    } else {
+      ListKey(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    }
+    EXPECT_EQ(Table(), states[i + 1]) << "redone: " << changes[i].name;
+  }
+  ListKey(Qt::Key_Y, Qt::ControlModifier);  // nothing left to redo
+  EXPECT_EQ(Table(), states.back());
+
+  // Undone from a button too: the window's keys, not only the list's.
+  sakusei1->setFocus();
+  QTest::keyClick(sakusei1, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Table(), states[states.size() - 2]);
+
+  // A new change after an undo drops what was undone.
+  OE->setText("c");
+  Click(add);
+  ListKey(Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(Names().last(), "c.out");
+  EXPECT_EQ(Names().size(), states[states.size() - 2].size() + 1);
+}
+
+TEST_F(OutListTest, CtrlZInATextFieldIsTheFieldsOwn) {
+  AddEntries("ab");
+  const QStringList table = Table();
+
+  OE->setFocus();
+  QTest::keyClicks(OE, "x");
+  Key(OE, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(OE->text(), "");
+  EXPECT_EQ(Table(), table);
+
+  // CL filled anew: its own history starts there.
+  ClickRow(OL, 0);
+  ClickRow(OL, 1);
+  CL->setFocus();
+  QTest::keyClicks(CL, "z");
+  Key(CL, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(CL->text(), "C:\\b.aya");
+  EXPECT_EQ(Table(), table);
+  for (const Qt::KeyboardModifiers redo :
+       {Qt::KeyboardModifiers(Qt::ControlModifier),
+        Qt::ControlModifier | Qt::ShiftModifier}) {
+    Key(CL, redo == Qt::ControlModifier ? Qt::Key_Y : Qt::Key_Z, redo);
+    EXPECT_EQ(Names(), QStringList({"a.out", "b.out"}));
+  }
+}
+
 }  // namespace
 }  // namespace dovrin

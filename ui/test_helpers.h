@@ -45,6 +45,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -447,6 +448,16 @@ inline void Type(QWidget* w, const QString& text) {
 inline int Selected(const QAbstractItemView* list) {
   const QModelIndexList rows = list->selectionModel()->selectedRows();
   return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+// Every selected row of `list`, in order.
+inline QList<int> SelectedRows(const QAbstractItemView* list) {
+  QList<int> rows;
+  for (const QModelIndex& index : list->selectionModel()->selectedRows()) {
+    rows << index.row();
+  }
+  std::sort(rows.begin(), rows.end());
+  return rows;
 }
 
 // What a message box showed.

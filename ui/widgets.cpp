@@ -138,8 +138,13 @@ QString MemoText(const TOneLineMemo* memo) {
 }
 
 int SelectedRow(const QAbstractItemView* list) {
-  const QModelIndexList rows = list->selectionModel()->selectedRows();
-  return rows.isEmpty() ? -1 : rows.first().row();
+  // From the selection's ranges: a list of many thousand rows all selected
+  // is one range, not as many indexes.
+  int first = -1;
+  for (const QItemSelectionRange& range : list->selectionModel()->selection()) {
+    if (first < 0 || range.top() < first) first = range.top();
+  }
+  return first;
 }
 
 void SetFieldEnabled(QWidget* field, bool enabled) {

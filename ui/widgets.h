@@ -68,8 +68,8 @@ QString MemoText(const TOneLineMemo* memo);
 // button-face colour while disabled.
 void SetFieldEnabled(QWidget* field, bool enabled);
 
-// The row that is selected in `list`, or -1. The current row is not enough:
-// after a removal the list has a current row but no selection.
+// The first row that is selected in `list`, or -1. The current row is not
+// enough: after a removal the list has a current row but no selection.
 int SelectedRow(const QAbstractItemView* list);
 
 // `control` under `parent`, named `name`, at `place` in the parent's client
