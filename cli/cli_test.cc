@@ -899,15 +899,17 @@ INSTANTIATE_TEST_SUITE_P(
                    false,
                    {{"b.bat", kCd + "ayac -oa.out a.aya\r\n"
                                     "rem x\r\nayac -ob.out b.aya\r\n"}}},
-        RejectCase{"EchoAfterTheCopyLines",
-                   {"exa", "--from", "@b.bat"},
-                   2,
-                   "b.bat, line 6, byte 1: expected an empty line opening the "
-                   "second destination's copy lines, or the end of the file, "
-                   "found \"echo done\"\n",
-                   false,
-                   {{"b.bat", kCd + "ayac a.aya\r\n\r\ncopy *.exa D:\\\r\n"
-                                    "echo done\r\n"}}},
+        RejectCase{
+            "EchoAfterTheCopyLines",
+            {"exa", "--from", "@b.bat"},
+            2,
+            "b.bat, line 6, byte 1: expected an empty line opening the "
+            "second destination's copy lines, or the end of the file, "
+            "found \"echo done\"; a batch file Dovrin wrote holds its job "
+            "in this form",
+            false,
+            {{"b.bat", kCd + "ayac a.aya\r\n\r\ncopy *.exa D:\\\r\n"
+                             "echo done\r\n"}}},
         RejectCase{"SecondCd",
                    {"exa", "--from", "@b.bat"},
                    2,
@@ -919,7 +921,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"exa", "--from", "@b.bat"},
                    2,
                    "b.bat, line 5, byte 6: expected copy C:\\w\\*.exa DEST, "
-                   "found \"C:\\w\\b.exa D:\\\"\n",
+                   "found \"C:\\w\\b.exa D:\\\"; a batch file Dovrin wrote",
                    false,
                    {{"b.bat", kCd + "ayac C:\\w\\a.aya\r\n\r\n"
                                     "copy C:\\w\\b.exa D:\\\r\n"}}},
@@ -946,12 +948,13 @@ INSTANTIATE_TEST_SUITE_P(
             "262144 bytes, found \"aaaaaaaaaaaaaaaa…\"\n",
             false,
             {{"b.bat", kCd + "ayac " + std::string(300000, 'a') + "\r\n"}}},
-        RejectCase{"FromDevZero",
-                   {"exa", "--from", "/dev/zero"},
-                   2,
-                   "dovrin-batch: --from /dev/zero, line 1: the line is longer "
-                   "than 262144 bytes\n",
-                   true},
+        RejectCase{
+            "FromDevZero",
+            {"exa", "--from", "/dev/zero"},
+            2,
+            "dovrin-batch: --from /dev/zero, line 1, byte 1: expected no "
+            "control character",
+            true},
         RejectCase{"FromAndListOnStandardInput",
                    {"exa", "--from", "-", "--sources-from", "-"},
                    2,
@@ -2149,9 +2152,10 @@ TEST_F(DovrinBatch, BatchAndMessagesInOneFileReadAlike) {
       Run({"exa", "--compiler-dir", "C:\\作品", "--source", "C:\\作品\\a.aya",
            "--dest1", "D:\\d", "--output", "-"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(FromCodePage(r.out, 932),
-            "cd /d C:\\作品\r\n\r\nayac C:\\作品\\a.aya\r\n"
-            "dovrin-batch: 警告: --copy がないので --dest1 は使いません\n");
+  EXPECT_EQ(
+      FromCodePage(r.out, 932),
+      "cd /d C:\\作品\r\n\r\nayac C:\\作品\\a.aya\r\n"
+      "dovrin-batch: 警告: コピーしない設定なので --dest1 は使いません\n");
 }
 
 // --help and --version are texts too: redirected, in the console's code

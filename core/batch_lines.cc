@@ -245,11 +245,12 @@ bool TBatchLines::Fill() {
   if (block == nullptr || e_ == block + block_size_) {
     // The line in progress moves to the start of a block. The current one
     // is used again when no line given out lies in it, as in a long run of
-    // empty lines; otherwise it stays, for the views of its lines.
+    // empty lines, and the line fills at most half of it; otherwise it
+    // stays, for the views of its lines, and a larger one follows.
     const bool holds_given = block != nullptr && given_ != nullptr &&
                              std::less_equal<>{}(block, given_) &&
                              std::less_equal<>{}(given_, block + block_size_);
-    if (block != nullptr && !holds_given) {
+    if (block != nullptr && !holds_given && 2 * pending <= block_size_) {
       std::memmove(blocks_.back().get(), p_, pending);
     } else {
       const std::size_t size =
@@ -313,9 +314,15 @@ bool TBatchLines::ReadRaw(std::size_t number, TLine* line,
       limits_.MaxFileBytes > offset_ ? limits_.MaxFileBytes - offset_ : 0;
   if (lf != nullptr ? len >= within : read_ > limits_.MaxFileBytes)
     return refuse(within + 1, TBatchExpected::kSmallerFile);
+  // A control character within the bound comes first: it tells a binary
+  // file at once.
+  const std::size_t scanned = std::min(text.size(), limits_.MaxLineBytes);
+  const std::size_t found = FindControl(text.substr(0, scanned));
+  const std::size_t c = found < scanned ? found : text.size();
+  if (c < text.size() && text.size() > limits_.MaxLineBytes)
+    return refuse(c + 1, TBatchExpected::kNoControlCharacter);
   if (text.size() > limits_.MaxLineBytes)
     return refuse(limits_.MaxLineBytes + 1, TBatchExpected::kShorterLine);
-  const std::size_t c = FindControl(text);
   // A CR alone at the very end is a line end cut in two.
   const bool cut_cr = lf == nullptr && c + 1 == text.size() && text[c] == '\r';
   if (c < text.size() && !cut_cr)

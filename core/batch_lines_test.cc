@@ -98,8 +98,13 @@ const LinesCase kCases[] = {
      {"1:0123", "2:0123", "3:0123", "4:0123", "5:0123", "6:0123",
       Refused(7, 5, E::kSmallerFile)}},
     {"FortyBytesExactly",
-     "012345678\r\n012345678\r\n012345678\r\n01234567\r\n",
-     {"1:012345678", "2:012345678", "3:012345678", "4:01234567", "end 5"}},
+     "012345678\r\n012345678\r\n012345678\r\n01234\r\n",
+     {"1:012345678", "2:012345678", "3:012345678", "4:01234", "end 5"}},
+    {"FortyOneBytes",
+     "012345678\r\n012345678\r\n012345678\r\n012345\r\n",
+     {"1:012345678", "2:012345678", "3:012345678",
+      Refused(4, 8, E::kSmallerFile)}},
+
 };
 
 class BatchLinesTest : public testing::TestWithParam<LinesCase> {};
@@ -161,6 +166,27 @@ TEST(BatchLinesEndlessTest, AnEndlessRunOfEmptyLinesEndsAtTheBound) {
   EXPECT_EQ(got[passed - 2], std::to_string(passed - 1) + ":");
   EXPECT_EQ(got.back(), Refused(passed, 1, TBatchExpected::kSmallerFile));
   EXPECT_LE(file.given(), limits.MaxFileBytes + 1);
+}
+
+// A line longer than the first blocks that hold it is read whole, after
+// lines that stay where they were read.
+TEST(BatchLinesLongTest, ALineLongerThanABlockIsReadWhole) {
+  Cp932Codec codec;
+  const TBatchLimits limits;
+  const std::string longest(limits.MaxLineBytes, 'a');
+  for (std::size_t piece : {4096, 65536, 1 << 20}) {
+    PieceFile file("cd a\r\n" + longest + "\r\nb\r\n", piece);
+    TBatchLines lines(&file, limits, codec);
+    lines.Start();
+    const std::string_view first = lines.line();
+    lines.Advance();
+    EXPECT_EQ(lines.line(), longest) << piece;
+    lines.Advance();
+    EXPECT_EQ(lines.line(), "b") << piece;
+    EXPECT_EQ(first, "cd a") << piece;
+    lines.Advance();
+    EXPECT_TRUE(lines.at_end()) << piece;
+  }
 }
 
 // Rewinding gives the kept lines again, then reads on.

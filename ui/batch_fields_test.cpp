@@ -170,7 +170,14 @@ TEST_P(RefusalTest, NamesTheFieldAndWritesNothing) {
   ModalScript script;
   script.Then(Press(QMessageBox::Ok));
   Click(row.exaPage ? exa_.sakusei97 : out_.sakusei1);
-  EXPECT_EQ(script.Seen(), QStringList({WarningSeen(row.warning)}));
+  // An entry's or a source's warning also names which one it is.
+  ASSERT_EQ(script.Seen().size(), 1);
+  const QString seen = script.Seen().front();
+  const QString want = WarningSeen(row.warning);
+  const bool entry_named = (seen.startsWith(want + u"（1番目「"_s) ||
+                            seen.startsWith(want + u"（2番目「"_s)) &&
+                           seen.endsWith(u"」）"_s);
+  EXPECT_TRUE(seen == want || entry_named) << seen.toStdString();
   EXPECT_TRUE(QDir(dir_.path()).entryList({"*.bat"}, QDir::Files).isEmpty());
 }
 

@@ -225,7 +225,7 @@ std::vector<FileCase> FileCases() {
       {"earlier_nothing_quoted_single_percent_lf",
        Sjis(
            "cd C:\\100%\n\nayac -p\"%PATH%abcdefghijklmn\" C:\\綾 織\\x.aya\n\n"
-           "copy C:\\綾 織\\*.exa D:\\d"),
+           "copy C:\\綾 織\\*.exa D:\\d\n"),
        true,
        Sjis("cd /d C:\\100%%\r\n\r\n"
             "ayac -p\"%%PATH%%abcdefghijklmn\" \"C:\\綾 織\\x.aya\"\r\n\r\n"

@@ -374,8 +374,11 @@ TEST_F(OutPageTest, UnconvertibleTextIsRefusedWithAWarningNamingIt) {
     ModalScript script;
     script.Then(Press(QMessageBox::Ok));
     Click(sakusei1);
-    EXPECT_EQ(script.Seen(), QStringList({WarningSeen(UnconvertibleMessage(
-                                 u"コンパイルするファイル"_s, u"😀"_s))}));
+    // The warning names the entry too.
+    EXPECT_EQ(script.Seen(),
+              QStringList({WarningSeen(
+                  UnconvertibleMessage(u"コンパイルするファイル"_s, u"😀"_s) +
+                  u"（1番目「C:\\😀.aya」）"_s)}));
   }
 
   ClickRow(OL, 0);

@@ -41,13 +41,6 @@ bool BatchCanName(const QString& picked);
 // it was cancelled. Where HasSystemDialogs() is false, nothing at once.
 std::optional<QString> PickSystemFolder(const QString& title);
 
-// How Qt rounds the screen's scale factor, chosen before the application
-// object is made. On Linux to a whole factor (1.25 draws at 1, 1.5 and
-// 1.75 at 2): the Fusion style draws the frames of fields and lists at
-// fractional factors partly outside their widgets, where they are lost.
-// Windows keeps the exact factor, which its own styles draw whole.
-void ChooseScaleRounding();
-
 // Keeps Qt's own file and folder dialogs from keeping anything after the
 // program: they save their history and last folder through QSettings
 // ("QtProject") when they go. Called once, at start.

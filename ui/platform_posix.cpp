@@ -41,18 +41,6 @@ bool BatchCanName(const QString& picked) {
 
 std::optional<QString> PickSystemFolder(const QString&) { return std::nullopt; }
 
-void ChooseScaleRounding() {
-  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
-      Qt::HighDpiScaleFactorRoundingPolicy::Round);
-  // The policy rounds the screen's factor, not the user's own.
-  bool ok = false;
-  const double factor = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
-  if (ok && factor > 0 && factor != std::round(factor)) {
-    qputenv("QT_SCALE_FACTOR",
-            QByteArray::number(std::max(1.0, std::round(factor))));
-  }
-}
-
 void KeepNoSettings() {
   // QSettings' files go to a folder that cannot exist, beneath a device:
   // nothing is read there, and a write fails before it makes a file or a

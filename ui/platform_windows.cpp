@@ -46,8 +46,6 @@ std::optional<QString> PickSystemFolder(const QString& title) {
   return named ? QString::fromWCharArray(path) : QString();
 }
 
-void ChooseScaleRounding() {}
-
 // QSettings' native format is the registry here, which no path changes:
 // the dialogs are kept from saving instead (LeaveToTheEnd), and the folder
 // chooser is the shell's, which is no QFileDialog.

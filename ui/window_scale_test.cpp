@@ -234,9 +234,9 @@ TEST(FramesAtThisScale, DISABLED_EveryFramedControlIsDrawnWhole) {
 struct Scale {
   std::string name;
   int percent;
-  // The scale the window is drawn at on Linux, where Qt's factor is
-  // rounded to a whole one (ui/platform.h: ChooseScaleRounding).
-  int drawnOnLinux;
+  // The scale the window is drawn at: Qt's factor is rounded to a whole
+  // one (app/application.cpp: ChooseScaleRounding).
+  int drawn;
 };
 
 void PrintTo(const Scale& scale, std::ostream* os) { *os << scale.name; }
@@ -276,11 +276,7 @@ TEST_P(WindowScaleTest, EveryFramedControlShowsItsWholeFrame) {
   env.insert(QStringLiteral("QT_SCALE_FACTOR"),
              QString::number(scale.percent / 100.0));
 #endif
-#ifdef _WIN32
-  const int drawn = scale.percent;
-#else
-  const int drawn = scale.drawnOnLinux;
-#endif
+  const int drawn = scale.drawn;
   env.insert(QStringLiteral("DOVRIN_EXPECT_SCALE"), QString::number(drawn));
   child.setProcessEnvironment(env);
   child.setProcessChannelMode(QProcess::MergedChannels);

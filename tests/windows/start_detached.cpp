@@ -9,7 +9,7 @@
 
 #include <cwchar>
 
-int wmain(int argc, wchar_t** argv) {
+int wmain(int argc, wchar_t** /*argv*/) {
   if (argc < 2) return 125;
   // The command line after this program's own name (quoted or not) and
   // the blanks that follow it.
