@@ -21,10 +21,10 @@ enum class TBatchExpected {
   kNoControlCharacter,  // a control character other than a line end
   kCodePage932,         // a text whose bytes are not code page 932
   kWindowsName,  // a text that names no file Windows holds (FindUnnamable)
-  kCdLine,              // cd /d FOLDER
-  kFolder,              // the compiler's folder: not empty, quotes closed
-  kEmptyLine,           // the empty line after the cd line
-  kCompileLine,         // ayac ..., the first compile line or after a pause
+  kCdLine,       // cd /d FOLDER
+  kFolder,       // the compiler's folder: not empty, quotes closed
+  kEmptyLine,    // the empty line after the cd line
+  kCompileLine,  // ayac ..., the first compile line or after a pause
   // After a compile line: another one, pause, an empty line opening the
   // copy lines, or the end of the file.
   kNextLine,
