@@ -953,7 +953,8 @@ INSTANTIATE_TEST_SUITE_P(
             {"exa", "--from", "/dev/zero"},
             2,
             "dovrin-batch: --from /dev/zero, line 1, byte 1: expected no "
-            "control character",
+            "control character, found \"\\x00\\x00\\x00\\x00\\x00\\x00\\x00"
+            "\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00…\"\n",
             true},
         RejectCase{"FromAndListOnStandardInput",
                    {"exa", "--from", "-", "--sources-from", "-"},
