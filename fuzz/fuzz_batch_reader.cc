@@ -139,8 +139,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
               r.Piece.empty() == (r.Column > line.size()),
           "a refusal without its piece, or a piece of nothing");
     Check(!r.Secret || r.Piece.empty(), "a passphrase shown");
-    Check(r.Secret || !line.starts_with("ayac -p\"") ||
-              r.Column > line.find('"', 8),
+    Check(r.Piece.empty() || !line.starts_with("ayac -p\"") ||
+              (line.find('"', 8) != std::string_view::npos &&
+               r.Column > line.find('"', 8)),
           "a piece of a passphrase shown");
     dovrin::fuzz::CheckMessage(r.Piece);
     dovrin::fuzz::CheckMessage(r.Detail);
