@@ -19,6 +19,8 @@ constexpr std::size_t kPieceCharacters = 16;
 constexpr std::size_t kFirstBlockBytes = std::size_t{64} << 10;
 constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
 constexpr std::string_view kEncryptedCompile = "ayac -p\"";
+// More than the bytes of kPieceCharacters double-byte characters.
+constexpr std::size_t kPieceSlack = 4 * kPieceCharacters;
 
 bool IsControl(unsigned char b) { return b < 0x20 || b == 0x7F; }
 
@@ -290,7 +292,10 @@ bool TBatchLines::ReadRaw(std::size_t number, TLine* line,
     const std::size_t have = static_cast<std::size_t>(e_ - p_);
     lf = static_cast<const char*>(
         std::memchr(p_ + searched, '\n', have - searched));
-    if (lf != nullptr || have > limits_.MaxLineBytes + 1 || !Fill()) break;
+    // Past the bound, a little more is read, so that the piece a refusal
+    // shows is the same as when the whole line is there.
+    if (lf != nullptr || have > limits_.MaxLineBytes + kPieceSlack || !Fill())
+      break;
     searched = have;
   }
   const std::size_t have = static_cast<std::size_t>(e_ - p_);
