@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "text/lead_byte.h"
+#include "text/utf8.h"
 
 namespace dovrin {
 namespace {
@@ -70,37 +71,6 @@ std::string Escaped(std::string_view bytes, std::size_t max_chars,
   return out;
 }
 
-// The length of the UTF-8 character at the start of `s`, or 0 when it is
-// none (a stray or missing continuation, an overlong form, a surrogate,
-// past U+10FFFF).
-std::size_t Utf8CharacterBytes(std::string_view s) {
-  const auto b = static_cast<unsigned char>(s[0]);
-  if (b < 0x80) return 1;
-  std::size_t n;
-  unsigned char low = 0x80, high = 0xBF;  // the second byte's range
-  if (b >= 0xC2 && b <= 0xDF) {
-    n = 2;
-  } else if (b >= 0xE0 && b <= 0xEF) {
-    n = 3;
-    if (b == 0xE0) low = 0xA0;
-    if (b == 0xED) high = 0x9F;
-  } else if (b >= 0xF0 && b <= 0xF4) {
-    n = 4;
-    if (b == 0xF0) low = 0x90;
-    if (b == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (s.size() < n) return 0;
-  const auto second = static_cast<unsigned char>(s[1]);
-  if (second < low || second > high) return 0;
-  for (std::size_t i = 2; i < n; ++i) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    if (c < 0x80 || c > 0xBF) return 0;
-  }
-  return n;
-}
-
 // Whether code point `c` is of the scripts and signs a text of a Japanese
 // user holds: Latin, Greek, Cyrillic, general punctuation and signs, CJK,
 // kana, full- and half-width forms, emoji. A code page 932 text read as
@@ -124,14 +94,9 @@ bool IsTextCodePoint(char32_t c) {
 // (IsTextCodePoint).
 bool ReadsAsUtf8Text(std::string_view s) {
   for (std::size_t i = 0; i < s.size();) {
-    const std::size_t n = Utf8CharacterBytes(s.substr(i));
-    if (n == 0) return false;
-    if (n > 1) {
-      char32_t c = static_cast<unsigned char>(s[i]) & (0x7F >> n);
-      for (std::size_t k = 1; k < n; ++k)
-        c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-      if (!IsTextCodePoint(c)) return false;
-    }
+    char32_t c = 0;
+    const std::size_t n = Utf8Decode(s.data() + i, s.size() - i, &c);
+    if (n == 0 || (n > 1 && !IsTextCodePoint(c))) return false;
     i += n;
   }
   return true;
@@ -142,7 +107,7 @@ std::string Utf8Piece(std::string_view s, std::size_t max_chars) {
   std::size_t i = 0;
   for (std::size_t chars = 0; i < s.size(); ++chars) {
     if (chars == max_chars) return std::string(s.substr(0, i)) + "…";
-    i += std::max<std::size_t>(1, Utf8CharacterBytes(s.substr(i)));
+    i += std::max<std::size_t>(1, Utf8CharLength(s.substr(i)));
   }
   return std::string(s);
 }
