@@ -76,7 +76,7 @@ std::string InputTooLarge(const std::string& where,
 void ReadListFile(const std::string& path, const std::string& where,
                   std::string* data, std::istream& in);
 
-// ReadListFile under other bounds (a batch file's).
+// ReadListFile under other bounds.
 void ReadBoundedFile(const std::string& path, const std::string& where,
                      const InputBound& bound, std::string* data,
                      std::istream& in);

@@ -272,10 +272,6 @@ inline constexpr TText kEmptyName = {"%1: the NAME before \"=\" is empty",
 inline constexpr TText kInputTooLarge = {
     "the list is longer than %1 bytes (%2 MiB), the most one list may hold",
     "リストが%1バイト(%2 MiB)を超えています。リスト1つの上限です"};
-inline constexpr TText kBatchFileTooLarge = {
-    "the file is longer than %1 bytes (%2 MiB), the most a batch file may "
-    "hold",
-    "ファイルが%1バイト(%2 MiB)を超えています。バッチファイルの上限です"};
 
 // --from with a file of the other kind: %1 the file's kind, %2 the mode
 // given (kOutKind, kExaKind).
