@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace dovrin {
 
@@ -118,6 +119,29 @@ TUnnamable FindUnnamableFrom(std::string_view path, std::size_t start,
   }
 }
 
+// Whether a byte among the 16 from `p` may begin a fault: a sign, or a
+// delimiter followed by a byte that, with 0x20 set, begins a device's name
+// (the 16 bytes from p + 1 must be there too). Looser than the table above,
+// but 16 bytes a step: nearly every text is passed by it, a Japanese one
+// too, where a lead byte follows each delimiter.
+bool MayHoldFault16(const char* p) {
+  using V = unsigned char __attribute__((vector_size(16)));
+  V c;
+  V next;
+  std::memcpy(&c, p, 16);
+  std::memcpy(&next, p + 1, 16);
+  next |= 0x20;
+  const auto sign = (c == '<') | (c == '>') | (c == '|') | (c == ':') |
+                    (c == '?') | (c == '*');
+  const auto delimiter = (c == '\\') | (c == '/');
+  const auto head = (next == 'c') | (next == 'p') | (next == 'a') |
+                    (next == 'n') | (next == 'l');
+  const auto any = sign | (delimiter & head);
+  std::uint64_t half[2];
+  std::memcpy(half, &any, 16);
+  return (half[0] | half[1]) != 0;
+}
+
 }  // namespace
 
 TUnnamable FindUnnamable(std::string_view path, TWildcards wildcards) {
@@ -127,12 +151,22 @@ TUnnamable FindUnnamable(std::string_view path, TWildcards wildcards) {
       ((path[0] >= 'A' && path[0] <= 'Z') ||
        (path[0] >= 'a' && path[0] <= 'z')))
     start = 2;
-  // Every text is looked at, and almost none holds a fault: a byte at a
-  // time against a table, and only a text with a byte that may begin one
-  // is read by characters.
+  // Every text is looked at, and almost none holds a fault: 16 bytes a
+  // step, then a byte at a time against a table, and only a text with a
+  // byte that may begin one is read by characters.
   if (MayNameDevice(path.substr(start)))
     return FindUnnamableFrom(path, start, wildcards);
   const char* const p = path.data();
+  if (n - start >= 17) {
+    bool may = false;
+    // The last step overlaps the one before it; the last byte, which no
+    // byte follows, may still be a sign.
+    for (std::size_t i = start; !may && i + 17 <= n; i += 16)
+      may = MayHoldFault16(p + i);
+    if (!may) may = MayHoldFault16(p + n - 17);
+    if (!may && kByteKinds[static_cast<unsigned char>(p[n - 1])] != kSign)
+      return {};
+  }
   for (std::size_t i = start; i < n; ++i) {
     const TByteKind kind = kByteKinds[static_cast<unsigned char>(p[i])];
     if (kind != kPlain && (kind == kSign || MayNameDevice(path.substr(i + 1))))

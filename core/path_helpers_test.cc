@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <random>
 #include <string>
 #include <vector>
@@ -242,6 +243,7 @@ const NameCase kNameCases[] = {
     {"long_path_prefix", "\\\\?\\C:\\x", kInFileName, kChar, "\\\\", "?"},
     {"question_mark_in_name", "a?b.out", kNowhere, kChar, "a", "?"},
     {"asterisk_in_destination", "D:\\x*", kNowhere, kChar, "D:\\x", "*"},
+    {"asterisk_inside", "x*y.out", kNowhere, kChar, "x", "*"},
     {"pattern_in_a_folder", "C:\\s*\\a.aya", kInFileName, kChar, "C:\\s", "*"},
     {"pattern_in_folder_slash", "C:/s?/a.aya", kInFileName, kChar, "C:/s", "?"},
     {"first_fault_counts", "a|b<c", kNowhere, kChar, "a", "|"},
@@ -277,6 +279,44 @@ TEST_P(FindUnnamableTest, FollowsTheNamingRules) {
   if (c.fault == kFine) return;
   EXPECT_EQ(u.Offset, Sjis(c.at).size());
   EXPECT_EQ(u.Length, Sjis(c.named).size());
+}
+
+// Long texts are looked at many bytes a step: a fault keeps its place
+// behind a long folder of plain bytes, wherever a step then begins. The
+// folder's names end in ソ, whose second byte is 0x5C, and hold a blank
+// and a dot.
+TEST_P(FindUnnamableTest, FollowsTheNamingRulesBehindALongFolder) {
+  const NameCase& c = GetParam();
+  std::string path = Sjis(c.path);
+  std::string at = Sjis(c.at);
+  // Only a text that begins a component may follow a folder: a drive and
+  // its "\" are dropped, texts that begin with a drive's colon or a
+  // delimiter of their own are left out.
+  if (path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0])) &&
+      path[1] == ':' && path[2] == '\\') {
+    path.erase(0, 3);
+    if (c.fault != kFine) at.erase(0, 3);
+  } else if ((path.size() >= 2 && path[1] == ':') || path.starts_with('\\') ||
+             path.starts_with('/')) {
+    return;
+  }
+  // Where no pattern may stand, a long plain file name after it leaves the
+  // first fault as it was, and puts it far from the end.
+  std::vector<std::string> after = {""};
+  if (c.wildcards == kNowhere) after.push_back("\\" + std::string(40, 'z'));
+  for (const std::string& file : after) {
+    for (std::size_t extra = 0; extra <= 17; ++extra) {
+      const std::string folder =
+          Sjis("C:\\作業 フォルダ.ソ\\作業 フォルダ.ソ\\") +
+          std::string(extra, 'x') + "\\";
+      SCOPED_TRACE(testing::Message() << extra << " " << file.size());
+      const TUnnamable u = FindUnnamable(folder + path + file, c.wildcards);
+      EXPECT_EQ(u.Fault, c.fault);
+      if (c.fault == kFine) continue;
+      EXPECT_EQ(u.Offset, folder.size() + at.size());
+      EXPECT_EQ(u.Length, Sjis(c.named).size());
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, FindUnnamableTest,

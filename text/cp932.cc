@@ -21,6 +21,13 @@
 namespace dovrin {
 namespace {
 
+// A character's UTF-8 bytes, as many as Length says.
+struct Utf8Form {
+  std::array<char, 4> Bytes;
+  unsigned char Length;
+};
+constexpr unsigned char kFormNotAsked = 0xFF;
+
 // A code page 932 code as the tables key it: a single byte as itself, a
 // lead byte and the byte after it as lead * 256 + trail.
 using Code = std::uint16_t;
@@ -60,6 +67,7 @@ struct Cp932Codec::Rep {
   PlatformCp932 platform;
   LazyTable<char32_t> chars{kCharNotAsked};  // what each code reads as
   LazyTable<Code> codes{kCodeNotAsked};      // each BMP character's code
+  LazyTable<Utf8Form> forms{Utf8Form{{}, kFormNotAsked}};  // chars in UTF-8
   int ascii_same = -1;  // whether every ASCII character is its own code
 
   char32_t CharOf(Code code) {
@@ -71,6 +79,21 @@ struct Cp932Codec::Rep {
                       : platform.Decode(std::string_view(bytes + 1, 1));
     }
     return c;
+  }
+
+  // What `code` reads as, in UTF-8 (Length 0: no character): reading turns
+  // codes into UTF-8 bytes, and a text holds few codes many times.
+  const Utf8Form& FormOf(Code code) {
+    Utf8Form& form = forms.At(code);
+    if (form.Length == kFormNotAsked) {
+      const char32_t c = CharOf(code);
+      form.Length =
+          c == kNoCharacter
+              ? 0
+              : static_cast<unsigned char>(PutUtf8(c, form.Bytes.data()) -
+                                           form.Bytes.data());
+    }
+    return form;
   }
 
   // Only a code that reads back as `c` counts: glibc's table writes some
@@ -187,7 +210,9 @@ std::size_t Cp932Codec::FromUtf8At(std::string_view utf8, char* out,
   const char* p = utf8.data();
   const char* const end = p + utf8.size();
   while (p != end) {
-    if (ascii_same) {
+    // Japanese text runs character after character: look for a run of
+    // ASCII only where one begins.
+    if (ascii_same && static_cast<unsigned char>(*p) < 0x80) {
       CopyAsciiRun(&p, end, &w);
       if (p == end) break;
     }
@@ -226,7 +251,7 @@ bool Cp932Codec::AppendToUtf8(std::string_view cp932, std::string* out,
     return static_cast<unsigned char>(data[i]);
   };
   for (std::size_t i = 0; i < cp932.size();) {
-    if (ascii_same) {
+    if (ascii_same && b(i) < 0x80) {
       const char* p = data + i;
       char* o = out->data() + w;
       CopyAsciiRun(&p, data + cp932.size(), &o);
@@ -236,9 +261,9 @@ bool Cp932Codec::AppendToUtf8(std::string_view cp932, std::string* out,
     }
     // A lead byte and the byte after it are one code, whatever that byte.
     const bool pair = IsLeadByte(b(i)) && i + 1 < cp932.size();
-    const char32_t c =
-        rep.CharOf(pair ? static_cast<Code>(b(i) << 8 | b(i + 1)) : b(i));
-    if (c == kNoCharacter) {
+    const Utf8Form& form =
+        rep.FormOf(pair ? static_cast<Code>(b(i) << 8 | b(i + 1)) : b(i));
+    if (form.Length == 0) {
       // UTF-8 holds every character, so any failure is a code that code
       // page 932 does not hold, or one that reads as no single character.
       out->resize(kept);
@@ -253,7 +278,8 @@ bool Cp932Codec::AppendToUtf8(std::string_view cp932, std::string* out,
     // Room for this character and, byte for byte, for the rest.
     const std::size_t need = w + 4 + (cp932.size() - i);
     if (need > out->size()) out->resize(std::max(need, 2 * out->size()));
-    w = static_cast<std::size_t>(PutUtf8(c, out->data() + w) - out->data());
+    std::memcpy(out->data() + w, form.Bytes.data(), form.Bytes.size());
+    w += form.Length;
   }
   out->resize(w);
   return true;
