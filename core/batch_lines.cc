@@ -119,38 +119,40 @@ std::size_t FindHighByte(std::string_view s) {
   return s.size();
 }
 
-// Whether some byte of the eight in `x` is a control character
-// (IsControl): exact for the word, though not for which byte.
-bool WordHoldsControl(std::uint64_t x) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101;
-  constexpr std::uint64_t kHigh = 0x8080808080808080;
-  const std::uint64_t del = x ^ (kOnes * 0x7F);
-  return ((((x - kOnes * 0x20) & ~x) | ((del - kOnes) & ~del)) & kHigh) != 0;
-}
-
-std::uint64_t Word(const char* p) {
-  std::uint64_t x;
-  std::memcpy(&x, p, 8);
-  return x;
+// Whether some byte of the 16 from `p` is a control character
+// (IsControl), into `*control`, and whether one is "!", into `*bang`.
+void Scan16(const char* p, bool* control, bool* bang) {
+  using V = unsigned char __attribute__((vector_size(16)));
+  V c;
+  std::memcpy(&c, p, 16);
+  const auto controls = (c < 0x20) | (c == 0x7F);
+  const auto bangs = c == '!';
+  std::uint64_t half[4];
+  std::memcpy(half, &controls, 16);
+  std::memcpy(half + 2, &bangs, 16);
+  *control = (half[0] | half[1]) != 0;
+  *bang = *bang || (half[2] | half[3]) != 0;
 }
 
 // The index of the first control character of `s` (IsControl), or its
-// size. Every line of the file is looked at, and most hold none: sixteen
-// bytes at a time, the last few in one word that overlaps the ones before.
-std::size_t FindControl(std::string_view s) {
+// size; `*bang` tells whether a "!" stands in `s` when none does. Every
+// line of the file is looked at, and most hold no control character:
+// sixteen bytes a step, the last ones in a step that overlaps the one
+// before.
+std::size_t FindControl(std::string_view s, bool* bang) {
   const char* const p = s.data();
   const std::size_t n = s.size();
   bool any = false;
-  if (n < 8) {
-    any = std::any_of(s.begin(), s.end(), [](char b) {
-      return IsControl(static_cast<unsigned char>(b));
-    });
+  *bang = false;
+  if (n < 16) {
+    for (const char b : s) {
+      any = any || IsControl(static_cast<unsigned char>(b));
+      *bang = *bang || b == '!';
+    }
   } else {
-    std::size_t i = 0;
-    for (; i + 16 <= n && !any; i += 16)
-      any = WordHoldsControl(Word(p + i)) || WordHoldsControl(Word(p + i + 8));
-    if (!any && i + 8 <= n) any = WordHoldsControl(Word(p + i)), i += 8;
-    if (!any && i < n) any = WordHoldsControl(Word(p + n - 8));
+    for (std::size_t i = 0; i + 16 <= n && !any; i += 16)
+      Scan16(p + i, &any, bang);
+    if (!any) Scan16(p + n - 16, &any, bang);
   }
   if (!any) return n;
   for (std::size_t i = 0; i < n; ++i) {
@@ -287,7 +289,7 @@ bool TBatchLines::ReadRaw(std::size_t number, TLine* line,
   // A control character within the bound comes first: it tells a binary
   // file at once.
   const std::size_t scanned = std::min(text.size(), limits_.MaxLineBytes);
-  const std::size_t found = FindControl(text.substr(0, scanned));
+  const std::size_t found = FindControl(text.substr(0, scanned), &line->bang);
   const std::size_t c = found < scanned ? found : text.size();
   if (c < text.size() && text.size() > limits_.MaxLineBytes)
     return refuse(c + 1, TBatchExpected::kNoControlCharacter);
@@ -429,9 +431,7 @@ void TBatchLines::Rewind() {
 
 void TBatchLines::Note(const TLine& line) {
   if (line.text.empty()) return;
-  if (line.number > 1 && !bang_ &&
-      line.text.find('!') != std::string_view::npos)
-    bang_ = true;
+  if (line.number > 1 && line.bang) bang_ = true;
   if (!utf8_all_) return;
   const std::size_t high = FindHighByte(line.text);
   if (high == line.text.size()) return;

@@ -100,6 +100,7 @@ class TBatchLines {
     std::string_view text;
     std::size_t number = 0;
     bool at_end = false;
+    bool bang = false;  // a "!" stands in it
   };
 
   // The next line from the bytes, at `number`, into `*line`; a refusal

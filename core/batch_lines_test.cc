@@ -125,6 +125,38 @@ TEST_P(BatchLinesTest, SameLinesInMemoryAndInEveryPieceSize) {
 INSTANTIATE_TEST_SUITE_P(Cases, BatchLinesTest, testing::ValuesIn(kCases),
                          test::CaseName<LinesCase>);
 
+// Lines are looked at many bytes a step: a "!" after the first line, and a
+// control character, are found wherever they stand in a line.
+TEST(BatchLinesScanTest, FindsABangAndAControlCharacterAnywhereInALine) {
+  const TBatchLimits limits{1 << 20, 1 << 16};
+  Cp932Codec codec;
+  const auto read_all = [&](const std::string& bytes, bool* bang) {
+    TBatchLines lines(bytes, limits, codec);
+    std::vector<std::string> got = LinesOf(lines);
+    *bang = lines.bang_after_first();
+    return got;
+  };
+  for (std::size_t size = 1; size <= 40; ++size) {
+    for (std::size_t at = 0; at < size; ++at) {
+      SCOPED_TRACE(testing::Message() << size << " bytes, at " << at);
+      std::string line(size, 'x');
+      bool bang = true;
+      // A "!" in the first line alone does not count.
+      read_all("cd /d C:\\a!\r\n" + line + "\r\n", &bang);
+      EXPECT_FALSE(bang);
+      line[at] = '!';
+      read_all("cd /d C:\\a\r\n" + line + "\r\n", &bang);
+      EXPECT_TRUE(bang);
+      line[at] = '\x1F';
+      EXPECT_EQ(read_all("cd a\r\n" + line + "\r\n", &bang).back(),
+                Refused(2, at + 1, E::kNoControlCharacter));
+      line[at] = '\x7F';
+      EXPECT_EQ(read_all("cd a\r\n" + line + "\r\n", &bang).back(),
+                Refused(2, at + 1, E::kNoControlCharacter));
+    }
+  }
+}
+
 // An endless input is refused at its first line that cannot be one,
 // reading no more than that line and one piece beyond.
 TEST(BatchLinesEndlessTest, StopsAtTheFirstLineThatCannotBeOne) {
