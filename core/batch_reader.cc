@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/batch_format.h"
 #include "core/batch_lines.h"
 #include "core/batch_text.h"
 #include "core/exa_job.h"
@@ -19,93 +20,27 @@
 namespace dovrin {
 namespace {
 
-constexpr std::string_view kDelayedExpansionOff =
-    "setlocal DisableDelayedExpansion";
-constexpr std::string_view kCdDrive = "cd /d ";
-constexpr std::string_view kCd = "cd ";
-constexpr std::string_view kCompile = "ayac ";
-constexpr std::string_view kPauseLine = "pause";
-constexpr std::string_view kCopy = "copy ";
-constexpr std::string_view kOutPattern = "aya??.out";
-constexpr std::string_view kExaWildcard = "*.exa";
+using batch::kCd;
+using batch::kCdDrive;
+using batch::kCompile;
+using batch::kCopy;
+using batch::kExaWildcard;
+using batch::kOutPattern;
+using batch::kOutputSwitch;
+using batch::kPassphraseSwitch;
+
+// Whether `rest`, after kCompile, opens with the passphrase's quoted word.
+bool OpensPassphrase(std::string_view rest) {
+  return rest.starts_with(kPassphraseSwitch) &&
+         rest.size() > kPassphraseSwitch.size() &&
+         rest[kPassphraseSwitch.size()] == '"';
+}
 
 // The bytes of the code page 932 character at the start of `s`: 2 for a
 // lead byte and a byte that can end a double-byte character, else 1.
 std::size_t CharacterBytes(std::string_view s) {
   if (s.size() < 2 || !IsLeadByte(static_cast<unsigned char>(s[0]))) return 1;
   return IsTrailByte(static_cast<unsigned char>(s[1])) ? 2 : 1;
-}
-
-// A word of a line as cmd.exe's reader has it: quoted ("...") or not.
-struct TDecoded {
-  bool ok = false;
-  bool quoted = false;
-  bool halved = false;  // every "%%" became "%"
-};
-
-// The text a word was written from, into `out`. `argument`: an argument of
-// the compiler, whose backslashes before a closing quote were doubled.
-// false for a double quote inside the word or a quote left open.
-TDecoded DecodeWord(std::string_view raw, bool argument, std::string* out) {
-  TDecoded d;
-  d.quoted = !raw.empty() && raw.front() == '"';
-  std::string_view body = raw;
-  if (d.quoted) {
-    if (raw.size() < 2 || raw.back() != '"') return d;
-    body = raw.substr(1, raw.size() - 2);
-  }
-  if (body.find('"') != std::string_view::npos) return d;
-  if (d.quoted && argument) {
-    const std::size_t run = TrailingBackslashes(body);
-    if (run % 2 == 0) body.remove_suffix(run / 2);
-  }
-  d.ok = true;
-  if (body.find('%') == std::string_view::npos) {
-    out->assign(body);
-    return d;
-  }
-  // Doubled only when every run of "%" is even: an odd run comes from a
-  // version that wrote each "%" as typed.
-  d.halved = true;
-  bool any = false;
-  for (std::size_t i = 0; i < body.size();) {
-    if (body[i] != '%') {
-      ++i;
-      continue;
-    }
-    std::size_t run = 0;
-    while (i < body.size() && body[i] == '%') ++run, ++i;
-    any = true;
-    if (run % 2 != 0) d.halved = false;
-  }
-  d.halved = d.halved && any;
-  out->clear();
-  if (!d.halved) {
-    out->append(body);
-  } else {
-    out->reserve(body.size());
-    for (std::size_t i = 0; i < body.size(); ++i) {
-      out->push_back(body[i]);
-      if (body[i] == '%') ++i;
-    }
-  }
-  return d;
-}
-
-bool IsBareDrive(std::string_view t) {
-  return t.size() == 2 && t[1] == ':' &&
-         ((t[0] >= 'A' && t[0] <= 'Z') || (t[0] >= 'a' && t[0] <= 'z'));
-}
-
-// The destination a copy line's folder was written from: without the "\"
-// that CopyDestinationWord adds, wherever it would add it again.
-std::string_view DestinationOf(std::string_view folder) {
-  if (folder.empty() || DirectoryLength(folder) != folder.size()) return folder;
-  const std::string_view typed = folder.substr(0, folder.size() - 1);
-  if (typed.empty() || IsBareDrive(typed) ||
-      DirectoryLength(typed) == typed.size())
-    return folder;
-  return typed;
 }
 
 enum class TMethod { kMade, kAll };
@@ -145,10 +80,10 @@ class Reader {
 
   // `text`, read from the word at `column`, in UTF-8 into `out`; refused
   // when it names what Windows cannot, by `names` (nothing: no name).
-  void Utf8(std::string_view text, const TDecoded& d, std::size_t column,
+  void Utf8(std::string_view text, const TDecodedWord& d, std::size_t column,
             std::string* out, std::optional<TWildcards> names = {});
-  std::string Utf8(std::string_view text, const TDecoded& d, std::size_t column,
-                   std::optional<TWildcards> names = {}) {
+  std::string Utf8(std::string_view text, const TDecodedWord& d,
+                   std::size_t column, std::optional<TWildcards> names = {}) {
     std::string out;
     Utf8(text, d, column, &out, names);
     return out;
@@ -157,7 +92,7 @@ class Reader {
   // refusal for `expected`; empty refused too. A view of `raw` when that is
   // the text, else of a text the reader keeps.
   std::string_view Text(std::string_view raw, std::size_t column, bool argument,
-                        TBatchExpected expected, TDecoded* d);
+                        TBatchExpected expected, TDecodedWord* d);
   // A copy of `text` in `decoded_`.
   std::string_view Keep(std::string_view text);
 
@@ -247,8 +182,9 @@ bool MayHoldRepeatedCode(std::string_view text) {
   return false;
 }
 
-void Reader::Utf8(std::string_view text, const TDecoded& d, std::size_t column,
-                  std::string* out, std::optional<TWildcards> names) {
+void Reader::Utf8(std::string_view text, const TDecodedWord& d,
+                  std::size_t column, std::string* out,
+                  std::optional<TWildcards> names) {
   // The column of the byte `at` of the text in its word.
   const auto column_of = [&](std::size_t at) {
     if (d.halved)
@@ -303,10 +239,10 @@ void Reader::Utf8(std::string_view text, const TDecoded& d, std::size_t column,
 
 std::string_view Reader::Text(std::string_view raw, std::size_t column,
                               bool argument, TBatchExpected expected,
-                              TDecoded* d) {
+                              TDecodedWord* d) {
   if (!raw.empty() && raw.find('"') == std::string_view::npos &&
       raw.find('%') == std::string_view::npos) {
-    *d = TDecoded{true, false, false};  // most words: as typed
+    *d = TDecodedWord{true, false, false};  // most words: as typed
     return raw;
   }
   *d = DecodeWord(raw, argument, &word_);
@@ -344,10 +280,11 @@ void Reader::ReadFolder(TJob* job) {
   const std::string_view rest = line.substr(kCd.size());
   const std::size_t typed = rest.find_first_not_of(' ');
   if (typed == std::string_view::npos ||
-      (rest.substr(typed).starts_with("/d") &&
-       rest.find_first_not_of(' ', typed + 2) == std::string_view::npos))
+      (rest.substr(typed).starts_with(batch::kDriveSwitch) &&
+       rest.find_first_not_of(' ', typed + batch::kDriveSwitch.size()) ==
+           std::string_view::npos))
     Refuse(line.size() + 1, TBatchExpected::kFolder);
-  TDecoded d;
+  TDecodedWord d;
   const std::string_view folder = Text(lines_.line().substr(at), at + 1, false,
                                        TBatchExpected::kFolder, &d);
   Utf8(folder, d, at + 1, &job->CompilerDir, TWildcards::kNowhere);
@@ -399,13 +336,13 @@ TOutSplit SplitOut(std::string_view s) {
 }
 
 void Reader::ReadOutLine(TJob* job) {
-  constexpr std::size_t kName = kCompile.size() + 2;  // after "ayac -o"
+  constexpr std::size_t kName = kCompile.size() + kOutputSwitch.size();
   const std::string_view line = lines_.line();
-  if (!line.substr(kCompile.size()).starts_with("-o"))
+  if (!line.substr(kCompile.size()).starts_with(kOutputSwitch))
     Refuse(kCompile.size() + 1, TBatchExpected::kOutCompileLine);
   const TOutSplit split = SplitOut(line.substr(kName));
   if (!split.ok) Refuse(kName + 1 + split.at, split.why);
-  TDecoded dn, ds;
+  TDecodedWord dn, ds;
   const std::string_view name =
       Text(split.name, kName + 1, true, TBatchExpected::kOutputName, &dn);
   const std::size_t source_at = kName + split.name.size() + 2;
@@ -422,15 +359,16 @@ void Reader::ReadExaLine(TJob* job, bool first) {
   const std::string_view rest = line.substr(kCompile.size());
   if (first) {
     compile_prefix_ = kCompile;
-    if (rest.starts_with("-p\"")) {
-      const std::size_t close = rest.find('"', 3);
+    if (OpensPassphrase(rest)) {
+      constexpr std::size_t kOpen = kPassphraseSwitch.size();  // its quote
+      const std::size_t close = rest.find('"', kOpen + 1);
+      const std::size_t at = kCompile.size() + kOpen + 1;
       if (close == std::string_view::npos || close + 1 >= rest.size() ||
           rest[close + 1] != ' ')
-        Refuse(kCompile.size() + 3, TBatchExpected::kPassphrase);
-      const std::size_t at = kCompile.size() + 3;
+        Refuse(at, TBatchExpected::kPassphrase);
       std::string passphrase;
-      const TDecoded d =
-          DecodeWord(rest.substr(2, close - 1), true, &passphrase);
+      const TDecodedWord d =
+          DecodeWord(rest.substr(kOpen, close - kOpen + 1), true, &passphrase);
       if (!d.ok) Refuse(at, TBatchExpected::kPassphrase);
       if (passphrase.size() < kMinPassphraseBytes)
         Refuse(at, TBatchExpected::kLongerPassphrase);
@@ -441,11 +379,11 @@ void Reader::ReadExaLine(TJob* job, bool first) {
   } else if (!line.starts_with(compile_prefix_)) {
     Refuse(kCompile.size() + 1, job->Encrypt ? TBatchExpected::kSamePassphrase
                                              : TBatchExpected::kExaCompileLine);
-  } else if (!job->Encrypt && rest.starts_with("-p\"")) {
+  } else if (!job->Encrypt && OpensPassphrase(rest)) {
     Refuse(kCompile.size() + 1, TBatchExpected::kExaCompileLine);
   }
   const std::size_t at = compile_prefix_.size() + 1;
-  TDecoded d;
+  TDecodedWord d;
   const std::string_view source = Text(line.substr(compile_prefix_.size()), at,
                                        true, TBatchExpected::kSource, &d);
   Utf8(source, d, at, &job->Sources.emplace_back(), TWildcards::kInFileName);
@@ -458,7 +396,8 @@ void Reader::ReadCompileLines(TJob* job) {
   // The first line decides the kind: an entry whenever it splits as one.
   {
     const std::string_view rest = lines_.line().substr(kCompile.size());
-    kind_ = rest.starts_with("-o") && SplitOut(rest.substr(2)).ok
+    kind_ = rest.starts_with(kOutputSwitch) &&
+                    SplitOut(rest.substr(kOutputSwitch.size())).ok
                 ? TJobKind::kOut
                 : TJobKind::kExa;
   }
@@ -471,7 +410,7 @@ void Reader::ReadCompileLines(TJob* job) {
   };
   while (!lines_.at_end() && !lines_.line().empty()) {
     const auto digits = [&] { return std::to_string(interval); };
-    if (lines_.line() == kPauseLine) {
+    if (lines_.line() == batch::kPause) {
       if (paused || (interval > 0 && k % interval != 0))
         Refuse(1, TBatchExpected::kNoPause, digits());
       if (interval == 0) {
@@ -537,7 +476,7 @@ std::size_t Reader::MatchName(std::string_view rest, std::string_view name) {
     if (close == std::string_view::npos || close + 1 >= rest.size() ||
         rest[close + 1] != ' ')
       return std::string_view::npos;
-    const TDecoded d = DecodeWord(rest.substr(0, close + 1), false, &word_);
+    const TDecodedWord d = DecodeWord(rest.substr(0, close + 1), false, &word_);
     return d.ok && word_ == name ? close + 1 : std::string_view::npos;
   }
   // A name without "%" is its own word when it needs no quotes.
@@ -549,7 +488,7 @@ std::size_t Reader::MatchName(std::string_view rest, std::string_view name) {
   const bool blanks = name.find(' ') != std::string_view::npos;
   for (std::size_t end = rest.find(' '); end != std::string_view::npos;
        end = rest.find(' ', end + 1)) {
-    const TDecoded d = DecodeWord(rest.substr(0, end), false, &word_);
+    const TDecodedWord d = DecodeWord(rest.substr(0, end), false, &word_);
     if (d.ok && word_ == name) return end;
     if (!blanks) break;
   }
@@ -558,7 +497,7 @@ std::size_t Reader::MatchName(std::string_view rest, std::string_view name) {
 
 std::string Reader::Destination(std::string_view raw, std::size_t column) {
   std::string folder;
-  const TDecoded d = DecodeWord(raw, false, &folder);
+  const TDecodedWord d = DecodeWord(raw, false, &folder);
   if (!d.ok || folder.empty()) Refuse(column, TBatchExpected::kDestination);
   return Utf8(DestinationOf(folder), d, column, TWildcards::kNowhere);
 }
@@ -683,7 +622,7 @@ void Reader::ReadCopyBlocks(TJob* job) {
 TJob Reader::Read() {
   TJob job;
   const bool delayed_off =
-      !lines_.at_end() && lines_.line() == kDelayedExpansionOff;
+      !lines_.at_end() && lines_.line() == batch::kDelayedExpansionOff;
   TBatchRefusal delayed_refusal;
   if (delayed_off) {
     delayed_refusal = Refusal(1, TBatchExpected::kDelayedExpansionLine);
