@@ -17,6 +17,7 @@
 #ifndef DOVRIN_CORE_BATCH_FORMAT_H_
 #define DOVRIN_CORE_BATCH_FORMAT_H_
 
+#include <cstddef>
 #include <string_view>
 
 namespace dovrin::batch {
@@ -32,8 +33,7 @@ inline constexpr std::string_view kCd = "cd ";
 // The switch of kCdDrive.
 inline constexpr std::string_view kDriveSwitch = "/d";
 static_assert(kCdDrive.substr(0, kCd.size()) == kCd &&
-              kCdDrive.substr(kCd.size(), kDriveSwitch.size()) ==
-                  kDriveSwitch);
+              kCdDrive.substr(kCd.size(), kDriveSwitch.size()) == kDriveSwitch);
 // The start of every compile line.
 inline constexpr std::string_view kCompile = "ayac ";
 // After kCompile: the output name's switch, its word following at once.
@@ -41,6 +41,16 @@ inline constexpr std::string_view kOutputSwitch = "-o";
 // After kCompile: the passphrase's switch, its quoted word following at
 // once, then one blank.
 inline constexpr std::string_view kPassphraseSwitch = "-p";
+// The bytes of an encrypted compile line before its passphrase's text:
+// kCompile, kPassphraseSwitch and the opening quote.
+inline constexpr std::size_t kPassphraseStart =
+    kCompile.size() + kPassphraseSwitch.size() + 1;
+// Whether `line` is a compile line that opens a passphrase's quoted word.
+constexpr bool OpensPassphrase(std::string_view line) {
+  return line.size() >= kPassphraseStart && line.starts_with(kCompile) &&
+         line.substr(kCompile.size()).starts_with(kPassphraseSwitch) &&
+         line[kPassphraseStart - 1] == '"';
+}
 // The whole of a pause line.
 inline constexpr std::string_view kPause = "pause";
 // The start of every copy line: then the name's word, one blank and the

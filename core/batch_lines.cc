@@ -7,6 +7,7 @@
 #include <functional>
 #include <utility>
 
+#include "core/batch_format.h"
 #include "text/lead_byte.h"
 #include "text/utf8.h"
 
@@ -19,18 +20,10 @@ constexpr std::size_t kPieceCharacters = 16;
 // block grows to hold the longest one.
 constexpr std::size_t kFirstBlockBytes = std::size_t{64} << 10;
 constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
-constexpr std::string_view kEncryptedCompile = "ayac -p\"";
 // More than the bytes of kPieceCharacters double-byte characters.
 constexpr std::size_t kPieceSlack = 4 * kPieceCharacters;
 
 bool IsControl(unsigned char b) { return b < 0x20 || b == 0x7F; }
-
-// The bytes of the code page 932 character at the start of `s`: 2 for a
-// lead byte and a byte that can end a double-byte character, else 1.
-std::size_t CharacterBytes(std::string_view s) {
-  if (s.size() < 2 || !IsLeadByte(static_cast<unsigned char>(s[0]))) return 1;
-  return IsTrailByte(static_cast<unsigned char>(s[1])) ? 2 : 1;
-}
 
 void AppendHex(std::string_view bytes, std::string* out) {
   for (unsigned char b : bytes) {
@@ -163,8 +156,8 @@ std::size_t FindControl(std::string_view s) {
 // line is an encrypted compile line and the piece from there would hold
 // some of it (to its closing quote, or all of the line when none).
 bool ShowsPassphrase(std::string_view line, std::size_t column) {
-  if (!line.starts_with(kEncryptedCompile)) return false;
-  const std::size_t close = line.find('"', kEncryptedCompile.size());
+  if (!batch::OpensPassphrase(line)) return false;
+  const std::size_t close = line.find('"', batch::kPassphraseStart);
   return column - 1 < (close == std::string_view::npos ? line.size() : close);
 }
 
@@ -236,7 +229,12 @@ bool TBatchLines::Fill() {
                                     limits_.MaxFileBytes + 1 - read_);
   std::size_t got = 0;
   Status s = file_->Read(const_cast<char*>(e_), room, &got);
-  if (!s.ok()) throw TBatchStop{std::move(s), {}};
+  if (!s.ok()) {
+    // Read as the end of the file, which Start and Advance then stop at.
+    stop_.status = std::move(s);
+    eof_ = true;
+    return false;
+  }
   if (got == 0) {
     eof_ = true;
     return false;
@@ -331,9 +329,10 @@ bool TBatchLines::OnlyEmptyLinesFollow(std::size_t number,
   }
 }
 
-void TBatchLines::Start() {
+bool TBatchLines::Start() {
   while (static_cast<std::size_t>(e_ - p_) < 3 && Fill()) {
   }
+  if (!stop_.status.ok()) return false;
   TLine first{std::string_view(p_, static_cast<std::size_t>(e_ - p_)), 1,
               false};
   if (p_ == e_) {
@@ -341,7 +340,7 @@ void TBatchLines::Start() {
     r.Line = 1;
     r.Expected = TBatchExpected::kBatchFile;
     r.AtEnd = true;
-    throw TBatchStop{{}, std::move(r)};
+    return Stop(std::move(r));
   }
   bool other = false;
   const TBatchExpected encoding = EncodingOf(first.text, &other);
@@ -349,15 +348,15 @@ void TBatchLines::Start() {
     TBatchRefusal r;
     r.Line = 1;
     r.Expected = encoding;
-    throw TBatchStop{{}, std::move(r)};
+    return Stop(std::move(r));
   }
-  Advance();
+  return Advance();
 }
 
-void TBatchLines::Advance() {
+bool TBatchLines::Advance() {
   if (replay_ < kept_.size()) {
     at_ = kept_[replay_++];
-    return;
+    return true;
   }
   const std::size_t number = at_.number + 1;
   TLine line;
@@ -366,23 +365,27 @@ void TBatchLines::Advance() {
     line = TLine{{}, number, false};
   } else if (has_next_) {
     has_next_ = false;
-    if (next_refused_) throw TBatchStop{{}, std::move(next_refusal_)};
+    if (next_refused_) return Stop(std::move(next_refusal_));
     line = next_;
   } else {
     TBatchRefusal refusal;
-    if (!ReadRaw(number, &line, &refusal))
-      throw TBatchStop{{}, std::move(refusal)};
+    const bool read = ReadRaw(number, &line, &refusal);
+    // A failed read comes before what the bytes read so far would say.
+    if (!stop_.status.ok()) return false;
+    if (!read) return Stop(std::move(refusal));
     // An empty line is the end of the file when only empty lines follow.
     std::size_t skipped = 0;
     if (!line.at_end && line.text.empty() &&
         OnlyEmptyLinesFollow(number, &skipped)) {
       line.at_end = true;
     }
+    if (!stop_.status.ok()) return false;
     pending_empty_ = skipped;
   }
   at_ = line;
   Note(line);
   Keep();
+  return true;
 }
 
 void TBatchLines::Keep() {
@@ -480,9 +483,9 @@ TBatchRefusal TBatchLines::Refusal(std::size_t column, TBatchExpected expected,
   return RefusalAt(at_, column, expected, detail);
 }
 
-void TBatchLines::Refuse(std::size_t column, TBatchExpected expected,
-                         std::string_view detail) const {
-  throw TBatchStop{{}, Refusal(column, expected, detail)};
+bool TBatchLines::Stop(TBatchRefusal refusal) {
+  stop_.refusal = std::move(refusal);
+  return false;
 }
 
 }  // namespace dovrin

@@ -34,8 +34,8 @@
 
 namespace dovrin {
 
-// Thrown by the reader's parts when reading stops before the job is whole:
-// the file layer failed (status), or the file is refused.
+// Why reading stopped before the job is whole: the file layer failed
+// (status), or the file is refused.
 struct TBatchStop {
   Status status;
   TBatchRefusal refusal;
@@ -53,11 +53,14 @@ class TBatchLines {
   TBatchLines(const TBatchLines&) = delete;
   TBatchLines& operator=(const TBatchLines&) = delete;
 
-  // To the first line; throws TBatchStop for an empty file and what the
-  // first bytes tell (UTF-16, a byte order mark).
-  void Start();
-  // To the next line; throws TBatchStop where it cannot be one.
-  void Advance();
+  // Every step below that can stop reading returns false where it stops,
+  // and stop() says why; the lines are then not to be read on.
+
+  // To the first line; stops for an empty file and what the first bytes
+  // tell (UTF-16, a byte order mark).
+  [[nodiscard]] bool Start();
+  // To the next line; stops where it cannot be one.
+  [[nodiscard]] bool Advance();
 
   std::string_view line() const { return at_.text; }  // without its end
   std::size_t number() const { return at_.number; }   // from 1
@@ -92,8 +95,16 @@ class TBatchLines {
   // A refusal at `column` of the current line.
   TBatchRefusal Refusal(std::size_t column, TBatchExpected expected,
                         std::string_view detail = {}) const;
-  [[noreturn]] void Refuse(std::size_t column, TBatchExpected expected,
-                           std::string_view detail = {}) const;
+  // Stops reading with that refusal: false.
+  bool Refuse(std::size_t column, TBatchExpected expected,
+              std::string_view detail = {}) {
+    return Stop(Refusal(column, expected, detail));
+  }
+  // Stops reading with `refusal`: false.
+  bool Stop(TBatchRefusal refusal);
+
+  // Why reading stopped, once it has.
+  TBatchStop& stop() { return stop_; }
 
  private:
   struct TLine {
@@ -142,6 +153,8 @@ class TBatchLines {
   TLine next_;
   TBatchRefusal next_refusal_;
   bool next_refused_ = false;
+
+  TBatchStop stop_;
 
   bool marked_ = false;
   std::vector<TLine> kept_;
