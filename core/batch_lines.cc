@@ -7,14 +7,11 @@
 #include <functional>
 #include <utility>
 
-#include "core/batch_format.h"
-#include "text/lead_byte.h"
-#include "text/utf8.h"
+#include "core/batch_piece.h"
 
 namespace dovrin {
 namespace {
 
-constexpr std::size_t kPieceCharacters = 16;
 // A piece of the file is read into a block, the first small, each next
 // twice the last up to kBlockBytes; a line never spans two blocks, so a
 // block grows to hold the longest one.
@@ -22,95 +19,6 @@ constexpr std::size_t kFirstBlockBytes = std::size_t{64} << 10;
 constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
 // More than the bytes of kPieceCharacters double-byte characters.
 constexpr std::size_t kPieceSlack = 4 * kPieceCharacters;
-
-bool IsControl(unsigned char b) { return b < 0x20 || b == 0x7F; }
-
-void AppendHex(std::string_view bytes, std::string* out) {
-  for (unsigned char b : bytes) {
-    char hex[8];
-    std::snprintf(hex, sizeof hex, "\\x%02X", b);
-    out->append(hex);
-  }
-}
-
-// Up to `max_chars` characters of `bytes` in UTF-8, "…" when more follow;
-// what is no code page 932 character, or a control character, as \xNN.
-std::string Escaped(std::string_view bytes, std::size_t max_chars,
-                    Cp932Codec& codec) {
-  std::string out, utf8;
-  std::size_t chars = 0;
-  for (std::size_t i = 0; i < bytes.size(); ++chars) {
-    if (chars == max_chars) {
-      out.append("…");
-      break;
-    }
-    const std::string_view c = bytes.substr(i, CharacterBytes(bytes.substr(i)));
-    const auto b = static_cast<unsigned char>(c[0]);
-    if (c.size() == 1 && b < 0x80) {
-      if (IsControl(b)) {
-        AppendHex(c, &out);
-      } else {
-        out.push_back(c[0]);
-      }
-    } else if (codec.ToUtf8(c, &utf8) && !utf8.empty() &&
-               static_cast<unsigned char>(utf8[0]) != 0xC2) {
-      // (U+0080 to U+00BF are no character a batch file should show.)
-      out.append(utf8);
-    } else {
-      AppendHex(c, &out);
-    }
-    i += c.size();
-  }
-  return out;
-}
-
-// Whether code point `c` is of the scripts and signs a text of a Japanese
-// user holds: Latin, Greek, Cyrillic, general punctuation and signs, CJK,
-// kana, full- and half-width forms, emoji. A code page 932 text read as
-// UTF-8 by chance gives other code points (half-width kana pairs give
-// NKo, Samaritan and the like), and so is told from one saved in UTF-8.
-bool IsTextCodePoint(char32_t c) {
-  constexpr struct {
-    char32_t first, last;
-  } kRanges[] = {
-      {0x00A0, 0x024F}, {0x0370, 0x04FF}, {0x2000, 0x206F}, {0x20A0, 0x20CF},
-      {0x2100, 0x27BF}, {0x2E80, 0x2FDF}, {0x3000, 0x30FF}, {0x3400, 0x4DBF},
-      {0x4E00, 0x9FFF}, {0xF900, 0xFAFF}, {0xFF00, 0xFFEF}, {0x1F300, 0x1FAFF},
-  };
-  for (const auto& r : kRanges) {
-    if (c >= r.first && c <= r.last) return true;
-  }
-  return false;
-}
-
-// Whether `s` is valid UTF-8 whose every character over 0x7F is a text's
-// (IsTextCodePoint).
-bool ReadsAsUtf8Text(std::string_view s) {
-  for (std::size_t i = 0; i < s.size();) {
-    char32_t c = 0;
-    const std::size_t n = Utf8Decode(s.data() + i, s.size() - i, &c);
-    if (n == 0 || (n > 1 && !IsTextCodePoint(c))) return false;
-    i += n;
-  }
-  return true;
-}
-
-// Up to `max_chars` characters of the UTF-8 text `s`, "…" when more follow.
-std::string Utf8Piece(std::string_view s, std::size_t max_chars) {
-  std::size_t i = 0;
-  for (std::size_t chars = 0; i < s.size(); ++chars) {
-    if (chars == max_chars) return std::string(s.substr(0, i)) + "…";
-    i += std::max<std::size_t>(1, Utf8CharLength(s.substr(i)));
-  }
-  return std::string(s);
-}
-
-std::size_t FindHighByte(std::string_view s) {
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (static_cast<unsigned char>(s[i]) >= 0x80) return i;
-  }
-  return s.size();
-}
 
 // Whether some byte of the eight in `x` is a control character
 // (IsControl): exact for the word, though not for which byte.
@@ -150,15 +58,6 @@ std::size_t FindControl(std::string_view s) {
     if (IsControl(static_cast<unsigned char>(s[i]))) return i;
   }
   return n;
-}
-
-// Whether a refusal at `column` of `line` would show a passphrase: the
-// line is an encrypted compile line and the piece from there would hold
-// some of it (to its closing quote, or all of the line when none).
-bool ShowsPassphrase(std::string_view line, std::size_t column) {
-  if (!batch::OpensPassphrase(line)) return false;
-  const std::size_t close = line.find('"', batch::kPassphraseStart);
-  return column - 1 < (close == std::string_view::npos ? line.size() : close);
 }
 
 // What the first bytes of a file tell of its encoding, when that is not
@@ -273,7 +172,8 @@ bool TBatchLines::ReadRaw(std::size_t number, TLine* line,
   if (lf != nullptr && text.ends_with('\r')) text.remove_suffix(1);
   line->text = text;
   const auto refuse = [&](std::size_t column, TBatchExpected expected) {
-    *refusal = RefusalAt(*line, column, expected, {});
+    *refusal = RefusalAt(line->text, line->number, line->at_end, column,
+                         expected, {}, codec_);
     return false;
   };
   // The bytes of the file within its bound, from this line's start: the
@@ -435,52 +335,13 @@ void TBatchLines::Note(const TLine& line) {
   if (line.number > 1 && !bang_ &&
       line.text.find('!') != std::string_view::npos)
     bang_ = true;
-  if (!utf8_all_) return;
-  const std::size_t high = FindHighByte(line.text);
-  if (high == line.text.size()) return;
-  if (!ReadsAsUtf8Text(line.text.substr(high))) {
-    utf8_all_ = false;
-    return;
-  }
-  if (utf8_line_ == 0) {
-    utf8_line_ = line.number;
-    utf8_column_ = high + 1;
-    utf8_secret_ = ShowsPassphrase(line.text, utf8_column_);
-    if (!utf8_secret_)
-      utf8_piece_ = Utf8Piece(line.text.substr(high), kPieceCharacters);
-  }
-}
-
-TBatchRefusal TBatchLines::Utf8Refusal() const {
-  TBatchRefusal r;
-  r.Line = utf8_line_;
-  r.Column = utf8_column_;
-  r.Expected = TBatchExpected::kNotUtf8;
-  r.Piece = utf8_piece_;
-  r.Secret = utf8_secret_;
-  return r;
-}
-
-TBatchRefusal TBatchLines::RefusalAt(const TLine& line, std::size_t column,
-                                     TBatchExpected expected,
-                                     std::string_view detail) const {
-  TBatchRefusal r;
-  r.Line = line.number;
-  r.Column = column;
-  r.Expected = expected;
-  r.AtEnd = line.at_end;
-  if (ShowsPassphrase(line.text, column)) {
-    r.Secret = true;
-  } else if (column - 1 < line.text.size()) {
-    r.Piece = Escaped(line.text.substr(column - 1), kPieceCharacters, codec_);
-  }
-  r.Detail = Escaped(detail, detail.size(), codec_);
-  return r;
+  utf8_.Note(line.text, line.number);
 }
 
 TBatchRefusal TBatchLines::Refusal(std::size_t column, TBatchExpected expected,
                                    std::string_view detail) const {
-  return RefusalAt(at_, column, expected, detail);
+  return RefusalAt(at_.text, at_.number, at_.at_end, column, expected, detail,
+                   codec_);
 }
 
 bool TBatchLines::Stop(TBatchRefusal refusal) {

@@ -30,6 +30,7 @@
 #include "core/batch_refusal.h"
 #include "core/env.h"
 #include "core/input_limits.h"
+#include "core/utf8_look.h"
 #include "text/cp932.h"
 
 namespace dovrin {
@@ -89,8 +90,8 @@ class TBatchLines {
   // (valid UTF-8 of the scripts and signs a Japanese user's text holds),
   // and at least one does: the file is UTF-8, not code page 932. The
   // refusal that says so names the first such line.
-  bool LooksUtf8() const { return utf8_line_ != 0 && utf8_all_; }
-  TBatchRefusal Utf8Refusal() const;
+  bool LooksUtf8() const { return utf8_.LooksUtf8(); }
+  TBatchRefusal Utf8Refusal() const { return utf8_.Refusal(); }
 
   // A refusal at `column` of the current line.
   TBatchRefusal Refusal(std::size_t column, TBatchExpected expected,
@@ -125,9 +126,6 @@ class TBatchLines {
   void Note(const TLine& line);
   // The current line into kept_ while marked.
   void Keep();
-  TBatchRefusal RefusalAt(const TLine& line, std::size_t column,
-                          TBatchExpected expected,
-                          std::string_view detail) const;
 
   const TBatchLimits& limits_;
   Cp932Codec& codec_;
@@ -161,11 +159,7 @@ class TBatchLines {
   std::size_t replay_ = 0;  // next line of kept_ to give again
 
   bool bang_ = false;
-  std::size_t utf8_line_ = 0;  // first line with a byte over 0x7F
-  std::size_t utf8_column_ = 0;
-  std::string utf8_piece_;
-  bool utf8_secret_ = false;
-  bool utf8_all_ = true;
+  TUtf8Look utf8_;
 };
 
 }  // namespace dovrin

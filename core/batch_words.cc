@@ -4,9 +4,9 @@
 
 namespace dovrin {
 
-bool TBatchWords::Text(std::string_view raw, std::size_t column,
-                       bool argument, TBatchExpected expected,
-                       TDecodedWord* d, std::string_view* text) {
+bool TBatchWords::Text(std::string_view raw, std::size_t column, bool argument,
+                       TBatchExpected expected, TDecodedWord* d,
+                       std::string_view* text) {
   if (!raw.empty() && raw.find('"') == std::string_view::npos &&
       raw.find('%') == std::string_view::npos) {
     *d = TDecodedWord{true, false, false};  // most words: as typed
