@@ -60,23 +60,68 @@ std::size_t FindControl(std::string_view s) {
   return n;
 }
 
-// What the first bytes of a file tell of its encoding, when that is not
-// code page 932: UTF-16 by its byte order mark or by a NUL beside an ASCII
-// character, UTF-8 by its byte order mark.
-TBatchExpected EncodingOf(std::string_view start, bool* other) {
-  *other = true;
-  if (start.starts_with("\xEF\xBB\xBF"))
-    return TBatchExpected::kNotUtf8ByteOrderMark;
+// Why a line cannot be one of a batch file, as far as its bytes tell.
+struct TLineFault {
+  bool found = false;
+  std::size_t column = 0;
+  TBatchExpected expected = TBatchExpected::kBatchFile;
+};
+
+// The fault of the line `text` (without its line end), whose LF is at
+// `lf_at` from its start (npos: none was found); `within`: the bytes of the
+// file within its bound from the line's start; `past_bound`: more than the
+// bound was read.
+TLineFault FaultOf(std::string_view text, std::size_t lf_at, std::size_t within,
+                   bool past_bound, std::size_t max_line) {
+  const bool ended = lf_at != std::string_view::npos;
+  const auto fault = [](std::size_t column, TBatchExpected expected) {
+    return TLineFault{true, column, expected};
+  };
+  if (ended ? lf_at >= within : past_bound)
+    return fault(within + 1, TBatchExpected::kSmallerFile);
+  // A control character within the bound comes first: it tells a binary
+  // file at once.
+  const std::size_t scanned = std::min(text.size(), max_line);
+  const std::size_t found = FindControl(text.substr(0, scanned));
+  const std::size_t c = found < scanned ? found : text.size();
+  if (c < text.size() && text.size() > max_line)
+    return fault(c + 1, TBatchExpected::kNoControlCharacter);
+  if (text.size() > max_line)
+    return fault(max_line + 1, TBatchExpected::kShorterLine);
+  // A CR alone at the very end is a line end cut in two.
+  const bool cut_cr = !ended && c + 1 == text.size() && text[c] == '\r';
+  if (c < text.size() && !cut_cr)
+    return fault(c + 1, TBatchExpected::kNoControlCharacter);
+  if (!ended)
+    return fault(cut_cr ? c + 1 : text.size() + 1, TBatchExpected::kLineEnd);
+  return {};
+}
+
+// Whether the first bytes of a file, `start`, are refused as they stand,
+// and why into *r: an empty file; one in another encoding, UTF-16 by its
+// byte order mark or by a NUL beside an ASCII character, UTF-8 by its byte
+// order mark.
+bool RefusesStart(std::string_view start, TBatchRefusal* r) {
+  r->Line = 1;
+  r->AtEnd = start.empty();
+  if (start.empty()) {
+    r->Expected = TBatchExpected::kBatchFile;
+    return true;
+  }
+  r->Expected = TBatchExpected::kNotUtf16;
+  if (start.starts_with("\xEF\xBB\xBF")) {
+    r->Expected = TBatchExpected::kNotUtf8ByteOrderMark;
+    return true;
+  }
   if (start.starts_with("\xFF\xFE") || start.starts_with("\xFE\xFF"))
-    return TBatchExpected::kNotUtf16;
+    return true;
   if (start.size() >= 2) {
     const auto a = static_cast<unsigned char>(start[0]);
     const auto b = static_cast<unsigned char>(start[1]);
     if ((a == 0 && b > 0 && b < 0x80) || (b == 0 && a > 0 && a < 0x80))
-      return TBatchExpected::kNotUtf16;
+      return true;
   }
-  *other = false;
-  return TBatchExpected::kBatchFile;
+  return false;
 }
 
 }  // namespace
@@ -171,34 +216,20 @@ bool TBatchLines::ReadRaw(std::size_t number, TLine* line,
   std::string_view text(p_, len);
   if (lf != nullptr && text.ends_with('\r')) text.remove_suffix(1);
   line->text = text;
-  const auto refuse = [&](std::size_t column, TBatchExpected expected) {
-    *refusal = RefusalAt(line->text, line->number, line->at_end, column,
-                         expected, {}, codec_);
-    return false;
-  };
   // The bytes of the file within its bound, from this line's start: the
   // line must end (its LF) within them.
   const std::size_t within =
       limits_.MaxFileBytes > offset_ ? limits_.MaxFileBytes - offset_ : 0;
-  if (lf != nullptr ? len >= within : read_ > limits_.MaxFileBytes)
-    return refuse(within + 1, TBatchExpected::kSmallerFile);
-  // A control character within the bound comes first: it tells a binary
-  // file at once.
-  const std::size_t scanned = std::min(text.size(), limits_.MaxLineBytes);
-  const std::size_t found = FindControl(text.substr(0, scanned));
-  const std::size_t c = found < scanned ? found : text.size();
-  if (c < text.size() && text.size() > limits_.MaxLineBytes)
-    return refuse(c + 1, TBatchExpected::kNoControlCharacter);
-  if (text.size() > limits_.MaxLineBytes)
-    return refuse(limits_.MaxLineBytes + 1, TBatchExpected::kShorterLine);
-  // A CR alone at the very end is a line end cut in two.
-  const bool cut_cr = lf == nullptr && c + 1 == text.size() && text[c] == '\r';
-  if (c < text.size() && !cut_cr)
-    return refuse(c + 1, TBatchExpected::kNoControlCharacter);
-  if (lf == nullptr) {
-    refuse(cut_cr ? c + 1 : text.size() + 1, TBatchExpected::kLineEnd);
-    refusal->AtEnd = true;
-    refusal->Piece.clear();
+  const TLineFault fault =
+      FaultOf(text, lf == nullptr ? std::string_view::npos : len, within,
+              read_ > limits_.MaxFileBytes, limits_.MaxLineBytes);
+  if (fault.found) {
+    *refusal = RefusalAt(line->text, line->number, line->at_end, fault.column,
+                         fault.expected, {}, codec_);
+    if (fault.expected == TBatchExpected::kLineEnd) {
+      refusal->AtEnd = true;
+      refusal->Piece.clear();
+    }
     return false;
   }
   p_ += len + 1;
@@ -233,23 +264,9 @@ bool TBatchLines::Start() {
   while (static_cast<std::size_t>(e_ - p_) < 3 && Fill()) {
   }
   if (!stop_.status.ok()) return false;
-  TLine first{std::string_view(p_, static_cast<std::size_t>(e_ - p_)), 1,
-              false};
-  if (p_ == e_) {
-    TBatchRefusal r;
-    r.Line = 1;
-    r.Expected = TBatchExpected::kBatchFile;
-    r.AtEnd = true;
+  TBatchRefusal r;
+  if (RefusesStart(std::string_view(p_, static_cast<std::size_t>(e_ - p_)), &r))
     return Stop(std::move(r));
-  }
-  bool other = false;
-  const TBatchExpected encoding = EncodingOf(first.text, &other);
-  if (other) {
-    TBatchRefusal r;
-    r.Line = 1;
-    r.Expected = encoding;
-    return Stop(std::move(r));
-  }
   return Advance();
 }
 

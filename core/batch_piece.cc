@@ -64,10 +64,9 @@ bool ShowsPassphrase(std::string_view line, std::size_t column) {
   return column - 1 < (close == std::string_view::npos ? line.size() : close);
 }
 
-TBatchRefusal RefusalAt(std::string_view text, std::size_t number,
-                        bool at_end, std::size_t column,
-                        TBatchExpected expected, std::string_view detail,
-                        Cp932Codec& codec) {
+TBatchRefusal RefusalAt(std::string_view text, std::size_t number, bool at_end,
+                        std::size_t column, TBatchExpected expected,
+                        std::string_view detail, Cp932Codec& codec) {
   TBatchRefusal r;
   r.Line = number;
   r.Column = column;

@@ -38,10 +38,9 @@ bool ShowsPassphrase(std::string_view line, std::size_t column);
 // The refusal at `column` of line `number`, whose bytes are `text`
 // (`at_end`: reading stopped at the end of the file): its piece escaped, or
 // Secret where it would show a passphrase; `detail` escaped whole.
-TBatchRefusal RefusalAt(std::string_view text, std::size_t number,
-                        bool at_end, std::size_t column,
-                        TBatchExpected expected, std::string_view detail,
-                        Cp932Codec& codec);
+TBatchRefusal RefusalAt(std::string_view text, std::size_t number, bool at_end,
+                        std::size_t column, TBatchExpected expected,
+                        std::string_view detail, Cp932Codec& codec);
 
 }  // namespace dovrin
 
