@@ -1,14 +1,6 @@
-// The copy blocks of a batch file read back: which copy method wrote them,
-// and to which destinations. Each block is an empty line and then the copy
-// lines of one destination, copy NAME DEST, one method for both:
-// - "綾織", made files: one line per entry, with its output name;
-// - "綾織", every .out file: copy aya??.out DEST, then one line for each
-//   entry the pattern would miss when the builder writes those (an older
-//   version wrote the pattern's line alone);
-// - "綾織 0.97", made files: one line per source with its .exa name;
-// - "綾織 0.97", every .exa file: one line per folder of
-//   UniqueDirectories(sources), in its order, with FOLDER*.exa.
-// The second block has the same names as the first, in the same words.
+// The copy blocks of a batch file read back (the lines of step 4 in
+// core/batch_reader.h): which copy method wrote them, and to which
+// destinations.
 //
 // The names are matched against what each method expects, from the texts
 // of the compile lines; the method whose first name the first line holds
