@@ -7,117 +7,18 @@
 #include <functional>
 #include <utility>
 
-#include "text/lead_byte.h"
-#include "text/utf8.h"
+#include "core/batch_piece.h"
 
 namespace dovrin {
 namespace {
 
-constexpr std::size_t kPieceCharacters = 16;
 // A piece of the file is read into a block, the first small, each next
 // twice the last up to kBlockBytes; a line never spans two blocks, so a
 // block grows to hold the longest one.
 constexpr std::size_t kFirstBlockBytes = std::size_t{64} << 10;
 constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
-constexpr std::string_view kEncryptedCompile = "ayac -p\"";
 // More than the bytes of kPieceCharacters double-byte characters.
 constexpr std::size_t kPieceSlack = 4 * kPieceCharacters;
-
-bool IsControl(unsigned char b) { return b < 0x20 || b == 0x7F; }
-
-// The bytes of the code page 932 character at the start of `s`: 2 for a
-// lead byte and a byte that can end a double-byte character, else 1.
-std::size_t CharacterBytes(std::string_view s) {
-  if (s.size() < 2 || !IsLeadByte(static_cast<unsigned char>(s[0]))) return 1;
-  return IsTrailByte(static_cast<unsigned char>(s[1])) ? 2 : 1;
-}
-
-void AppendHex(std::string_view bytes, std::string* out) {
-  for (unsigned char b : bytes) {
-    char hex[8];
-    std::snprintf(hex, sizeof hex, "\\x%02X", b);
-    out->append(hex);
-  }
-}
-
-// Up to `max_chars` characters of `bytes` in UTF-8, "…" when more follow;
-// what is no code page 932 character, or a control character, as \xNN.
-std::string Escaped(std::string_view bytes, std::size_t max_chars,
-                    Cp932Codec& codec) {
-  std::string out, utf8;
-  std::size_t chars = 0;
-  for (std::size_t i = 0; i < bytes.size(); ++chars) {
-    if (chars == max_chars) {
-      out.append("…");
-      break;
-    }
-    const std::string_view c = bytes.substr(i, CharacterBytes(bytes.substr(i)));
-    const auto b = static_cast<unsigned char>(c[0]);
-    if (c.size() == 1 && b < 0x80) {
-      if (IsControl(b)) {
-        AppendHex(c, &out);
-      } else {
-        out.push_back(c[0]);
-      }
-    } else if (codec.ToUtf8(c, &utf8) && !utf8.empty() &&
-               static_cast<unsigned char>(utf8[0]) != 0xC2) {
-      // (U+0080 to U+00BF are no character a batch file should show.)
-      out.append(utf8);
-    } else {
-      AppendHex(c, &out);
-    }
-    i += c.size();
-  }
-  return out;
-}
-
-// Whether code point `c` is of the scripts and signs a text of a Japanese
-// user holds: Latin, Greek, Cyrillic, general punctuation and signs, CJK,
-// kana, full- and half-width forms, emoji. A code page 932 text read as
-// UTF-8 by chance gives other code points (half-width kana pairs give
-// NKo, Samaritan and the like), and so is told from one saved in UTF-8.
-bool IsTextCodePoint(char32_t c) {
-  constexpr struct {
-    char32_t first, last;
-  } kRanges[] = {
-      {0x00A0, 0x024F}, {0x0370, 0x04FF}, {0x2000, 0x206F}, {0x20A0, 0x20CF},
-      {0x2100, 0x27BF}, {0x2E80, 0x2FDF}, {0x3000, 0x30FF}, {0x3400, 0x4DBF},
-      {0x4E00, 0x9FFF}, {0xF900, 0xFAFF}, {0xFF00, 0xFFEF}, {0x1F300, 0x1FAFF},
-  };
-  for (const auto& r : kRanges) {
-    if (c >= r.first && c <= r.last) return true;
-  }
-  return false;
-}
-
-// Whether `s` is valid UTF-8 whose every character over 0x7F is a text's
-// (IsTextCodePoint).
-bool ReadsAsUtf8Text(std::string_view s) {
-  for (std::size_t i = 0; i < s.size();) {
-    char32_t c = 0;
-    const std::size_t n = Utf8Decode(s.data() + i, s.size() - i, &c);
-    if (n == 0 || (n > 1 && !IsTextCodePoint(c))) return false;
-    i += n;
-  }
-  return true;
-}
-
-// Up to `max_chars` characters of the UTF-8 text `s`, "…" when more follow.
-std::string Utf8Piece(std::string_view s, std::size_t max_chars) {
-  std::size_t i = 0;
-  for (std::size_t chars = 0; i < s.size(); ++chars) {
-    if (chars == max_chars) return std::string(s.substr(0, i)) + "…";
-    i += std::max<std::size_t>(1, Utf8CharLength(s.substr(i)));
-  }
-  return std::string(s);
-}
-
-std::size_t FindHighByte(std::string_view s) {
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (static_cast<unsigned char>(s[i]) >= 0x80) return i;
-  }
-  return s.size();
-}
 
 // Whether some byte of the 16 from `p` is a control character
 // (IsControl), into `*control`, and whether one is "!", into `*bang`.
@@ -161,32 +62,68 @@ std::size_t FindControl(std::string_view s, bool* bang) {
   return n;
 }
 
-// Whether a refusal at `column` of `line` would show a passphrase: the
-// line is an encrypted compile line and the piece from there would hold
-// some of it (to its closing quote, or all of the line when none).
-bool ShowsPassphrase(std::string_view line, std::size_t column) {
-  if (!line.starts_with(kEncryptedCompile)) return false;
-  const std::size_t close = line.find('"', kEncryptedCompile.size());
-  return column - 1 < (close == std::string_view::npos ? line.size() : close);
+// Why a line cannot be one of a batch file, as far as its bytes tell.
+struct TLineFault {
+  bool found = false;
+  std::size_t column = 0;
+  TBatchExpected expected = TBatchExpected::kBatchFile;
+};
+
+// The fault of the line `text` (without its line end), whose LF is at
+// `lf_at` from its start (npos: none was found); `within`: the bytes of the
+// file within its bound from the line's start; `past_bound`: more than the
+// bound was read. Whether a "!" stands in the line goes into `*bang`.
+TLineFault FaultOf(std::string_view text, std::size_t lf_at, std::size_t within,
+                   bool past_bound, std::size_t max_line, bool* bang) {
+  const bool ended = lf_at != std::string_view::npos;
+  const auto fault = [](std::size_t column, TBatchExpected expected) {
+    return TLineFault{true, column, expected};
+  };
+  if (ended ? lf_at >= within : past_bound)
+    return fault(within + 1, TBatchExpected::kSmallerFile);
+  // A control character within the bound comes first: it tells a binary
+  // file at once.
+  const std::size_t scanned = std::min(text.size(), max_line);
+  const std::size_t found = FindControl(text.substr(0, scanned), bang);
+  const std::size_t c = found < scanned ? found : text.size();
+  if (c < text.size() && text.size() > max_line)
+    return fault(c + 1, TBatchExpected::kNoControlCharacter);
+  if (text.size() > max_line)
+    return fault(max_line + 1, TBatchExpected::kShorterLine);
+  // A CR alone at the very end is a line end cut in two.
+  const bool cut_cr = !ended && c + 1 == text.size() && text[c] == '\r';
+  if (c < text.size() && !cut_cr)
+    return fault(c + 1, TBatchExpected::kNoControlCharacter);
+  if (!ended)
+    return fault(cut_cr ? c + 1 : text.size() + 1, TBatchExpected::kLineEnd);
+  return {};
 }
 
-// What the first bytes of a file tell of its encoding, when that is not
-// code page 932: UTF-16 by its byte order mark or by a NUL beside an ASCII
-// character, UTF-8 by its byte order mark.
-TBatchExpected EncodingOf(std::string_view start, bool* other) {
-  *other = true;
-  if (start.starts_with("\xEF\xBB\xBF"))
-    return TBatchExpected::kNotUtf8ByteOrderMark;
+// Whether the first bytes of a file, `start`, are refused as they stand,
+// and why into *r: an empty file; one in another encoding, UTF-16 by its
+// byte order mark or by a NUL beside an ASCII character, UTF-8 by its byte
+// order mark.
+bool RefusesStart(std::string_view start, TBatchRefusal* r) {
+  r->Line = 1;
+  r->AtEnd = start.empty();
+  if (start.empty()) {
+    r->Expected = TBatchExpected::kBatchFile;
+    return true;
+  }
+  r->Expected = TBatchExpected::kNotUtf16;
+  if (start.starts_with("\xEF\xBB\xBF")) {
+    r->Expected = TBatchExpected::kNotUtf8ByteOrderMark;
+    return true;
+  }
   if (start.starts_with("\xFF\xFE") || start.starts_with("\xFE\xFF"))
-    return TBatchExpected::kNotUtf16;
+    return true;
   if (start.size() >= 2) {
     const auto a = static_cast<unsigned char>(start[0]);
     const auto b = static_cast<unsigned char>(start[1]);
     if ((a == 0 && b > 0 && b < 0x80) || (b == 0 && a > 0 && a < 0x80))
-      return TBatchExpected::kNotUtf16;
+      return true;
   }
-  *other = false;
-  return TBatchExpected::kBatchFile;
+  return false;
 }
 
 }  // namespace
@@ -238,7 +175,12 @@ bool TBatchLines::Fill() {
                                     limits_.MaxFileBytes + 1 - read_);
   std::size_t got = 0;
   Status s = file_->Read(const_cast<char*>(e_), room, &got);
-  if (!s.ok()) throw TBatchStop{std::move(s), {}};
+  if (!s.ok()) {
+    // Read as the end of the file, which Start and Advance then stop at.
+    stop_.status = std::move(s);
+    eof_ = true;
+    return false;
+  }
   if (got == 0) {
     eof_ = true;
     return false;
@@ -252,6 +194,7 @@ bool TBatchLines::ReadRaw(std::size_t number, TLine* line,
                           TBatchRefusal* refusal) {
   line->number = number;
   line->at_end = false;
+  line->bang = false;
   // Read on until the line's LF, or until enough is known to refuse it.
   std::size_t searched = 0;  // bytes of the window known to hold no LF
   const char* lf = nullptr;
@@ -276,33 +219,20 @@ bool TBatchLines::ReadRaw(std::size_t number, TLine* line,
   std::string_view text(p_, len);
   if (lf != nullptr && text.ends_with('\r')) text.remove_suffix(1);
   line->text = text;
-  const auto refuse = [&](std::size_t column, TBatchExpected expected) {
-    *refusal = RefusalAt(*line, column, expected, {});
-    return false;
-  };
   // The bytes of the file within its bound, from this line's start: the
   // line must end (its LF) within them.
   const std::size_t within =
       limits_.MaxFileBytes > offset_ ? limits_.MaxFileBytes - offset_ : 0;
-  if (lf != nullptr ? len >= within : read_ > limits_.MaxFileBytes)
-    return refuse(within + 1, TBatchExpected::kSmallerFile);
-  // A control character within the bound comes first: it tells a binary
-  // file at once.
-  const std::size_t scanned = std::min(text.size(), limits_.MaxLineBytes);
-  const std::size_t found = FindControl(text.substr(0, scanned), &line->bang);
-  const std::size_t c = found < scanned ? found : text.size();
-  if (c < text.size() && text.size() > limits_.MaxLineBytes)
-    return refuse(c + 1, TBatchExpected::kNoControlCharacter);
-  if (text.size() > limits_.MaxLineBytes)
-    return refuse(limits_.MaxLineBytes + 1, TBatchExpected::kShorterLine);
-  // A CR alone at the very end is a line end cut in two.
-  const bool cut_cr = lf == nullptr && c + 1 == text.size() && text[c] == '\r';
-  if (c < text.size() && !cut_cr)
-    return refuse(c + 1, TBatchExpected::kNoControlCharacter);
-  if (lf == nullptr) {
-    refuse(cut_cr ? c + 1 : text.size() + 1, TBatchExpected::kLineEnd);
-    refusal->AtEnd = true;
-    refusal->Piece.clear();
+  const TLineFault fault =
+      FaultOf(text, lf == nullptr ? std::string_view::npos : len, within,
+              read_ > limits_.MaxFileBytes, limits_.MaxLineBytes, &line->bang);
+  if (fault.found) {
+    *refusal = RefusalAt(line->text, line->number, line->at_end, fault.column,
+                         fault.expected, {}, codec_);
+    if (fault.expected == TBatchExpected::kLineEnd) {
+      refusal->AtEnd = true;
+      refusal->Piece.clear();
+    }
     return false;
   }
   p_ += len + 1;
@@ -333,33 +263,20 @@ bool TBatchLines::OnlyEmptyLinesFollow(std::size_t number,
   }
 }
 
-void TBatchLines::Start() {
+bool TBatchLines::Start() {
   while (static_cast<std::size_t>(e_ - p_) < 3 && Fill()) {
   }
-  TLine first{std::string_view(p_, static_cast<std::size_t>(e_ - p_)), 1,
-              false};
-  if (p_ == e_) {
-    TBatchRefusal r;
-    r.Line = 1;
-    r.Expected = TBatchExpected::kBatchFile;
-    r.AtEnd = true;
-    throw TBatchStop{{}, std::move(r)};
-  }
-  bool other = false;
-  const TBatchExpected encoding = EncodingOf(first.text, &other);
-  if (other) {
-    TBatchRefusal r;
-    r.Line = 1;
-    r.Expected = encoding;
-    throw TBatchStop{{}, std::move(r)};
-  }
-  Advance();
+  if (!stop_.status.ok()) return false;
+  TBatchRefusal r;
+  if (RefusesStart(std::string_view(p_, static_cast<std::size_t>(e_ - p_)), &r))
+    return Stop(std::move(r));
+  return Advance();
 }
 
-void TBatchLines::Advance() {
+bool TBatchLines::Advance() {
   if (replay_ < kept_.size()) {
     at_ = kept_[replay_++];
-    return;
+    return true;
   }
   const std::size_t number = at_.number + 1;
   TLine line;
@@ -368,23 +285,27 @@ void TBatchLines::Advance() {
     line = TLine{{}, number, false};
   } else if (has_next_) {
     has_next_ = false;
-    if (next_refused_) throw TBatchStop{{}, std::move(next_refusal_)};
+    if (next_refused_) return Stop(std::move(next_refusal_));
     line = next_;
   } else {
     TBatchRefusal refusal;
-    if (!ReadRaw(number, &line, &refusal))
-      throw TBatchStop{{}, std::move(refusal)};
+    const bool read = ReadRaw(number, &line, &refusal);
+    // A failed read comes before what the bytes read so far would say.
+    if (!stop_.status.ok()) return false;
+    if (!read) return Stop(std::move(refusal));
     // An empty line is the end of the file when only empty lines follow.
     std::size_t skipped = 0;
     if (!line.at_end && line.text.empty() &&
         OnlyEmptyLinesFollow(number, &skipped)) {
       line.at_end = true;
     }
+    if (!stop_.status.ok()) return false;
     pending_empty_ = skipped;
   }
   at_ = line;
   Note(line);
   Keep();
+  return true;
 }
 
 void TBatchLines::Keep() {
@@ -432,57 +353,18 @@ void TBatchLines::Rewind() {
 void TBatchLines::Note(const TLine& line) {
   if (line.text.empty()) return;
   if (line.number > 1 && line.bang) bang_ = true;
-  if (!utf8_all_) return;
-  const std::size_t high = FindHighByte(line.text);
-  if (high == line.text.size()) return;
-  if (!ReadsAsUtf8Text(line.text.substr(high))) {
-    utf8_all_ = false;
-    return;
-  }
-  if (utf8_line_ == 0) {
-    utf8_line_ = line.number;
-    utf8_column_ = high + 1;
-    utf8_secret_ = ShowsPassphrase(line.text, utf8_column_);
-    if (!utf8_secret_)
-      utf8_piece_ = Utf8Piece(line.text.substr(high), kPieceCharacters);
-  }
-}
-
-TBatchRefusal TBatchLines::Utf8Refusal() const {
-  TBatchRefusal r;
-  r.Line = utf8_line_;
-  r.Column = utf8_column_;
-  r.Expected = TBatchExpected::kNotUtf8;
-  r.Piece = utf8_piece_;
-  r.Secret = utf8_secret_;
-  return r;
-}
-
-TBatchRefusal TBatchLines::RefusalAt(const TLine& line, std::size_t column,
-                                     TBatchExpected expected,
-                                     std::string_view detail) const {
-  TBatchRefusal r;
-  r.Line = line.number;
-  r.Column = column;
-  r.Expected = expected;
-  r.AtEnd = line.at_end;
-  if (ShowsPassphrase(line.text, column)) {
-    r.Secret = true;
-  } else if (column - 1 < line.text.size()) {
-    r.Piece = Escaped(line.text.substr(column - 1), kPieceCharacters, codec_);
-  }
-  r.Detail = Escaped(detail, detail.size(), codec_);
-  return r;
+  utf8_.Note(line.text, line.number);
 }
 
 TBatchRefusal TBatchLines::Refusal(std::size_t column, TBatchExpected expected,
                                    std::string_view detail) const {
-  return RefusalAt(at_, column, expected, detail);
+  return RefusalAt(at_.text, at_.number, at_.at_end, column, expected, detail,
+                   codec_);
 }
 
-void TBatchLines::Refuse(std::size_t column, TBatchExpected expected,
-                         std::string_view detail) const {
-  throw TBatchStop{{}, Refusal(column, expected, detail)};
+bool TBatchLines::Stop(TBatchRefusal refusal) {
+  stop_.refusal = std::move(refusal);
+  return false;
 }
 
 }  // namespace dovrin

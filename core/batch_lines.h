@@ -30,12 +30,13 @@
 #include "core/batch_refusal.h"
 #include "core/env.h"
 #include "core/input_limits.h"
+#include "core/utf8_look.h"
 #include "text/cp932.h"
 
 namespace dovrin {
 
-// Thrown by the reader's parts when reading stops before the job is whole:
-// the file layer failed (status), or the file is refused.
+// Why reading stopped before the job is whole: the file layer failed
+// (status), or the file is refused.
 struct TBatchStop {
   Status status;
   TBatchRefusal refusal;
@@ -53,11 +54,14 @@ class TBatchLines {
   TBatchLines(const TBatchLines&) = delete;
   TBatchLines& operator=(const TBatchLines&) = delete;
 
-  // To the first line; throws TBatchStop for an empty file and what the
-  // first bytes tell (UTF-16, a byte order mark).
-  void Start();
-  // To the next line; throws TBatchStop where it cannot be one.
-  void Advance();
+  // Every step below that can stop reading returns false where it stops,
+  // and stop() says why; the lines are then not to be read on.
+
+  // To the first line; stops for an empty file and what the first bytes
+  // tell (UTF-16, a byte order mark).
+  [[nodiscard]] bool Start();
+  // To the next line; stops where it cannot be one.
+  [[nodiscard]] bool Advance();
 
   std::string_view line() const { return at_.text; }  // without its end
   std::size_t number() const { return at_.number; }   // from 1
@@ -86,14 +90,22 @@ class TBatchLines {
   // (valid UTF-8 of the scripts and signs a Japanese user's text holds),
   // and at least one does: the file is UTF-8, not code page 932. The
   // refusal that says so names the first such line.
-  bool LooksUtf8() const { return utf8_line_ != 0 && utf8_all_; }
-  TBatchRefusal Utf8Refusal() const;
+  bool LooksUtf8() const { return utf8_.LooksUtf8(); }
+  TBatchRefusal Utf8Refusal() const { return utf8_.Refusal(); }
 
   // A refusal at `column` of the current line.
   TBatchRefusal Refusal(std::size_t column, TBatchExpected expected,
                         std::string_view detail = {}) const;
-  [[noreturn]] void Refuse(std::size_t column, TBatchExpected expected,
-                           std::string_view detail = {}) const;
+  // Stops reading with that refusal: false.
+  bool Refuse(std::size_t column, TBatchExpected expected,
+              std::string_view detail = {}) {
+    return Stop(Refusal(column, expected, detail));
+  }
+  // Stops reading with `refusal`: false.
+  bool Stop(TBatchRefusal refusal);
+
+  // Why reading stopped, once it has.
+  TBatchStop& stop() { return stop_; }
 
  private:
   struct TLine {
@@ -115,9 +127,6 @@ class TBatchLines {
   void Note(const TLine& line);
   // The current line into kept_ while marked.
   void Keep();
-  TBatchRefusal RefusalAt(const TLine& line, std::size_t column,
-                          TBatchExpected expected,
-                          std::string_view detail) const;
 
   const TBatchLimits& limits_;
   Cp932Codec& codec_;
@@ -144,16 +153,14 @@ class TBatchLines {
   TBatchRefusal next_refusal_;
   bool next_refused_ = false;
 
+  TBatchStop stop_;
+
   bool marked_ = false;
   std::vector<TLine> kept_;
   std::size_t replay_ = 0;  // next line of kept_ to give again
 
   bool bang_ = false;
-  std::size_t utf8_line_ = 0;  // first line with a byte over 0x7F
-  std::size_t utf8_column_ = 0;
-  std::string utf8_piece_;
-  bool utf8_secret_ = false;
-  bool utf8_all_ = true;
+  TUtf8Look utf8_;
 };
 
 }  // namespace dovrin

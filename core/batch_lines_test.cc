@@ -23,14 +23,15 @@ using test::PieceFile;
 // "refused LINE:COLUMN:EXPECTED".
 std::vector<std::string> LinesOf(TBatchLines& lines) {
   std::vector<std::string> out;
-  try {
-    lines.Start();
-    for (; !lines.at_end(); lines.Advance()) {
-      out.push_back(std::to_string(lines.number()) + ":" +
-                    std::string(lines.line()));
-    }
+  bool read = lines.Start();
+  for (; read && !lines.at_end(); read = lines.Advance()) {
+    out.push_back(std::to_string(lines.number()) + ":" +
+                  std::string(lines.line()));
+  }
+  if (read) {
     out.push_back("end " + std::to_string(lines.number()));
-  } catch (const TBatchStop& stop) {
+  } else {
+    const TBatchStop& stop = lines.stop();
     out.push_back("refused " + std::to_string(stop.refusal.Line) + ":" +
                   std::to_string(stop.refusal.Column) + ":" +
                   std::to_string(static_cast<int>(stop.refusal.Expected)));
@@ -209,14 +210,14 @@ TEST(BatchLinesLongTest, ALineLongerThanABlockIsReadWhole) {
   for (std::size_t piece : {4096, 65536, 1 << 20}) {
     PieceFile file("cd a\r\n" + longest + "\r\nb\r\n", piece);
     TBatchLines lines(&file, limits, codec);
-    lines.Start();
+    ASSERT_TRUE(lines.Start());
     const std::string_view first = lines.line();
-    lines.Advance();
+    ASSERT_TRUE(lines.Advance());
     EXPECT_EQ(lines.line(), longest) << piece;
-    lines.Advance();
+    ASSERT_TRUE(lines.Advance());
     EXPECT_EQ(lines.line(), "b") << piece;
     EXPECT_EQ(first, "cd a") << piece;
-    lines.Advance();
+    ASSERT_TRUE(lines.Advance());
     EXPECT_TRUE(lines.at_end()) << piece;
   }
 }
@@ -227,18 +228,18 @@ TEST(BatchLinesMarkTest, RewindGivesTheKeptLinesAgain) {
   const TBatchLimits limits;
   PieceFile file("a\r\nb\r\nc\r\nd\r\n", 1);
   TBatchLines lines(&file, limits, codec);
-  lines.Start();
-  lines.Advance();  // b
+  ASSERT_TRUE(lines.Start());
+  ASSERT_TRUE(lines.Advance());  // b
   lines.Mark();
-  lines.Advance();  // c
+  ASSERT_TRUE(lines.Advance());  // c
   lines.Rewind();
   EXPECT_EQ(lines.line(), "b");
-  lines.Advance();
+  ASSERT_TRUE(lines.Advance());
   EXPECT_EQ(lines.line(), "c");
   EXPECT_EQ(lines.number(), 3u);
-  lines.Advance();
+  ASSERT_TRUE(lines.Advance());
   EXPECT_EQ(lines.line(), "d");
-  lines.Advance();
+  ASSERT_TRUE(lines.Advance());
   EXPECT_TRUE(lines.at_end());
 }
 

@@ -71,6 +71,11 @@
 // The folders of the wildcard method come in the path order of this
 // platform (ComparePaths): a file made where the order differs for some
 // name is refused at the first folder out of place.
+//
+// The reading is in parts, each of one job: the lines one at a time
+// (core/batch_lines.h), the texts of their words (core/batch_words.h), the
+// copy blocks and their method (core/batch_copy_blocks.h); the reader
+// itself takes the job's structure from the lines.
 
 #ifndef DOVRIN_CORE_BATCH_READER_H_
 #define DOVRIN_CORE_BATCH_READER_H_

@@ -1,107 +1,119 @@
 #include "core/batch_refusal.h"
 
+#include <cstddef>
+#include <iterator>
 #include <string>
 #include <string_view>
 
 namespace dovrin {
 
-TText msg::ExpectedText(TBatchExpected expected) {
-  using E = TBatchExpected;
-  switch (expected) {
-    case E::kBatchFile:
-      return {"a batch file that Dovrin wrote", "Dovrinが書いたバッチファイル"};
-    case E::kSmallerFile:
-      return {"a file of at most %1 bytes", "%1バイト以下のファイル"};
-    case E::kShorterLine:
-      return {"a line of at most %1 bytes", "%1バイト以下の行"};
-    case E::kNoControlCharacter:
-      return {"no control character", "制御文字のない行"};
-    case E::kCodePage932:
-      return {"text in code page 932", "コードページ932(シフトJIS)の文字"};
-    case E::kWindowsName:
-      return {
-          "a name Windows can hold (no < > | ? * or : but a drive's, no "
-          "device name such as con or nul; a source's file name may be a "
-          "pattern)",
-          "Windowsで使える名前(< > | ? * とドライブ以外の : がなく、con や "
-          "nul などの装置の名前でないこと。コンパイルするファイルの"
-          "ファイル名はパターンでもよい)"};
-    case E::kCdLine:
-      return {"cd /d FOLDER", "cd /d フォルダ"};
-    case E::kFolder:
-      return {"the compiler's folder (not empty, its quotes closed)",
-              "ayacのフォルダ(空でなく、引用符が閉じていること)"};
-    case E::kEmptyLine:
-      return {"an empty line after the cd line", "cdの行の後の空行"};
-    case E::kCompileLine:
-      return {"a compile line (ayac ...)", "コンパイルの行(ayac …)"};
-    case E::kNextLine:
-      return {
-          "another compile line, pause, an empty line before the copy "
-          "lines, or the end of the file",
-          "次のコンパイルの行、pause、コピーの行の前の空行、またはファイル"
-          "の終わり"};
-    case E::kOutCompileLine:
-      return {"ayac -oNAME SOURCE, as the first compile line",
-              "最初のコンパイルの行と同じ形の ayac -o名前 ソース"};
-    case E::kExaCompileLine:
-      return {"ayac SOURCE, as the first compile line",
-              "最初のコンパイルの行と同じ形の ayac ソース"};
-    case E::kSamePassphrase:
-      return {"ayac -p\"...\" SOURCE with the first line's passphrase",
-              "最初の行と同じパスフレーズの ayac -p\"…\" ソース"};
-    case E::kOutputName:
-      return {"an output name after -o, then one blank",
-              "-oの後に出力するファイルの名前と空白一つ"};
-    case E::kSource:
-      return {"a source (not empty, its quotes closed)",
-              "コンパイルするファイル(空でなく、引用符が閉じていること)"};
-    case E::kPassphrase:
-      return {"the passphrase in quotes, then one blank",
-              "引用符で囲んだパスフレーズと空白一つ"};
-    case E::kLongerPassphrase:
-      return {"a passphrase of at least 16 bytes",
-              "16バイト以上のパスフレーズ"};
-    case E::kPause:
-      return {"a pause line (one after every %1 compile lines)",
-              "pauseの行(コンパイル%1行ごとに一つ)"};
-    case E::kNoPause:
-      return {"no pause here (one after every %1 compile lines)",
-              "pause以外の行(pauseはコンパイル%1行ごとに一つ)"};
-    case E::kShorterInterval:
-      return {"the first pause after at most 10 compile lines",
-              "コンパイル10行以内に最初のpause"};
-    case E::kCopyLine:
-      return {"copy %1 DEST", "copy %1 コピー先"};
-    case E::kDestination:
-      return {"a destination after the name (not empty, its quotes closed)",
-              "名前の後にコピー先(空でなく、引用符が閉じていること)"};
-    case E::kSameDestination:
-      return {"the destination of the block's first copy line",
-              "この組の最初のcopyの行と同じコピー先"};
-    case E::kEndOfBlock:
-      return {
-          "an empty line opening the second destination's copy lines, or "
-          "the end of the file",
-          "二つめのコピー先の行を始める空行、またはファイルの終わり"};
-    case E::kEndOfFile:
-      return {"the end of the file after the second copy block",
-              "二つめのコピー先の行の後にファイルの終わり"};
-    case E::kDelayedExpansionLine:
-      return {
-          "setlocal DisableDelayedExpansion only as the first line, and "
-          "only when some text holds a \"!\"",
-          "setlocal DisableDelayedExpansion は最初の行だけ、しかも「!」を"
-          "含む文字列があるときだけ"};
-    case E::kLineEnd:
-      return {"the end of the line (CR LF)", "行の終わり(CR LF)"};
-    case E::kNotUtf8:
-    case E::kNotUtf8ByteOrderMark:
-    case E::kNotUtf16:
-      return {"text in code page 932 (Shift-JIS)",
-              "コードページ932(シフトJIS)の文字"};
+namespace {
+
+using E = TBatchExpected;
+
+// What a file in another encoding should have been in.
+constexpr TText kInCodePage932 = {"text in code page 932 (Shift-JIS)",
+                                  "コードページ932(シフトJIS)の文字"};
+
+// What was expected, for each TBatchExpected, in the order of its values.
+constexpr struct {
+  TBatchExpected expected;
+  TText text;
+} kExpectedTexts[] = {
+    {E::kBatchFile,
+     {"a batch file that Dovrin wrote", "Dovrinが書いたバッチファイル"}},
+    {E::kSmallerFile, {"a file of at most %1 bytes", "%1バイト以下のファイル"}},
+    {E::kShorterLine, {"a line of at most %1 bytes", "%1バイト以下の行"}},
+    {E::kNoControlCharacter, {"no control character", "制御文字のない行"}},
+    {E::kCodePage932,
+     {"text in code page 932", "コードページ932(シフトJIS)の文字"}},
+    {E::kWindowsName,
+     {"a name Windows can hold (no < > | ? * or : but a drive's, no "
+      "device name such as con or nul; a source's file name may be a "
+      "pattern)",
+      "Windowsで使える名前(< > | ? * とドライブ以外の : がなく、con や "
+      "nul などの装置の名前でないこと。コンパイルするファイルの"
+      "ファイル名はパターンでもよい)"}},
+    {E::kCdLine, {"cd /d FOLDER", "cd /d フォルダ"}},
+    {E::kFolder,
+     {"the compiler's folder (not empty, its quotes closed)",
+      "ayacのフォルダ(空でなく、引用符が閉じていること)"}},
+    {E::kEmptyLine, {"an empty line after the cd line", "cdの行の後の空行"}},
+    {E::kCompileLine, {"a compile line (ayac ...)", "コンパイルの行(ayac …)"}},
+    {E::kNextLine,
+     {"another compile line, pause, an empty line before the copy "
+      "lines, or the end of the file",
+      "次のコンパイルの行、pause、コピーの行の前の空行、またはファイル"
+      "の終わり"}},
+    {E::kOutCompileLine,
+     {"ayac -oNAME SOURCE, as the first compile line",
+      "最初のコンパイルの行と同じ形の ayac -o名前 ソース"}},
+    {E::kExaCompileLine,
+     {"ayac SOURCE, as the first compile line",
+      "最初のコンパイルの行と同じ形の ayac ソース"}},
+    {E::kSamePassphrase,
+     {"ayac -p\"...\" SOURCE with the first line's passphrase",
+      "最初の行と同じパスフレーズの ayac -p\"…\" ソース"}},
+    {E::kOutputName,
+     {"an output name after -o, then one blank",
+      "-oの後に出力するファイルの名前と空白一つ"}},
+    {E::kSource,
+     {"a source (not empty, its quotes closed)",
+      "コンパイルするファイル(空でなく、引用符が閉じていること)"}},
+    {E::kPassphrase,
+     {"the passphrase in quotes, then one blank",
+      "引用符で囲んだパスフレーズと空白一つ"}},
+    {E::kLongerPassphrase,
+     {"a passphrase of at least 16 bytes", "16バイト以上のパスフレーズ"}},
+    {E::kPause,
+     {"a pause line (one after every %1 compile lines)",
+      "pauseの行(コンパイル%1行ごとに一つ)"}},
+    {E::kNoPause,
+     {"no pause here (one after every %1 compile lines)",
+      "pause以外の行(pauseはコンパイル%1行ごとに一つ)"}},
+    {E::kShorterInterval,
+     {"the first pause after at most 10 compile lines",
+      "コンパイル10行以内に最初のpause"}},
+    {E::kCopyLine, {"copy %1 DEST", "copy %1 コピー先"}},
+    {E::kDestination,
+     {"a destination after the name (not empty, its quotes closed)",
+      "名前の後にコピー先(空でなく、引用符が閉じていること)"}},
+    {E::kSameDestination,
+     {"the destination of the block's first copy line",
+      "この組の最初のcopyの行と同じコピー先"}},
+    {E::kEndOfBlock,
+     {"an empty line opening the second destination's copy lines, or "
+      "the end of the file",
+      "二つめのコピー先の行を始める空行、またはファイルの終わり"}},
+    {E::kEndOfFile,
+     {"the end of the file after the second copy block",
+      "二つめのコピー先の行の後にファイルの終わり"}},
+    {E::kDelayedExpansionLine,
+     {"setlocal DisableDelayedExpansion only as the first line, and "
+      "only when some text holds a \"!\"",
+      "setlocal DisableDelayedExpansion は最初の行だけ、しかも「!」を"
+      "含む文字列があるときだけ"}},
+    {E::kLineEnd, {"the end of the line (CR LF)", "行の終わり(CR LF)"}},
+    {E::kNotUtf8, kInCodePage932},
+    {E::kNotUtf8ByteOrderMark, kInCodePage932},
+    {E::kNotUtf16, kInCodePage932},
+};
+
+constexpr bool InOrder() {
+  for (std::size_t i = 0; i < std::size(kExpectedTexts); ++i) {
+    if (static_cast<std::size_t>(kExpectedTexts[i].expected) != i) return false;
   }
-  return {"a batch file that Dovrin wrote", "Dovrinが書いたバッチファイル"};
+  return true;
+}
+static_assert(InOrder() && std::size(kExpectedTexts) ==
+                               static_cast<std::size_t>(E::kNotUtf16) + 1,
+              "one text for each TBatchExpected, in its order");
+
+}  // namespace
+
+TText msg::ExpectedText(TBatchExpected expected) {
+  const auto i = static_cast<std::size_t>(expected);
+  return kExpectedTexts[i < std::size(kExpectedTexts) ? i : 0].text;
 }
 
 namespace {
@@ -110,7 +122,6 @@ namespace {
 // encoding is converted, a cut-off one made again, and a job is changed
 // through its job, not by editing the form that holds it.
 std::string_view HintOf(TBatchExpected expected, TLanguage language) {
-  using E = TBatchExpected;
   switch (expected) {
     case E::kLineEnd:
       return msg::kMayBeCutOff.In(language);

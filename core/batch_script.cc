@@ -1,10 +1,10 @@
 #include "core/batch_script.h"
 
+#include "core/batch_format.h"
 #include "core/batch_text.h"
 #include "core/env.h"
 #include "core/env_reason.h"
 #include "core/messages.h"
-#include "core/path_helpers.h"
 
 namespace dovrin {
 
@@ -52,29 +52,18 @@ void TBatchScript::WriteToFile(const std::string& path, Env* env) const {
 }
 
 std::string PreambleLine(std::string_view folder) {
-  std::string line = "cd /d ";
+  std::string line(batch::kCdDrive);
   AppendBatchWord(folder, &line);
   line.append("\r\n");
   return line;
 }
 
-std::string CopyDestinationWord(std::string_view dest) {
-  const bool bare_drive = dest.size() == 2 && dest[1] == ':' &&
-                          ((dest[0] >= 'A' && dest[0] <= 'Z') ||
-                           (dest[0] >= 'a' && dest[0] <= 'z'));
-  if (bare_drive || (!dest.empty() && DirectoryLength(dest) == dest.size()))
-    return BatchWord(dest);
-  std::string folder(dest);
-  folder.push_back('\\');
-  return BatchWord(folder);
-}
-
 std::string DelayedExpansionOffLine() {
-  return "setlocal DisableDelayedExpansion";
+  return std::string(batch::kDelayedExpansionOff);
 }
 
 std::string SeparatorLine() { return std::string(); }
 
-std::string PauseLine() { return "pause"; }
+std::string PauseLine() { return std::string(batch::kPause); }
 
 }  // namespace dovrin

@@ -152,14 +152,6 @@ std::string DelayedExpansionOffLine();
 // a batch started on another drive would look for ayac there. `folder`
 // must be carriable (IsCarriable).
 std::string PreambleLine(std::string_view folder);
-// The destination of a copy line: BatchWord of `dest` with a "\" added, so
-// that COPY takes it as a folder. Without one, COPY makes a file of that name
-// when no such folder exists, and copies every file onto it in turn; with
-// one, a missing folder stops the line with an error. Nothing is added when
-// `dest` already ends in a path delimiter, or when it is a bare drive ("D:"):
-// that names the drive's current folder, which "D:\" would turn into its
-// root. `dest` must be carriable.
-std::string CopyDestinationWord(std::string_view dest);
 // The empty line that opens every copy block.
 std::string SeparatorLine();
 // "pause".

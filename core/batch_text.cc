@@ -105,6 +105,13 @@ void AppendWord(std::string_view text, std::string_view tail,
   }
 }
 
+// A drive letter and its colon alone ("D:"): the current folder of that
+// drive, which a "\" would turn into its root.
+bool IsBareDrive(std::string_view t) {
+  return t.size() == 2 && t[1] == ':' &&
+         ((t[0] >= 'A' && t[0] <= 'Z') || (t[0] >= 'a' && t[0] <= 'z'));
+}
+
 void AppendWord(std::string_view text, const TWordShape& shape, bool argument,
                 std::string* out) {
   AppendWord(text, {}, shape, argument, out);
@@ -204,6 +211,70 @@ std::string QuotedArgument(std::string_view text) {
   out.reserve(text.size() + shape.ArgumentExtra());
   AppendWord(text, shape, true, &out);
   return out;
+}
+
+std::string CopyDestinationWord(std::string_view dest) {
+  if (IsBareDrive(dest) ||
+      (!dest.empty() && DirectoryLength(dest) == dest.size()))
+    return BatchWord(dest);
+  std::string folder(dest);
+  folder.push_back('\\');
+  return BatchWord(folder);
+}
+
+TDecodedWord DecodeWord(std::string_view raw, bool argument, std::string* out) {
+  TDecodedWord d;
+  d.quoted = !raw.empty() && raw.front() == '"';
+  std::string_view body = raw;
+  if (d.quoted) {
+    if (raw.size() < 2 || raw.back() != '"') return d;
+    body = raw.substr(1, raw.size() - 2);
+  }
+  if (body.find('"') != std::string_view::npos) return d;
+  if (d.quoted && argument) {
+    const std::size_t run = TrailingBackslashes(body);
+    if (run % 2 == 0) body.remove_suffix(run / 2);
+  }
+  d.ok = true;
+  if (body.find('%') == std::string_view::npos) {
+    out->assign(body);
+    return d;
+  }
+  // Doubled only when every run of "%" is even: an odd run comes from a
+  // version that wrote each "%" as typed.
+  d.halved = true;
+  bool any = false;
+  for (std::size_t i = 0; i < body.size();) {
+    if (body[i] != '%') {
+      ++i;
+      continue;
+    }
+    std::size_t run = 0;
+    while (i < body.size() && body[i] == '%') ++run, ++i;
+    any = true;
+    if (run % 2 != 0) d.halved = false;
+  }
+  d.halved = d.halved && any;
+  out->clear();
+  if (!d.halved) {
+    out->append(body);
+  } else {
+    out->reserve(body.size());
+    for (std::size_t i = 0; i < body.size(); ++i) {
+      out->push_back(body[i]);
+      if (body[i] == '%') ++i;
+    }
+  }
+  return d;
+}
+
+std::string_view DestinationOf(std::string_view folder) {
+  if (folder.empty() || DirectoryLength(folder) != folder.size()) return folder;
+  const std::string_view typed = folder.substr(0, folder.size() - 1);
+  if (typed.empty() || IsBareDrive(typed) ||
+      DirectoryLength(typed) == typed.size())
+    return folder;
+  return typed;
 }
 
 }  // namespace dovrin

@@ -167,6 +167,45 @@ class TWordPiece {
 // Throws EUncarriableText when `text` is not carriable.
 std::string QuotedArgument(std::string_view text);
 
+// The destination of a copy line: BatchWord of `dest` with a "\" added, so
+// that COPY takes it as a folder. Without one, COPY makes a file of that name
+// when no such folder exists, and copies every file onto it in turn; with
+// one, a missing folder stops the line with an error. Nothing is added when
+// `dest` already ends in a path delimiter, or when it is a bare drive ("D:"):
+// that names the drive's current folder, which "D:\" would turn into its
+// root. `dest` must be carriable.
+std::string CopyDestinationWord(std::string_view dest);
+
+// Reading a word back: the inverses of the words above, for the texts of a
+// batch file, which an older version may have written in a plainer way.
+
+// What DecodeWord found the word to be.
+struct TDecodedWord {
+  bool ok = false;      // a text came out
+  bool quoted = false;  // the word was in double quotes
+  bool halved = false;  // every "%%" became "%"
+};
+
+// The text the word `raw` (one word of a line, as cmd.exe's reader splits
+// it) was written from, into `out`: the inverse of BatchWord, and with
+// `argument` of ArgumentWord and QuotedArgument. Quotes around the whole
+// are dropped; "%%" is one "%" when every run of "%" in the word has even
+// length, otherwise the word is as an older version typed it; in a quoted
+// argument an even run of "\" before the closing quote is halved, an odd
+// one is as typed. Not ok for a double quote inside the word or a quote
+// left open.
+TDecodedWord DecodeWord(std::string_view raw, bool argument, std::string* out);
+
+// The destination that CopyDestinationWord wrote as `folder` (a word
+// already decoded): without the "\" it adds, wherever it would add it
+// again. What is left when that "\" goes must be no bare drive, not empty,
+// and not end in a delimiter itself: "D:\dist\" reads as "D:\dist", "D:\"
+// stays "D:\". For a folder that ends in a delimiter,
+// CopyDestinationWord(DestinationOf(folder)) is BatchWord(folder): reading
+// and writing again gives the same line. An older file's "D:\dist" (no
+// "\" added) reads as it stands.
+std::string_view DestinationOf(std::string_view folder);
+
 }  // namespace dovrin
 
 #endif  // DOVRIN_CORE_BATCH_TEXT_H_

@@ -4,6 +4,7 @@
 
 #include "core/path_helpers.h"
 #include "core/test_util.h"
+#include "tests/case_name.h"
 
 namespace dovrin {
 namespace {
@@ -270,6 +271,131 @@ TEST(BatchTextTest, ABrokenPairIsQuotedRatherThanGuessed) {
   // 0x20 can end no double-byte character: the blank is a blank.
   EXPECT_TRUE(Quoted("\x83 a"));
   EXPECT_TRUE(Quoted("\x83&"));
+}
+
+// A text as each encoder writes it and DecodeWord reads it back: the very
+// text again, for each way the quoting rules treat a text differently.
+struct RoundTripCase {
+  const char* name;
+  std::string text;  // code page 932
+};
+
+void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.name; }
+
+const RoundTripCase kRoundTripCases[] = {
+    {"Plain", "C:\\ayac\\a.aya"},
+    {"Empty", ""},
+    {"Blank", "C:\\my work\\a.aya"},
+    {"EverySign", "a&b|c<d>e^f(g)h,i;j=k+l/m"},
+    {"Percent", "C:\\100%\\a.aya"},
+    {"PercentsAroundAName", "%PATH%"},
+    {"EvenPercentRun", "a%%b"},
+    {"OddPercentRun", "a%%%b"},
+    {"PercentAndBlank", "100% done"},
+    {"Exclamation", "a!b"},
+    {"TrailingBackslashUnquoted", "C:\\ayac\\"},
+    {"TrailingBackslashQuoted", "C:\\My Games\\"},
+    {"TwoTrailingBackslashesQuoted", "a b\\\\"},
+    {"BackslashInsideQuoted", "a\\ b"},
+    {"PipeAsTrailByte", Sjis("ポ")},
+    {"CaretAsTrailByte", Sjis("タ")},
+    {"BackslashAsTrailByteAtTheEnd", Sjis("C:\\ソ")},
+    {"BackslashAsTrailByteQuoted", Sjis("C:\\my ソ")},
+    {"BackslashAfterATrailByteQuoted", Sjis("ソ ソ\\")},
+    {"HalfWidthKana", Sjis("ｱｲｳ 1")},
+    {"BrokenPair", "\x81 a"},
+    {"PercentInDoubleBytes", Sjis("表%ソ %")},
+};
+
+class WordRoundTripTest : public testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(WordRoundTripTest, EachEncoderIsUndoneByDecodeWord) {
+  const std::string& text = GetParam().text;
+  std::string back;
+  // cd and copy: cmd.exe's own words.
+  TDecodedWord d = DecodeWord(BatchWord(text), false, &back);
+  EXPECT_TRUE(d.ok);
+  EXPECT_EQ(back, text) << "BatchWord";
+  EXPECT_EQ(d.quoted, BatchWord(text).starts_with('"'));
+  // The compiler's arguments, and the passphrase always in quotes.
+  d = DecodeWord(ArgumentWord(text), true, &back);
+  EXPECT_TRUE(d.ok);
+  EXPECT_EQ(back, text) << "ArgumentWord";
+  d = DecodeWord(QuotedArgument(text), true, &back);
+  EXPECT_TRUE(d.ok);
+  EXPECT_TRUE(d.quoted);
+  EXPECT_EQ(back, text) << "QuotedArgument";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WordRoundTripTest,
+                         testing::ValuesIn(kRoundTripCases),
+                         test::CaseName<RoundTripCase>);
+
+// Words no encoder writes: a quote inside or left open is no text; an odd
+// run of "%" or of "\" before a closing quote is as an older version typed
+// it.
+TEST(DecodeWordTest, ReadsOlderWordsAsTypedAndRefusesBrokenQuotes) {
+  struct Case {
+    const char* raw;
+    bool argument;
+    bool ok;
+    const char* text;
+  };
+  const std::vector<Case> cases = {
+      {"\"a b", false, false, ""},
+      {"a\"b", false, false, ""},
+      {"\"a\"b\"", false, false, ""},
+      {"\"", false, false, ""},
+      {"100%", false, true, "100%"},
+      {"a%%%b", false, true, "a%%%b"},
+      {"\"a b\\\"", true, true, "a b\\"},  // odd run: as typed
+      {"\"a b\\\"", false, true, "a b\\"},
+      {"\"a b\\\\\"", false, true, "a b\\\\"},  // cmd.exe halves nothing
+      {"%%", false, true, "%"},
+      {"\"\"", false, true, ""},
+  };
+  for (const Case& c : cases) {
+    std::string text;
+    const TDecodedWord d = DecodeWord(c.raw, c.argument, &text);
+    EXPECT_EQ(d.ok, c.ok) << c.raw;
+    if (c.ok) {
+      EXPECT_EQ(text, c.text) << c.raw;
+    }
+  }
+}
+
+// A destination as CopyDestinationWord writes it and DestinationOf reads
+// it back: the "\" added goes again, and either way the line written from
+// what is read is the same line.
+TEST(DestinationOfTest, UndoesTheDelimiterCopyDestinationWordAdds) {
+  struct Case {
+    const char* dest;
+    const char* reads_as;
+  };
+  const std::vector<Case> cases = {
+      {"D:\\dist", "D:\\dist"},
+      {"dist", "dist"},
+      {"D:\\my dist", "D:\\my dist"},
+      {"D:\\100%", "D:\\100%"},
+      {"\\\\server\\share", "\\\\server\\share"},
+      {"D:\\ソ", "D:\\ソ"},  // its 0x5C ends a character, no delimiter
+      {"D:", "D:"},          // a bare drive gets no "\"
+      {"d:", "d:"},
+      {"D:\\", "D:\\"},  // the root stays the root
+      {"\\", "\\"},
+      {"D:\\\\", "D:\\\\"},
+      // Written as typed, ending in its delimiter: read without it.
+      {"D:\\dist\\", "D:\\dist"},
+  };
+  for (const Case& c : cases) {
+    const std::string dest = Sjis(c.dest);
+    const std::string word = CopyDestinationWord(dest);
+    std::string folder;
+    ASSERT_TRUE(DecodeWord(word, false, &folder).ok) << c.dest;
+    const std::string_view read = DestinationOf(folder);
+    EXPECT_EQ(read, Sjis(c.reads_as)) << c.dest;
+    EXPECT_EQ(CopyDestinationWord(read), word) << c.dest;
+  }
 }
 
 }  // namespace

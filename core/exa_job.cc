@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
+#include "core/batch_format.h"
 #include "core/batch_text.h"
 #include "core/messages.h"
-#include "core/out_job.h"
 #include "core/path_helpers.h"
 #include "core/script_frame.h"
+#include "text/lead_byte.h"
 
 namespace dovrin {
 
@@ -34,7 +35,7 @@ TWordShape StemShapeOf(std::string_view s, const TWordShape& whole) {
   });
   const TWordShape cut_shape = WordShapeOf(cut);
   const bool harmless =
-      !cut.empty() && static_cast<unsigned char>(cut[0]) < 0x40 &&
+      !cut.empty() && !IsTrailByte(static_cast<unsigned char>(cut[0])) &&
       single_bytes && cut_shape.carriable && cut_shape.Plain();
   return harmless ? whole : WordShapeOf(ExaStemOf(s));
 }
@@ -72,9 +73,12 @@ TBatchScript BuildExaScript(const TExaJob& job) {
   // The passphrase always sits between quotes, which keep blanks and
   // & | < > ^ as they are; only "%" would still be expanded, and the
   // backslashes before the closing quote read as escapes.
-  const std::string prefix =
-      job.Encrypt ? "ayac -p" + QuotedArgument(job.Passphrase) + " "
-                  : std::string("ayac ");
+  std::string prefix(batch::kCompile);
+  if (job.Encrypt) {
+    prefix.append(batch::kPassphraseSwitch);
+    prefix.append(QuotedArgument(job.Passphrase));
+    prefix.append(batch::kBlank);
+  }
 
   return BuildFramedScript(
       job.CompilerDir, job.Copy, exclamation,
@@ -88,19 +92,19 @@ TBatchScript BuildExaScript(const TExaJob& job) {
       },
       [&](auto* script, std::string_view dest) {
         if (job.Copy.AllFiles) {
-          // A folder ends in its delimiter, and "*.exa" holds no "%" and no
-          // sign: the pattern adds nothing to the folder's shape.
+          // A folder ends in its delimiter, and the wildcard holds no "%"
+          // and no sign: it adds nothing to the folder's shape.
           for (std::size_t i = 0; i < folders.size(); ++i)
-            script->AppendLine(
-                "copy ",
-                TWordPiece::Word(folders[i], folder_shapes[i], "*.exa"), " ",
-                dest);
+            script->AppendLine(batch::kCopy,
+                               TWordPiece::Word(folders[i], folder_shapes[i],
+                                                batch::kExaWildcard),
+                               batch::kBlank, dest);
         } else {
           for (std::size_t i = 0; i < n; ++i)
-            script->AppendLine("copy ",
+            script->AppendLine(batch::kCopy,
                                TWordPiece::Word(ExaStemOf(job.Sources[i]),
                                                 stem_shapes[i], kExaExtension),
-                               " ", dest);
+                               batch::kBlank, dest);
         }
       });
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/batch_format.h"
 #include "core/batch_text.h"
 #include "core/messages.h"
 #include "core/script_frame.h"
@@ -20,10 +21,6 @@ std::vector<std::string> ValidateOutJob(const TOutJob& job) {
 }
 
 namespace {
-
-// The pattern of the copy method "*.outファイルすべて", as it has always
-// been written.
-constexpr std::string_view kOutPattern = "aya??.out";
 
 // Whether `c` is the letter `lower` in either case, as COPY matches the
 // fixed parts of a pattern; only single-byte letters fold.
@@ -51,24 +48,29 @@ std::size_t NameCharacterAt(std::string_view s) {
 }  // namespace
 
 // Whether COPY takes the file `name`, in the compiler's folder, for
-// kOutPattern on every cmd.exe: "aya", exactly two characters that are no
-// "." (a double-byte character is one), ".out", the letters in any case.
-// Windows lets each "?" before the dot stand for no character too, and
-// matches short 8.3 names as well; Wine's cmd.exe does neither. Only what
-// both take is left to the pattern: a name that only Windows takes gets
-// its own line too, and is copied twice there (a batch file's COPY
+// batch::kOutPattern on every cmd.exe: "aya", exactly two characters that
+// are no "." (a double-byte character is one), ".out", the letters in any
+// case. Windows lets each "?" before the dot stand for no character too,
+// and matches short 8.3 names as well; Wine's cmd.exe does neither. Only
+// what both take is left to the pattern: a name that only Windows takes
+// gets its own line too, and is copied twice there (a batch file's COPY
 // overwrites without asking), where leaving it out would miss it on Wine.
 bool OutPatternTakes(std::string_view name) {
-  if (name.size() < 9) return false;
-  for (std::size_t i = 0; i < 3; ++i) {
-    if (!SameLetter(name[i], "aya"[i])) return false;
+  // The pattern's fixed parts around its two "?".
+  constexpr std::string_view kStart = batch::kOutPattern.substr(0, 3);
+  constexpr std::string_view kEnd = batch::kOutPattern.substr(5);
+  static_assert(batch::kOutPattern.substr(3, 2) == "??" && kEnd[0] == '.');
+  if (name.size() < kStart.size() + 2 + kEnd.size()) return false;
+  for (std::size_t i = 0; i < kStart.size(); ++i) {
+    if (!SameLetter(name[i], kStart[i])) return false;
   }
-  const std::string_view ext = name.substr(name.size() - 4);
+  const std::string_view ext = name.substr(name.size() - kEnd.size());
   if (ext[0] != '.') return false;
-  for (std::size_t i = 1; i < 4; ++i) {
-    if (!SameLetter(ext[i], ".out"[i])) return false;
+  for (std::size_t i = 1; i < kEnd.size(); ++i) {
+    if (!SameLetter(ext[i], kEnd[i])) return false;
   }
-  std::string_view middle = name.substr(3, name.size() - 7);
+  std::string_view middle =
+      name.substr(kStart.size(), name.size() - kStart.size() - kEnd.size());
   for (int characters = 0; characters < 2; ++characters) {
     if (middle.empty()) return false;
     const std::size_t bytes = NameCharacterAt(middle);
@@ -96,8 +98,9 @@ TBatchScript BuildOutScript(const TOutJob& job) {
       [&](auto* script) {
         for (std::size_t i = 0; i < n; ++i) {
           const TOutEntry& e = job.Entries[i];
-          script->AppendLine("ayac -o",
-                             TWordPiece::Argument(e.OutputName, names[i]), " ",
+          script->AppendLine(batch::kCompile, batch::kOutputSwitch,
+                             TWordPiece::Argument(e.OutputName, names[i]),
+                             batch::kBlank,
                              TWordPiece::Argument(e.SourcePath, sources[i]));
           if (PauseFollows(static_cast<int>(i + 1), job.StopEvery))
             script->AppendLine(PauseLine());
@@ -106,12 +109,13 @@ TBatchScript BuildOutScript(const TOutJob& job) {
       [&](auto* script, std::string_view dest) {
         // The pattern as ever, then by name what it would miss.
         if (job.Copy.AllFiles)
-          script->AppendLine("copy ", kOutPattern, " ", dest);
+          script->AppendLine(batch::kCopy, batch::kOutPattern, batch::kBlank,
+                             dest);
         for (std::size_t i = 0; i < n; ++i) {
           const std::string& name = job.Entries[i].OutputName;
           if (!job.Copy.AllFiles || !OutPatternTakes(name))
-            script->AppendLine("copy ", TWordPiece::Word(name, names[i]), " ",
-                               dest);
+            script->AppendLine(batch::kCopy, TWordPiece::Word(name, names[i]),
+                               batch::kBlank, dest);
         }
       });
 }
