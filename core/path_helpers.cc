@@ -1,11 +1,15 @@
-// The path helpers that look at the bytes of one path. The order of paths,
-// which Windows takes from the system's locale, is in path_order_*.cc.
+// The path helpers. How two paths compare, which Windows takes from the
+// system's locale, is in path_order_*.cc; what is built on that order is
+// here, the same for both.
 
 #include "core/path_helpers.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace dovrin {
 
@@ -150,6 +154,190 @@ std::string ExaNameOf(std::string_view source) {
   std::string name(ExaStemOf(source));
   name.append(kExaExtension);
   return name;
+}
+
+namespace {
+
+// UniqueDirectories' rule over the paths `indices` (in input order),
+// appended to `result`.
+template <class Path>
+void AppendFolderRuns(const std::vector<Path>& paths,
+                      std::vector<std::size_t> indices,
+                      std::vector<std::string>* result) {
+  // A stable sort keeps equal paths in input order: the first is kept.
+  std::stable_sort(indices.begin(), indices.end(),
+                   [&paths](std::size_t x, std::size_t y) {
+                     return ComparePaths(paths[x], paths[y]) < 0;
+                   });
+  std::string_view last_path, last_dir;
+  bool any = false;
+  for (const std::size_t i : indices) {
+    const std::string_view path = paths[i];
+    if (any && ComparePaths(path, last_path) == 0) continue;
+    const std::string_view dir(path.data(), DirectoryLength(path));
+    last_path = path;
+    if (any && dir == last_dir) continue;
+    any = true;
+    last_dir = dir;
+    result->emplace_back(dir);
+  }
+}
+
+// The folders of a list of paths, byte for byte, each numbered as first
+// met, with the first and the last of its paths in path order. The index
+// is open addressing over a power of two with part of each hash kept: a
+// lookup costs a hash and one comparison of bytes, where a node-based
+// map's division and pointer chase made UniqueDirectories a third slower.
+class TFolderSpans {
+ public:
+  struct Span {
+    std::string_view dir;
+    std::string_view first, last;
+    std::string_view pending;  // a path not yet compared; empty: none
+  };
+
+  // Takes `path`, whose folder is `dir`.
+  void Add(std::string_view dir, std::string_view path) {
+    const std::size_t hash = std::hash<std::string_view>()(dir);
+    TSlot& slot = SlotOf(dir, hash);
+    if (slot.number == 0) {
+      spans_.push_back({dir, path, path, {}});
+      slot = {Tag(hash), static_cast<std::uint32_t>(spans_.size())};
+      if (2 * spans_.size() > slots_.size()) Grow();
+      return;
+    }
+    // Paths are taken in pairs: three comparisons for two paths.
+    Span& span = spans_[slot.number - 1];
+    if (span.pending.data() == nullptr) {
+      span.pending = path;
+      return;
+    }
+    std::string_view low = span.pending, high = path;
+    if (ComparePaths(high, low) < 0) std::swap(low, high);
+    span.pending = {};
+    if (ComparePaths(low, span.first) < 0) span.first = low;
+    if (ComparePaths(span.last, high) < 0) span.last = high;
+  }
+
+  // The spans, once every path is taken.
+  const std::vector<Span>& Finish() {
+    for (Span& span : spans_) {
+      if (span.pending.data() == nullptr) continue;
+      if (ComparePaths(span.pending, span.first) < 0) span.first = span.pending;
+      if (ComparePaths(span.last, span.pending) < 0) span.last = span.pending;
+      span.pending = {};
+    }
+    return spans_;
+  }
+
+  // The number of a folder taken, from 0.
+  std::size_t Find(std::string_view dir) {
+    return SlotOf(dir, std::hash<std::string_view>()(dir)).number - 1;
+  }
+
+ private:
+  struct TSlot {
+    std::uint32_t tag = 0;
+    std::uint32_t number = 0;  // from 1; 0: free
+  };
+
+  static std::uint32_t Tag(std::size_t hash) {
+    return static_cast<std::uint32_t>(hash >> (4 * sizeof hash));
+  }
+
+  // The slot that holds `dir`, or the free one where it would go.
+  TSlot& SlotOf(std::string_view dir, std::size_t hash) {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+      TSlot& slot = slots_[at];
+      if (slot.number == 0 ||
+          (slot.tag == Tag(hash) && spans_[slot.number - 1].dir == dir))
+        return slot;
+    }
+  }
+
+  void Grow() {
+    std::vector<TSlot> old(slots_.size() * 2);
+    slots_.swap(old);
+    for (const TSlot& moved : old) {
+      if (moved.number == 0) continue;
+      const std::string_view dir = spans_[moved.number - 1].dir;
+      SlotOf(dir, std::hash<std::string_view>()(dir)) = moved;
+    }
+  }
+
+  std::vector<Span> spans_;
+  std::vector<TSlot> slots_ = std::vector<TSlot>(64);
+};
+
+// The paths are strings or views of them: the batch reader has views.
+template <class Path>
+std::vector<std::string> UniqueDirectoriesOf(const std::vector<Path>& paths) {
+  // Sorting every path is what the rule says, but the paths of most
+  // folders meet no other folder's in path order: a folder with no other
+  // folder's path between its first and its last comes once, in its place.
+  // So the folders' spans are put in order, and only the paths of spans
+  // that overlap (or touch: a path the same as another folder's) are
+  // sorted. Any order of two paths will do.
+  TFolderSpans index;
+  for (const std::string_view path : paths)
+    index.Add(path.substr(0, DirectoryLength(path)), path);
+  const std::vector<TFolderSpans::Span>& spans = index.Finish();
+  std::vector<std::size_t> order(spans.size());
+  for (std::size_t f = 0; f < order.size(); ++f) order[f] = f;
+  std::sort(order.begin(), order.end(), [&spans](std::size_t x, std::size_t y) {
+    return ComparePaths(spans[x].first, spans[y].first) < 0;
+  });
+
+  // The groups of overlapping spans, in order: the first folder of each and
+  // the number of its folders.
+  std::vector<std::size_t> group_of(spans.size());
+  std::vector<std::size_t> firsts, sizes;
+  std::string_view group_last;  // the last path of the group so far
+  for (const std::size_t f : order) {
+    const TFolderSpans::Span& span = spans[f];
+    if (firsts.empty() || ComparePaths(span.first, group_last) > 0) {
+      firsts.push_back(f);
+      sizes.push_back(0);
+      group_last = span.last;
+    } else if (ComparePaths(span.last, group_last) > 0) {
+      group_last = span.last;
+    }
+    group_of[f] = firsts.size() - 1;
+    ++sizes.back();
+  }
+  // The paths of each group of more than one folder, in input order.
+  std::vector<std::vector<std::size_t>> members(firsts.size());
+  if (firsts.size() < spans.size()) {
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+      const std::string_view path = paths[i];
+      const std::size_t g =
+          group_of[index.Find(path.substr(0, DirectoryLength(path)))];
+      if (sizes[g] > 1) members[g].push_back(i);
+    }
+  }
+
+  std::vector<std::string> result;
+  for (std::size_t g = 0; g < firsts.size(); ++g) {
+    if (sizes[g] == 1) {
+      result.emplace_back(spans[firsts[g]].dir);
+    } else {
+      AppendFolderRuns(paths, std::move(members[g]), &result);
+    }
+  }
+  return result;
+}
+
+}  // namespace
+
+std::vector<std::string> UniqueDirectories(
+    const std::vector<std::string>& paths) {
+  return UniqueDirectoriesOf(paths);
+}
+
+std::vector<std::string> UniqueDirectories(
+    const std::vector<std::string_view>& paths) {
+  return UniqueDirectoriesOf(paths);
 }
 
 }  // namespace dovrin

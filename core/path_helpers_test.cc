@@ -170,6 +170,73 @@ TEST(PathHelpersTest, UniqueDirectoriesOfLongListsFollowTheRule) {
   }
 }
 
+// Random paths of random folders built from a few pieces that sort close
+// together: letters in both cases, a double-byte character whose second
+// byte is a backslash (表), a dot, a blank and a hyphen, which a locale's
+// order may pass over at first. Folders nest, differ in case, and their
+// paths interleave in every way.
+TEST(PathHelpersTest, UniqueDirectoriesOfRandomFoldersFollowTheRule) {
+  const std::vector<std::string> pieces = {"a", "A", "b", "表",
+                                           ".", " ", "-", "\\"};
+  std::mt19937 random(29);
+  const auto text = [&](std::size_t most) {
+    std::string t;
+    for (std::size_t k = random() % (most + 1); k > 0; --k)
+      t += pieces[random() % pieces.size()];
+    return t;
+  };
+  for (int round = 0; round < 40; ++round) {
+    std::vector<std::string> folders;
+    for (std::size_t f = 1 + random() % 12; f > 0; --f)
+      folders.push_back(text(4) + "\\");
+    std::vector<std::string> paths;
+    for (std::size_t i = random() % 200; i > 0; --i)
+      paths.push_back(
+          Sjis(folders[random() % folders.size()] + text(3) + ".aya"));
+    SCOPED_TRACE(testing::PrintToString(paths));
+    EXPECT_EQ(UniqueDirectories(paths), UniqueDirectoriesByTheRule(paths));
+  }
+}
+
+#ifndef _WIN32
+// The order of paths where no locale is asked: the paths' bytes with each
+// single-byte letter in lower case, compared as unsigned bytes; the second
+// byte of a double-byte character is never a letter.
+std::string FoldedByTheRule(std::string_view path) {
+  std::string key;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    const char c = path[i];
+    const bool second = IsTrailByte(path, i);
+    key +=
+        !second && c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  return key;
+}
+
+TEST(PathHelpersTest, PathOrderIsTheOrderOfFoldedBytes) {
+  // Bytes around the letters, lead bytes and backslashes, in texts long
+  // enough to be compared eight bytes at a time.
+  const std::string bytes = "aAzZ@[`{\\\x81\x83\x95\x9f\xe0\xfc\x7f";
+  std::mt19937 random(7);
+  const auto text = [&] {
+    std::string t;
+    for (std::size_t k = random() % 24; k > 0; --k)
+      t += bytes[random() % bytes.size()];
+    return t;
+  };
+  for (int i = 0; i < 20000; ++i) {
+    const std::string common = text();
+    const std::string a = common + text(), b = common + text();
+    const int want = FoldedByTheRule(a).compare(FoldedByTheRule(b));
+    const int got = ComparePaths(a, b);
+    EXPECT_EQ(got < 0, want < 0)
+        << testing::PrintToString(a) << " " << testing::PrintToString(b);
+    EXPECT_EQ(got == 0, want == 0)
+        << testing::PrintToString(a) << " " << testing::PrintToString(b);
+  }
+}
+#endif
+
 TEST(PathHelpersTest, ExaNameOf) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"C:\\work\\main.aya", "C:\\work\\main.exa"},
