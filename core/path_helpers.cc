@@ -193,7 +193,8 @@ class TFolderSpans {
   struct Span {
     std::string_view dir;
     std::string_view first, last;
-    std::string_view pending;  // a path not yet compared; empty: none
+    std::string_view pending;  // a path not yet compared, unless `paired`
+    bool paired = true;
   };
 
   // Takes `path`, whose folder is `dir`.
@@ -201,20 +202,21 @@ class TFolderSpans {
     const std::size_t hash = std::hash<std::string_view>()(dir);
     TSlot& slot = SlotOf(dir, hash);
     if (slot.number == 0) {
-      spans_.push_back({dir, path, path, {}});
+      spans_.push_back({dir, path, path, {}, true});
       slot = {Tag(hash), static_cast<std::uint32_t>(spans_.size())};
       if (2 * spans_.size() > slots_.size()) Grow();
       return;
     }
     // Paths are taken in pairs: three comparisons for two paths.
     Span& span = spans_[slot.number - 1];
-    if (span.pending.data() == nullptr) {
+    if (span.paired) {
       span.pending = path;
+      span.paired = false;
       return;
     }
     std::string_view low = span.pending, high = path;
     if (ComparePaths(high, low) < 0) std::swap(low, high);
-    span.pending = {};
+    span.paired = true;
     if (ComparePaths(low, span.first) < 0) span.first = low;
     if (ComparePaths(span.last, high) < 0) span.last = high;
   }
@@ -222,10 +224,10 @@ class TFolderSpans {
   // The spans, once every path is taken.
   const std::vector<Span>& Finish() {
     for (Span& span : spans_) {
-      if (span.pending.data() == nullptr) continue;
+      if (span.paired) continue;
       if (ComparePaths(span.pending, span.first) < 0) span.first = span.pending;
       if (ComparePaths(span.last, span.pending) < 0) span.last = span.pending;
-      span.pending = {};
+      span.paired = true;
     }
     return spans_;
   }
