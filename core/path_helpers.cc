@@ -193,8 +193,7 @@ class TFolderSpans {
   struct Span {
     std::string_view dir;
     std::string_view first, last;
-    std::string_view pending;  // a path not yet compared, unless `paired`
-    bool paired = true;
+    std::string_view pending;  // a path not yet compared; empty: none
   };
 
   // Takes `path`, whose folder is `dir`.
@@ -202,21 +201,20 @@ class TFolderSpans {
     const std::size_t hash = std::hash<std::string_view>()(dir);
     TSlot& slot = SlotOf(dir, hash);
     if (slot.number == 0) {
-      spans_.push_back({dir, path, path, {}, true});
+      spans_.push_back({dir, path, path, {}});
       slot = {Tag(hash), static_cast<std::uint32_t>(spans_.size())};
       if (2 * spans_.size() > slots_.size()) Grow();
       return;
     }
     // Paths are taken in pairs: three comparisons for two paths.
     Span& span = spans_[slot.number - 1];
-    if (span.paired) {
+    if (span.pending.data() == nullptr) {
       span.pending = path;
-      span.paired = false;
       return;
     }
     std::string_view low = span.pending, high = path;
     if (ComparePaths(high, low) < 0) std::swap(low, high);
-    span.paired = true;
+    span.pending = {};
     if (ComparePaths(low, span.first) < 0) span.first = low;
     if (ComparePaths(span.last, high) < 0) span.last = high;
   }
@@ -224,10 +222,10 @@ class TFolderSpans {
   // The spans, once every path is taken.
   const std::vector<Span>& Finish() {
     for (Span& span : spans_) {
-      if (span.paired) continue;
+      if (span.pending.data() == nullptr) continue;
       if (ComparePaths(span.pending, span.first) < 0) span.first = span.pending;
       if (ComparePaths(span.last, span.pending) < 0) span.last = span.pending;
-      span.paired = true;
+      span.pending = {};
     }
     return spans_;
   }

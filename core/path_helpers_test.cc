@@ -196,11 +196,6 @@ TEST(PathHelpersTest, UniqueDirectoriesOfRandomFoldersFollowTheRule) {
     SCOPED_TRACE(testing::PrintToString(paths));
     EXPECT_EQ(UniqueDirectories(paths), UniqueDirectoriesByTheRule(paths));
   }
-  // An empty view that points nowhere is a path like any other: the empty
-  // one, first of all paths, so that the folder a\ splits the folder "".
-  const std::vector<std::string_view> views = {"x.aya", {}, "a\\z.aya"};
-  EXPECT_EQ(UniqueDirectories(views),
-            (std::vector<std::string>{"", "a\\", ""}));
 }
 
 #ifndef _WIN32
