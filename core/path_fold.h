@@ -5,52 +5,41 @@
 #ifndef DOVRIN_CORE_PATH_FOLD_H_
 #define DOVRIN_CORE_PATH_FOLD_H_
 
-#include <algorithm>
-#include <bit>
 #include <cstddef>
-#include <cstdint>
-#include <cstring>
+#include <string>
 #include <string_view>
 
 #include "text/lead_byte.h"
 
 namespace dovrin {
 
-// <0, 0 or >0 as `a` and `b` compare byte by byte with single-byte letters
-// folded to lower case; the bytes of a double-byte character are kept as
-// they are. A total order that ignores letter case.
-inline int CompareFolded(std::string_view a, std::string_view b) {
-  const std::size_t n = std::min(a.size(), b.size());
-  std::size_t i = 0;
-  for (;;) {
-    // Equal bytes are equal folded: skip them eight at a time.
-    for (std::uint64_t x, y; i + 8 <= n; i += 8) {
-      std::memcpy(&x, a.data() + i, 8);
-      std::memcpy(&y, b.data() + i, 8);
-      if (x != y) {
-        if constexpr (std::endian::native == std::endian::little)
-          i += static_cast<std::size_t>(std::countr_zero(x ^ y)) / 8;
-        break;
-      }
+// Appends the path with single-byte letters folded to lower case; bytes of
+// double-byte characters are kept as they are. Comparing these keys byte by
+// byte gives a total order that ignores letter case.
+inline void AppendFoldKey(std::string_view path, std::string* out) {
+  const std::size_t at = out->size();
+  out->append(path);
+  char* key = out->data() + at;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    const auto b = static_cast<unsigned char>(key[i]);
+    if (IsLeadByte(b)) {
+      ++i;
+    } else if (b >= 'A' && b <= 'Z') {
+      key[i] = static_cast<char>(b - 'A' + 'a');
     }
-    while (i < n && a[i] == b[i]) ++i;
-    if (i == n) break;
-    // The texts agree up to here, folded, so they are both at a second
-    // byte or neither: a letter is no lead byte. At a second byte the run
-    // of lead-range bytes before it is odd.
-    std::size_t run = 0;
-    while (run < i && IsLeadByte(static_cast<unsigned char>(a[i - run - 1])))
-      ++run;
-    auto x = static_cast<unsigned char>(a[i]);
-    auto y = static_cast<unsigned char>(b[i]);
-    if (run % 2 == 0) {
-      if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
-      if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
-    }
-    if (x != y) return x < y ? -1 : 1;
-    ++i;  // one letter in two cases
   }
-  return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+inline std::string FoldKey(std::string_view path) {
+  std::string key;
+  AppendFoldKey(path, &key);
+  return key;
+}
+
+// <0, 0 or >0 by the fold keys of `a` and `b`.
+inline int CompareFolded(std::string_view a, std::string_view b) {
+  const int c = FoldKey(a).compare(FoldKey(b));
+  return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
 }  // namespace dovrin

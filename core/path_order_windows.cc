@@ -1,9 +1,13 @@
 // The order of paths on Windows: the system's Japanese locale order
-// (CompareStringA).
+// (CompareStringA), which has no byte keys, so the paths themselves are
+// sorted.
 
 #include <windows.h>
 
+#include <algorithm>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/path_fold.h"
 #include "core/path_helpers.h"
@@ -32,6 +36,51 @@ int ComparePaths(std::string_view a, std::string_view b) {
   if (r != 0) return r - CSTR_EQUAL;
   // The call failed (no such locale data): the portable order.
   return CompareFolded(a, b);
+}
+
+namespace {
+
+// The paths are strings or views of them: the batch reader has views.
+template <class Path>
+std::vector<std::string> UniqueDirectoriesOf(const std::vector<Path>& paths) {
+  // The locale order has no byte keys to sort by: sort the paths themselves.
+  // A stable sort keeps equal paths in input order, so the first of each
+  // group is the one kept.
+  std::vector<std::size_t> order(paths.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&paths](std::size_t x, std::size_t y) {
+                     return ComparePaths(paths[x], paths[y]) < 0;
+                   });
+  std::vector<std::string> result;
+  bool any = false;
+  std::string_view last_path, last_dir;
+  for (const std::size_t i : order) {
+    const std::string_view path = paths[i];
+    if (any && ComparePaths(path, last_path) == 0) continue;
+    const std::string_view dir(path.data(), DirectoryLength(path));
+    if (any && dir == last_dir) {
+      last_path = path;
+      continue;
+    }
+    any = true;
+    last_path = path;
+    last_dir = dir;
+    result.emplace_back(dir);
+  }
+  return result;
+}
+
+}  // namespace
+
+std::vector<std::string> UniqueDirectories(
+    const std::vector<std::string>& paths) {
+  return UniqueDirectoriesOf(paths);
+}
+
+std::vector<std::string> UniqueDirectories(
+    const std::vector<std::string_view>& paths) {
+  return UniqueDirectoriesOf(paths);
 }
 
 }  // namespace dovrin
