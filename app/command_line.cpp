@@ -72,15 +72,17 @@ std::optional<int> AnswerCommandLine(int argc, char** argv) {
   // started from, or to the file or pipe it was given.
   cli::UseParentConsole();
   if (cli::WriteText(STD_OUTPUT_HANDLE, *answer)) return 0;
-  cli::WriteText(STD_ERROR_HANDLE,
-                 "dovrin: " + std::string(msg::kWriteError) + "\n");
+  cli::WriteText(
+      STD_ERROR_HANDLE,
+      "dovrin: " + std::string(msg::kCannotWriteOutput.Japanese) + "\n");
 #else
   if (std::fwrite(answer->data(), 1, answer->size(), stdout) ==
           answer->size() &&
       std::fflush(stdout) == 0) {
     return 0;
   }
-  std::fprintf(stderr, "dovrin: %s\n", std::string(msg::kWriteError).c_str());
+  std::fprintf(stderr, "dovrin: %s\n",
+               std::string(msg::kCannotWriteOutput.Japanese).c_str());
 #endif
   return 1;
 }

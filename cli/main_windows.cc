@@ -47,7 +47,7 @@ int wmain(int argc, wchar_t** argv) {
   }
   if (!dovrin::cli::WriteText(STD_OUTPUT_HANDLE, text.str()) &&
       status == dovrin::kExitWritten) {
-    err << dovrin::msg::kWriteError << "\n";
+    err << dovrin::msg::kCannotWriteOutput.Japanese << "\n";
     status = dovrin::kExitWriteFailed;
   }
   dovrin::cli::WriteText(STD_ERROR_HANDLE, err.str());

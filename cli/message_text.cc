@@ -124,7 +124,7 @@ std::string DescribeUncarriable(std::string_view text, std::size_t at,
   if (secret) {
     what = text::In(text::kControlOrQuote);
   } else if (text[at] == '"') {
-    what = text::In(text::kAQuote);
+    what = text::In(text::kDoubleQuote);
   } else {
     char buf[16];
     std::snprintf(buf, sizeof buf, "U+%04X",

@@ -255,138 +255,179 @@ const OptionInfo* NearestOption(std::string_view name,
   return nearest;
 }
 
-Arguments ParseArguments(const std::vector<std::string>& args) {
-  Arguments a;
-  // Only the first fault is told, once the whole line is read, so that
-  // --help and --version win wherever they stand.
-  std::optional<std::string> fault;
-  const auto found = [&fault](std::string message) {
-    if (!fault) fault = std::move(message);
-  };
-  std::optional<Mode> mode;
-  std::size_t i = 1;  // the first argument after the mode
-  if (args.empty()) {
-    found(std::string(text::In(text::kNoMode)));
-  } else if (args[0] == "out") {
-    mode = Mode::kOut;
-  } else if (args[0] == "exa") {
-    mode = Mode::kExa;
-  } else {
-    const OptionInfo* first = FindOption(args[0]);
-    if (first == nullptr ||
-        (first->id != Opt::kHelp && first->id != Opt::kVersion)) {
-      found(text::In(text::kUnknownMode, {Quoted(args[0])}));
+namespace {
+
+// One reading of the command line. Only the first fault is told, once the
+// whole line is read, so that --help and --version win wherever they stand.
+class TParser {
+ public:
+  explicit TParser(const std::vector<std::string>& args) : args_(args) {}
+
+  Arguments Parse() {
+    for (std::size_t i = ReadMode(); i < args_.size();) i = ReadOption(i);
+    if (a_.help || a_.version) {
+      Arguments shown;
+      shown.help = a_.help;
+      shown.version = !a_.help;
+      return shown;
+    }
+    CheckStandardInput();
+    CheckOutput();
+    if (fault_) throw UsageError(*fault_);
+    return std::move(a_);
+  }
+
+ private:
+  void Found(std::string message) {
+    if (!fault_) fault_ = std::move(message);
+  }
+  void Found(std::string_view message) { Found(std::string(message)); }
+
+  // The first argument; returns where the options begin.
+  std::size_t ReadMode() {
+    if (args_.empty()) {
+      Found(text::In(text::kNoMode));
+      return 0;
+    }
+    const std::string& first = args_[0];
+    if (first == "out" || first == "exa") {
+      mode_ = first == "out" ? Mode::kOut : Mode::kExa;
+      a_.mode = *mode_;
+      return 1;
+    }
+    const OptionInfo* option = FindOption(first);
+    if (option == nullptr ||
+        (option->id != Opt::kHelp && option->id != Opt::kVersion)) {
+      Found(text::In(text::kUnknownMode, {Quoted(first)}));
     }
     // An option in the mode's place is read as an option: it may be --help.
-    if (args[0].starts_with('-')) i = 0;
+    return first.starts_with('-') ? 0 : 1;
   }
-  a.mode = mode.value_or(Mode::kOut);
-  const char* const mode_name = a.mode == Mode::kOut ? "out" : "exa";
 
-  for (; i < args.size(); ++i) {
-    const std::string& arg = args[i];
+  // The option at `i` and its value; returns where the next one begins.
+  std::size_t ReadOption(std::size_t i) {
+    const std::string& arg = args_[i];
     // --option=VALUE: the value is everything after the first "=".
     const std::size_t eq = arg.starts_with("--") ? arg.find('=') : arg.npos;
     const std::string name = arg.substr(0, eq);
     const OptionInfo* option = FindOption(name);
     if (option == nullptr) {
-      if (arg.size() > 1 && arg[0] == '-') {
-        found(UnknownOption(name, mode));
-      } else {
-        found(text::In(text::kUnexpectedArgument, {Quoted(arg)}));
-      }
-      continue;
+      Found(arg.size() > 1 && arg[0] == '-'
+                ? UnknownOption(name, mode_)
+                : text::In(text::kUnexpectedArgument, {Quoted(arg)}));
+      return i + 1;
     }
     if (option->value.empty() && eq != arg.npos) {
-      found(text::In(text::kTakesNoValue, {name}));
-      continue;
+      Found(text::In(text::kTakesNoValue, {name}));
+      return i + 1;
     }
-    if (option->id == Opt::kHelp || option->id == Opt::kVersion) {
-      (option->id == Opt::kHelp ? a.help : a.version) = true;
-      continue;
-    }
-    const bool for_mode = !mode || IsForMode(*option, *mode);
+    // An option of the other mode is a fault, but its value is still its.
+    const bool for_mode = !mode_ || IsForMode(*option, *mode_);
     if (!for_mode) {
-      found(text::In(
-          text::kOtherMode,
-          {name, mode_name, option->modes == For::kOut ? "out" : "exa"}));
+      Found(text::In(text::kOtherMode,
+                     {name, *mode_ == Mode::kOut ? "out" : "exa",
+                      option->modes == For::kOut ? "out" : "exa"}));
     }
     std::string value;
+    std::size_t next = i + 1;
     if (eq != arg.npos) {
       value = arg.substr(eq + 1);
     } else if (!option->value.empty()) {
       // A following option means the value was left out; "-" alone is a
       // value (standard input or output). --option=VALUE takes any value.
-      if (i + 1 >= args.size() || args[i + 1].starts_with("--")) {
-        found(text::In(text::kNeedsValue, {name}));
-        continue;
+      if (next >= args_.size() || args_[next].starts_with("--")) {
+        Found(text::In(text::kNeedsValue, {name}));
+        return next;
       }
-      value = args[++i];
+      value = args_[next++];
     }
-    if (!for_mode) continue;
-    if (option->once != nullptr) {
-      std::optional<std::string>& slot = a.*option->once;
-      if (slot.has_value()) {
-        found(text::In(text::kGivenTwice, {name}));
-      } else {
-        slot = std::move(value);
-      }
-      continue;
+    if (for_mode) Take(*option, name, std::move(value));
+    return next;
+  }
+
+  // What the option given as `name` does; those of one value have a slot.
+  void Take(const OptionInfo& option, const std::string& name,
+            std::string value) {
+    if (option.once != nullptr) {
+      TakeOnce(option.once, name, std::move(value));
+      return;
     }
-    switch (option->id) {
+    switch (option.id) {
+      case Opt::kHelp:
+        a_.help = true;
+        break;
+      case Opt::kVersion:
+        a_.version = true;
+        break;
       case Opt::kCopy:
       case Opt::kNoCopy:
-        a.copy = option->id == Opt::kCopy;
-        break;
-      case Opt::kEntry:
-      case Opt::kSource:
-        a.items.push_back({false, value});
-        break;
-      case Opt::kEntriesFrom:
-      case Opt::kSourcesFrom:
-        a.items.push_back({true, value});
+        a_.copy = option.id == Opt::kCopy;
         break;
       case Opt::kEncrypt:
       case Opt::kNoEncrypt:
-        a.encrypt = option->id == Opt::kEncrypt;
+        a_.encrypt = option.id == Opt::kEncrypt;
+        break;
+      case Opt::kEntry:
+      case Opt::kSource:
+      case Opt::kEntriesFrom:
+      case Opt::kSourcesFrom:
+        a_.items.push_back(
+            {option.id == Opt::kEntriesFrom || option.id == Opt::kSourcesFrom,
+             std::move(value)});
         break;
       case Opt::kWinePaths:
-        if (!HasUnixPaths()) {
-          found(std::string(text::In(text::kWinePathsOnWindows)));
-        }
-        a.wine_paths = true;
+        if (!HasUnixPaths()) Found(text::In(text::kWinePathsOnWindows));
+        a_.wine_paths = true;
         break;
-      default:  // help and version are taken above; the rest have a slot
+      default:  // the rest have a slot
         break;
     }
   }
-  if (a.help || a.version) {
-    Arguments shown;
-    shown.help = a.help;
-    shown.version = !a.help;
-    return shown;
+
+  void TakeOnce(Slot once, const std::string& name, std::string value) {
+    std::optional<std::string>& slot = a_.*once;
+    if (slot.has_value()) {
+      Found(text::In(text::kGivenTwice, {name}));
+    } else {
+      slot = std::move(value);
+    }
   }
+
   // Standard input has one reader: a list reads it to its end. Whether the
   // passphrase is used or not, so that the rule does not hang on --encrypt.
-  std::vector<std::string> readers;
-  if (a.from == "-") readers.push_back("--from -");
-  for (const Item& item : a.items) {
-    if (item.from_file && item.value == "-") {
-      readers.push_back(a.mode == Mode::kOut ? "--entries-from -"
-                                             : "--sources-from -");
+  void CheckStandardInput() {
+    std::vector<std::string> readers;
+    if (a_.from == "-") readers.push_back("--from -");
+    for (const Item& item : a_.items) {
+      if (item.from_file && item.value == "-") {
+        readers.push_back(a_.mode == Mode::kOut ? "--entries-from -"
+                                                : "--sources-from -");
+      }
+    }
+    if (a_.passphrase_file == "-") readers.push_back("--passphrase-file -");
+    if (readers.size() > 1) {
+      Found(text::In(text::kStandardInputTwice, {readers[0], readers[1]}));
     }
   }
-  if (a.passphrase_file == "-") readers.push_back("--passphrase-file -");
-  if (readers.size() > 1) {
-    found(text::In(text::kStandardInputTwice, {readers[0], readers[1]}));
+
+  void CheckOutput() {
+    if (!a_.output.has_value()) {
+      Found(text::In(text::kOutputRequired));
+    } else if (a_.output->empty()) {
+      Found(text::In(text::kOutputEmpty));
+    }
   }
-  if (!a.output.has_value()) {
-    found(std::string(text::In(text::kOutputRequired)));
-  } else if (a.output->empty()) {
-    found(std::string(text::In(text::kOutputEmpty)));
-  }
-  if (fault) throw UsageError(*fault);
-  return a;
+
+  const std::vector<std::string>& args_;
+  Arguments a_;
+  std::optional<Mode> mode_;  // empty when the first argument is none
+  std::optional<std::string> fault_;
+};
+
+}  // namespace
+
+Arguments ParseArguments(const std::vector<std::string>& args) {
+  return TParser(args).Parse();
 }
 
 int ParseStopEvery(const std::string& value) {

@@ -12,7 +12,7 @@ namespace {
 
 // The path's bytes go in as passed.
 std::string CreateErrorText(const std::string& path) {
-  return msg::Format(Cp932Of(msg::kCreateError), path);
+  return msg::Fill(Cp932Of(msg::kCannotCreateFile.Japanese), {path});
 }
 
 }  // namespace
@@ -22,7 +22,8 @@ EFCreateError::EFCreateError(const std::string& path, Status status)
                       std::move(status)) {}
 
 EWriteError::EWriteError(const std::string& path, Status status)
-    : EFileWriteError(Kind::kWrite, path, Cp932Of(msg::kWriteError),
+    : EFileWriteError(Kind::kWrite, path,
+                      Cp932Of(msg::kCannotWriteOutput.Japanese),
                       std::move(status)) {}
 
 void ThrowIfWriteFailed(const std::string& path, Status status) {

@@ -44,13 +44,13 @@ class EFileWriteError : public std::runtime_error {
   Status status_;
 };
 
-// The file could not be created: "ファイル %s を作成できません".
+// The file could not be created: msg::kCannotCreateFile with the path.
 class EFCreateError : public EFileWriteError {
  public:
   explicit EFCreateError(const std::string& path, Status status = {});
 };
 
-// The bytes could not all be written: "ストリームへの書き込みエラー".
+// The bytes could not all be written: msg::kCannotWriteOutput.
 class EWriteError : public EFileWriteError {
  public:
   explicit EWriteError(const std::string& path, Status status = {});

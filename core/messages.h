@@ -50,9 +50,6 @@ inline constexpr std::string_view kBatchTooLarge =
     "バッチファイルが%1バイトになり、開き直せるファイルの上限の%2バイトを"
     "超えます。ジョブを分けてください";
 
-// Writing a batch file. kCreateError holds one "%s", for the path.
-inline constexpr std::string_view kCreateError = "ファイル %s を作成できません";
-inline constexpr std::string_view kWriteError = "ストリームへの書き込みエラー";
 // A text given to a line builder that no batch line can carry.
 inline constexpr std::string_view kUncarriableText =
     "バッチファイルに書けない文字があります";
@@ -60,26 +57,25 @@ inline constexpr std::string_view kUncarriableText =
 inline constexpr std::string_view kUnknownError = "不明なエラーが発生しました";
 
 // A folder dropped on the exa source list: its search's progress dialog.
-// kFolderSearchLabel holds one "%s", for the count found so far.
+// kFolderSearchLabel: %1 the count found so far.
 inline constexpr std::string_view kFolderSearchTitle = "フォルダから追加";
 inline constexpr std::string_view kFolderSearchLabel =
-    "コンパイルするファイルを探しています（%s 個）";
+    "コンパイルするファイルを探しています（%1 個）";
 inline constexpr std::string_view kCancelButton = "キャンセル";
-// A folder dropped where one source file goes. One "%s", for the folder.
+// A folder dropped where one source file goes: %1 the folder.
 inline constexpr std::string_view kFolderNotOneSource =
-    "フォルダ %s はコンパイルするファイルにできません";
+    "フォルダ %1 はコンパイルするファイルにできません";
 
-// Opening a batch file in the window. Each "%s" is the file's name.
+// Opening a batch file in the window: %1 the file's name. One with too
+// many entries is told so by kTooManyOutEntries.
 inline constexpr std::string_view kBatchNotAJob =
-    "バッチファイル %s は開けません";
-inline constexpr std::string_view kBatchTooManyEntries =
-    "アウトファイルは100個までしか追加できません";
+    "バッチファイル %1 は開けません";
 inline constexpr std::string_view kBatchOneAtATime =
     "バッチファイルは一度に一つだけ開けます";
 inline constexpr std::string_view kOpenBatchTitle = "バッチファイルを開く";
-// Two "%s": the file's name and the page's caption.
+// %1 the file's name, %2 the page's caption.
 inline constexpr std::string_view kReplacePage =
-    "%s を開くと、ページ「%s」の内容が置き換わります。よろしいですか？";
+    "%1 を開くと、ページ「%2」の内容が置き換わります。よろしいですか？";
 inline constexpr std::string_view kYes = "はい";
 inline constexpr std::string_view kNo = "いいえ";
 
@@ -91,12 +87,6 @@ inline constexpr std::string_view kPassphraseLabel = "パスフレーズ";
 inline constexpr std::string_view kDest1Label = "コピー先ディレクトリ1";
 inline constexpr std::string_view kDest2Label = "コピー先ディレクトリ2";
 
-// `text` with its one "%s" replaced by `value`.
-std::string Format(std::string_view text, std::string_view value);
-// `text` with its two "%s" replaced by `first` and `second`, in order.
-std::string Format(std::string_view text, std::string_view first,
-                   std::string_view second);
-
 // `pattern` with %1 to %9 replaced by the arguments in order; any other
 // "%" stays as it is. A pattern may place them in any order, as a language
 // needs.
@@ -104,15 +94,17 @@ std::string Fill(std::string_view pattern,
                  std::initializer_list<std::string_view> args);
 
 // A file the file layer could not create, write or read, as both front
-// ends word it (core/env_reason.h): %1 the file. The reason follows on a
-// line of its own.
+// ends word it (core/env_reason.h), and as a failed batch file is told
+// (core/batch_script.h): %1 the file. The reason follows on a line of its
+// own.
 inline constexpr TText kCannotCreateFile = {"cannot create the file %1",
                                             "ファイル %1 を作成できません"};
 inline constexpr TText kCannotWriteFile = {"cannot write the file %1",
                                            "ファイル %1 に書き込めません"};
 inline constexpr TText kCannotReadFile = {"cannot read the file %1",
                                           "ファイル %1 を読み込めません"};
-// Standard output that takes no more bytes; there is no file to name.
+// Standard output that takes no more bytes; there is no file to name. In
+// Japanese also the word of a batch file that took no more bytes.
 inline constexpr TText kCannotWriteOutput = {"cannot write to standard output",
                                              "ストリームへの書き込みエラー"};
 // Why, for each Status::Reason; a read and a write differ where what is
@@ -161,7 +153,8 @@ inline constexpr TText kReasonSystem = {"system error: %1",
 // Texts that name no file or folder Windows can hold, and a table over its
 // bound.
 // The rule of an out job's entries, in the window's own words.
-inline constexpr std::string_view kTooManyOutEntries = kBatchTooManyEntries;
+inline constexpr std::string_view kTooManyOutEntries =
+    "アウトファイルは100個までしか追加できません";
 // The text at fault in the window's warnings: %1 the field's label, %2 the
 // text; with an entry or source, %2 its number from 1 and %3 the text.
 inline constexpr std::string_view kNamedText = "「%1」の「%2」";
@@ -176,6 +169,29 @@ inline constexpr std::string_view kPatternInFolder =
 inline constexpr std::string_view kDeviceName =
     "%1の「%2」はWindowsの装置の名前で、ファイルやフォルダの名前にできません"
     "。";
+
+// A text of the window that cannot become a batch text: %1 the field's
+// label, %2 the character. A passphrase's character is never named.
+inline constexpr std::string_view kNotShiftJis =
+    "「%1」に Shift-JIS で表せない文字「%2」があります。";
+inline constexpr std::string_view kSecretNotShiftJis =
+    "「%1」に Shift-JIS で表せない文字があります。";
+inline constexpr std::string_view kQuoteNotCarried =
+    "「%1」にバッチファイルに書けない文字「\"」があります。";
+// %2 the control character: its code, and its name (below) where it has one.
+inline constexpr std::string_view kControlNotCarried =
+    "「%1」にバッチファイルに書けない制御文字（%2）があります。";
+inline constexpr std::string_view kSecretNotCarried =
+    "「%1」にバッチファイルに書けない文字（制御文字か「\"」）があります。";
+// The entry or source of such a text: %1 its number from 1, %2 its text.
+inline constexpr std::string_view kEntryOf = "（%1番目「%2」）";
+// The names of the common control characters.
+inline constexpr std::string_view kNullName = "ヌル文字";
+inline constexpr std::string_view kTabName = "タブ";
+inline constexpr std::string_view kLineFeedName = "改行";
+inline constexpr std::string_view kCarriageReturnName = "復帰";
+inline constexpr std::string_view kEscapeName = "エスケープ";
+inline constexpr std::string_view kDeleteName = "削除";
 
 }  // namespace dovrin::msg
 
@@ -314,7 +330,8 @@ inline constexpr TText kOutOfMemory = {
 inline constexpr TText kComplaint = {"%1: %2 %3", "%1: %2は%3"};
 inline constexpr TText kTheText = {"the text", "テキスト"};
 inline constexpr TText kTheLine = {"the line", "行"};
-inline constexpr TText kThePassphrase = {"the passphrase", "パスフレーズ"};
+inline constexpr TText kThePassphrase = {"the passphrase",
+                                         msg::kPassphraseLabel};
 
 // Where in a text: %1 the byte, from 1; %2 the piece before it.
 inline constexpr TText kPlace = {"byte %1", "%1バイト目"};
@@ -337,7 +354,6 @@ inline constexpr TText kUncarriable = {
     "%2を含み、バッチファイルの行に書けません(%1)"};
 inline constexpr TText kControlOrQuote = {
     "a control character or a double quote", "制御文字か二重引用符"};
-inline constexpr TText kAQuote = {"a double quote (\")", "二重引用符(\")"};
 // %1 the code point.
 inline constexpr TText kControlCharacter = {"the control character %1",
                                             "制御文字 %1 "};

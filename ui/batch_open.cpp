@@ -56,7 +56,7 @@ QString PageCaption(TJobKind kind) {
 }
 
 QString Named(std::string_view text, const QString& path) {
-  return QString::fromStdString(msg::Format(text, path.toStdString()));
+  return QString::fromStdString(msg::Fill(text, {path.toStdString()}));
 }
 
 // Takes a drag that holds a batch file, wherever on the window it is over,
@@ -175,14 +175,15 @@ void TForm1::OpenBatchFile(const QString& path) {
   if (job.Kind == TJobKind::kOut &&
       job.Entries.size() > static_cast<std::size_t>(kMaxOutEntries)) {
     ShowWarning(Named(msg::kBatchNotAJob, path) + QLatin1Char('\n') +
-                Utf8(msg::kBatchTooManyEntries));
+                Utf8(msg::kTooManyOutEntries));
     return;
   }
   if (PageHoldsAnything(job.Kind) &&
-      !AskYesNo(Utf8(msg::kOpenBatchTitle),
-                QString::fromStdString(
-                    msg::Format(msg::kReplacePage, path.toStdString(),
-                                PageCaption(job.Kind).toStdString())))) {
+      !AskYesNo(
+          Utf8(msg::kOpenBatchTitle),
+          QString::fromStdString(msg::Fill(
+              msg::kReplacePage,
+              {path.toStdString(), PageCaption(job.Kind).toStdString()})))) {
     return;
   }
   // The page first: a list filled while it is shown is laid out once,

@@ -123,8 +123,8 @@ class TFileDrops : public QObject {
             const QString folder = FirstLocalFolder(urls);
             if (!folder.isEmpty()) {
               ShowWarning(Utf8(
-                  msg::Format(msg::kFolderNotOneSource,
-                              QDir::toNativeSeparators(folder).toStdString())));
+                  msg::Fill(msg::kFolderNotOneSource,
+                            {QDir::toNativeSeparators(folder).toStdString()})));
             }
           }
         }

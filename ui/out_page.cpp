@@ -20,8 +20,7 @@
 namespace dovrin {
 namespace {
 
-const QString kTableFullMessage =
-    QStringLiteral(u"アウトファイルは100個までしか追加できません");
+const QString kTableFullMessage = Utf8(msg::kTooManyOutEntries);
 
 // The name counter's name for n: "aya" and at least two digits, ".out".
 QString CounterName(int n) { return QString::asprintf("aya%02d.out", n); }

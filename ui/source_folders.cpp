@@ -104,7 +104,7 @@ class TFolderSearch {
 
   void ShowCount(qsizetype found) {
     dialog_.setLabelText(QString::fromUtf8(
-        msg::Format(msg::kFolderSearchLabel, std::to_string(found))));
+        msg::Fill(msg::kFolderSearchLabel, {std::to_string(found)})));
   }
 
   // Runs what waits: the dialog's own timer shows it, and once it shows,

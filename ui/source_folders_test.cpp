@@ -316,7 +316,7 @@ TEST_F(FolderDropTest, TheProgressDialogCanBeCancelled) {
     ASSERT_EQ(watch.Shown().size(), 1u);
     const ProgressWatch::Seen& seen = watch.Shown().front();
     EXPECT_EQ(seen.title, Utf8(msg::kFolderSearchTitle));
-    EXPECT_EQ(seen.label, Utf8(msg::Format(msg::kFolderSearchLabel, "0")));
+    EXPECT_EQ(seen.label, Utf8(msg::Fill(msg::kFolderSearchLabel, {"0"})));
     EXPECT_EQ(seen.cancelText, Utf8(msg::kCancelButton));
     EXPECT_NE(seen.modality, Qt::NonModal);
     EXPECT_EQ(RowCount(exa_.CL97), before.size() + (cancel ? 0 : 1500));
@@ -357,7 +357,7 @@ TEST_F(FolderDropTest, AFolderDroppedOnTheSourceFieldIsRefused) {
       QDir::toNativeSeparators(Path(kGame)).toStdString();
   EXPECT_EQ(
       script.Seen(),
-      QStringList{WarningSeen(msg::Format(msg::kFolderNotOneSource, folder))});
+      QStringList{WarningSeen(msg::Fill(msg::kFolderNotOneSource, {folder}))});
   EXPECT_EQ(out_.CL->text(), "typed");
   EXPECT_TRUE(form_->OutTable()[0].SourcePath.isEmpty());
 }

@@ -1,7 +1,5 @@
 #include "ui/text_boundary.h"
 
-#include <QFile>
-
 #include "core/path_helpers.h"
 #include "text/cp932.h"
 
@@ -35,13 +33,11 @@ QString FromCp932(const std::string& bytes) {
 }
 
 QString UnconvertibleMessage(const QString& field, const QString& character) {
-  return QStringLiteral("「%1」に Shift-JIS で表せない文字「%2」があります。")
-      .arg(field, character);
+  return Utf8(msg::kNotShiftJis).arg(field, character);
 }
 
 QString UnconvertibleSecretMessage(const QString& field) {
-  return QStringLiteral("「%1」に Shift-JIS で表せない文字があります。")
-      .arg(field);
+  return Utf8(msg::kSecretNotShiftJis).arg(field);
 }
 
 namespace {
@@ -50,17 +46,17 @@ namespace {
 QString CommonControlName(unsigned char byte) {
   switch (byte) {
     case 0x00:
-      return QStringLiteral(u"ヌル文字");
+      return Utf8(msg::kNullName);
     case 0x09:
-      return QStringLiteral(u"タブ");
+      return Utf8(msg::kTabName);
     case 0x0A:
-      return QStringLiteral(u"改行");
+      return Utf8(msg::kLineFeedName);
     case 0x0D:
-      return QStringLiteral(u"復帰");
+      return Utf8(msg::kCarriageReturnName);
     case 0x1B:
-      return QStringLiteral(u"エスケープ");
+      return Utf8(msg::kEscapeName);
     case 0x7F:
-      return QStringLiteral(u"削除");
+      return Utf8(msg::kDeleteName);
     default:
       return QString();
   }
@@ -80,21 +76,13 @@ QString ControlCharacterName(unsigned char byte) {
 }  // namespace
 
 QString UncarriableMessage(const QString& field, unsigned char byte) {
-  if (byte == '"') {
-    return QStringLiteral(
-               u"「%1」にバッチファイルに書けない文字「\"」があります。")
-        .arg(field);
-  }
-  return QStringLiteral(
-             u"「%1」にバッチファイルに書けない制御文字（%2）があります。")
-      .arg(field, ControlCharacterName(byte));
+  if (byte == '"') return Utf8(msg::kQuoteNotCarried).arg(field);
+  return Utf8(msg::kControlNotCarried).arg(field, ControlCharacterName(byte));
 }
 
 QString UncarriableSecretMessage(const QString& field) {
   // Which kind of character, never which one.
-  const QString text = QStringLiteral(
-      u"「%1」にバッチファイルに書けない文字（制御文字か「\"」）があります。");
-  return text.arg(field);
+  return Utf8(msg::kSecretNotCarried).arg(field);
 }
 
 QString FieldLabel(TJobField field) {
@@ -149,7 +137,7 @@ QString EntryOf(const TTextProblem& problem, std::string_view utf8) {
     if (c.unicode() < 0x20 || c.unicode() == 0x7F) c = QChar(0xFFFD);
   }
   if (text.size() > kShown) text = text.left(kShown) + QStringLiteral(u"…");
-  return QStringLiteral(u"（%1番目「%2」）").arg(problem.Item + 1).arg(text);
+  return Utf8(msg::kEntryOf).arg(problem.Item + 1).arg(text);
 }
 
 QString WordedProblem(const TTextProblem& problem, std::string_view utf8) {

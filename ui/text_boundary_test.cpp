@@ -95,5 +95,29 @@ TEST(TextBoundary, ATextProblemIsNamedInAWarning) {
   }
 }
 
+// A control character no batch line carries is named by its code, and the
+// common ones also by name.
+TEST(TextBoundary, ControlCharactersAreNamedByCodeAndName) {
+  const std::pair<unsigned char, const char*> cases[] = {
+      {0x00, "U+0000 ヌル文字"},
+      {0x09, "U+0009 タブ"},
+      {0x0A, "U+000A 改行"},
+      {0x0D, "U+000D 復帰"},
+      {0x1B, "U+001B エスケープ"},
+      {0x7F, "U+007F 削除"},
+      {0x01, "U+0001"},
+      {0x1F, "U+001F"},
+  };
+  for (const auto& [byte, shown] : cases) {
+    SCOPED_TRACE(shown);
+    EXPECT_EQ(
+        UncarriableMessage(QStringLiteral(u"コピー先ディレクトリ1"), byte),
+        QString::fromUtf8(
+            std::string("「コピー先ディレクトリ1」にバッチファイルに書けない"
+                        "制御文字（") +
+            shown + "）があります。"));
+  }
+}
+
 }  // namespace
 }  // namespace dovrin::text_boundary_test
