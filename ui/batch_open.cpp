@@ -1,8 +1,4 @@
-// Opening a batch file in the window: dropped on it, named as the program's
-// argument, or chosen with Ctrl+O. The file is read piece by piece back into
-// its job (core/batch_reader.h), no further than a line that cannot belong
-// to a batch, and the job is put on the page of its kind as the user would
-// have set it.
+#include "ui/batch_open.h"
 
 #include <QApplication>
 #include <QDir>
@@ -10,20 +6,15 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMimeData>
-#include <QShortcut>
-#include <QSignalBlocker>
-#include <QUrl>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 
 #include "core/batch_reader.h"
-#include "core/env.h"
 #include "core/messages.h"
 #include "ui/dialog_paths.h"
-#include "ui/form1.h"
 #include "ui/message_boxes.h"
+#include "ui/out_page.h"
 #include "ui/platform.h"
 #include "ui/source_folders.h"
 #include "ui/text_boundary.h"
@@ -41,10 +32,9 @@ bool IsBatchName(const QString& path) {
 // The job the file at `path` holds, read through the file layer as
 // dovrin-batch reads, so that a failure comes with the system's reason,
 // and no further than its first line that cannot belong to a batch.
-Status ReadBatch(const QString& path, TBatchReading* reading) {
+Status ReadBatch(Env* env, const QString& path, TBatchReading* reading) {
   std::unique_ptr<SequentialFile> file;
-  if (Status s = Env::Default()->OpenForReading(FileLayerPath(path), &file);
-      !s.ok()) {
+  if (Status s = env->OpenForReading(FileLayerPath(path), &file); !s.ok()) {
     return s;
   }
   return ReadJob(file.get(), reading);
@@ -66,8 +56,9 @@ QString Named(std::string_view text, const QString& path) {
 // drops of their own and over disabled ones.
 class TBatchDrops : public QObject {
  public:
-  explicit TBatchDrops(TForm1* form) : QObject(form), form_(form) {
-    form->setAcceptDrops(true);
+  TBatchDrops(QWidget* window, TBatchOpening::Open open)
+      : QObject(window), window_(window), open_(std::move(open)) {
+    window->setAcceptDrops(true);
     qApp->installEventFilter(this);
   }
 
@@ -78,7 +69,7 @@ class TBatchDrops : public QObject {
       return false;
     }
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (widget == nullptr || widget->window() != form_) return false;
+    if (widget == nullptr || widget->window() != window_) return false;
     auto* drop = static_cast<QDropEvent*>(event);
     const QMimeData* data = drop->mimeData();
     if (data == nullptr || !data->hasUrls()) return false;
@@ -91,11 +82,11 @@ class TBatchDrops : public QObject {
       // Opened once the drop is over: the file manager waits for the drop
       // to end, and the boxes of opening run loops of their own.
       QMetaObject::invokeMethod(
-          form_,
-          [form = form_, files] {
+          window_,
+          [open = open_, files] {
             RunGuarded([&] {
               if (files.size() == 1) {
-                form->OpenBatchFile(QDir::toNativeSeparators(files.front()));
+                open(QDir::toNativeSeparators(files.front()));
               } else {
                 ShowWarning(Utf8(msg::kBatchOneAtATime));
               }
@@ -107,23 +98,50 @@ class TBatchDrops : public QObject {
   }
 
  private:
-  TForm1* form_;
+  QWidget* window_;
+  TBatchOpening::Open open_;
 };
 
 }  // namespace
 
-void TForm1::WireBatchOpening() {
-  auto* open = new QShortcut(QKeySequence::Open, this);
-  connect(open, &QShortcut::activated, this, Guarded(&TForm1::OpenKeyDown));
-  new TBatchDrops(this);
+TBatchOpening::TBatchOpening(Env* env, QWidget* window, Open open) : env_(env) {
+  new TBatchDrops(window, std::move(open));
 }
 
-void TForm1::OpenKeyDown() {
-  const std::optional<QString> path = RunOpenBatchDialog();
-  if (path) OpenBatchFile(*path);
+std::optional<TJob> TBatchOpening::Read(
+    const QString& path, const HoldsAnything& holdsAnything) const {
+  TBatchReading reading{TBatchRefusal()};
+  if (const Status read = ReadBatch(env_, path, &reading); !read.ok()) {
+    // As the file layer's failures to write are shown.
+    ShowErrorBox(FileFailureMessage(Status::Code::kCannotRead, read, path));
+    return std::nullopt;
+  }
+  if (!reading.ok()) {
+    ShowWarning(Named(msg::kBatchNotAJob, path) + QLatin1Char('\n') +
+                Utf8(msg::DescribeBatchRefusal(reading.refusal(),
+                                               TLanguage::kJapanese)));
+    return std::nullopt;
+  }
+  TJob& job = reading.job();
+  if (job.Kind == TJobKind::kOut &&
+      job.Entries.size() > static_cast<std::size_t>(kMaxOutEntries)) {
+    ShowWarning(Named(msg::kBatchNotAJob, path) + QLatin1Char('\n') +
+                Utf8(msg::kTooManyOutEntries));
+    return std::nullopt;
+  }
+  if (holdsAnything(job.Kind) &&
+      !AskYesNo(
+          Utf8(msg::kOpenBatchTitle),
+          QString::fromStdString(msg::Fill(
+              msg::kReplacePage,
+              {path.toStdString(), PageCaption(job.Kind).toStdString()})))) {
+    return std::nullopt;
+  }
+  return std::move(job);
 }
 
-void TForm1::OpenArguments(const QStringList& arguments) {
+std::optional<TBatchOpening::Arguments> TBatchOpening::SortArguments(
+    const QStringList& arguments) {
   // A source is named *.aya or *.綾織 (SourceMasks); anything else given
   // is taken for a batch file, as it always was.
   const auto isSource = [masks = SourceMasks()](const QString& name) {
@@ -132,107 +150,24 @@ void TForm1::OpenArguments(const QStringList& arguments) {
     }
     return false;
   };
-  QList<QUrl> sources;
+  Arguments sorted;
   QStringList batches;
   for (const QString& argument : arguments) {
     const QString path = QFileInfo(argument).absoluteFilePath();
     if (isSource(QFileInfo(path).fileName())) {
-      sources << QUrl::fromLocalFile(path);
+      sorted.sources << QUrl::fromLocalFile(path);
     } else {
       batches << path;
     }
   }
   if (batches.size() > 1) {
     ShowWarning(Utf8(msg::kBatchOneAtATime));
-    return;
+    return std::nullopt;
   }
   if (!batches.isEmpty()) {
-    OpenBatchFile(QDir::toNativeSeparators(batches.front()));
+    sorted.batch = QDir::toNativeSeparators(batches.front());
   }
-  if (sources.isEmpty()) return;
-  const std::optional<QStringList> files = DroppedSources(sources, this);
-  if (!files || files->isEmpty()) return;
-  PC->setCurrentWidget(TabSheet1);
-  AppendExaSources(*files);
-}
-
-void TForm1::OpenBatchFile(const QString& path) {
-  // Everything that can refuse the file comes before any question and any
-  // change.
-  TBatchReading reading{TBatchRefusal()};
-  if (const Status read = ReadBatch(path, &reading); !read.ok()) {
-    // As the file layer's failures to write are shown.
-    ShowErrorBox(FileFailureMessage(Status::Code::kCannotRead, read, path));
-    return;
-  }
-  if (!reading.ok()) {
-    ShowWarning(Named(msg::kBatchNotAJob, path) + QLatin1Char('\n') +
-                Utf8(msg::DescribeBatchRefusal(reading.refusal(),
-                                               TLanguage::kJapanese)));
-    return;
-  }
-  TJob& job = reading.job();
-  if (job.Kind == TJobKind::kOut &&
-      job.Entries.size() > static_cast<std::size_t>(kMaxOutEntries)) {
-    ShowWarning(Named(msg::kBatchNotAJob, path) + QLatin1Char('\n') +
-                Utf8(msg::kTooManyOutEntries));
-    return;
-  }
-  if (PageHoldsAnything(job.Kind) &&
-      !AskYesNo(
-          Utf8(msg::kOpenBatchTitle),
-          QString::fromStdString(msg::Fill(
-              msg::kReplacePage,
-              {path.toStdString(), PageCaption(job.Kind).toStdString()})))) {
-    return;
-  }
-  // The page first: a list filled while it is shown is laid out once,
-  // when the window is next painted, not again when its page comes up.
-  const TJobKind kind = job.Kind;
-  if (kind == TJobKind::kOut) {
-    PC->setCurrentWidget(P1);
-    PutOutJob(job);
-  } else {
-    PC->setCurrentWidget(TabSheet1);
-    PutExaJob(std::move(job));
-  }
-  TakeDocument(kind, path);
-}
-
-bool TForm1::PageHoldsAnything(TJobKind kind) const {
-  if (kind == TJobKind::kOut) {
-    return !outTable_.empty() || nameCounter_ != 0 ||
-           OE->text() != QLatin1String("aya00.out") || !CL->text().isEmpty() ||
-           outOptions.HoldsAnything();
-  }
-  return !exaSources_->IsEmpty() || keychk->isChecked() ||
-         !keyedit->text().isEmpty() || exaOptions.HoldsAnything();
-}
-
-void TForm1::PutOutJob(const TJob& job) {
-  // The table goes as the last removal leaves it (no row selected, the
-  // row buttons disabled), CL empty; one step that Ctrl+Z undoes.
-  std::vector<OutRow> rows;
-  rows.reserve(job.Entries.size());
-  for (const TJobEntry& entry : job.Entries) {
-    rows.push_back(OutRow{QString::fromStdString(entry.OutputName),
-                          QString::fromStdString(entry.SourcePath)});
-  }
-  ReplaceOutTable(std::move(rows));
-  CL->setText(QString());
-  OfferNextName();
-  outOptions.PutOptions(QString::fromStdString(job.CompilerDir), job.StopEvery,
-                        job.Copy);
-}
-
-void TForm1::PutExaJob(TJob&& job) {
-  ReplaceExaSources(std::move(job.Sources));
-  // Through their signals, as a click and typing: keychkClick switches the
-  // passphrase controls, keyeditChange counts the bytes.
-  keychk->setChecked(job.Encrypt);
-  keyedit->setText(QString::fromStdString(job.Passphrase));
-  exaOptions.PutOptions(QString::fromStdString(job.CompilerDir), job.StopEvery,
-                        job.Copy);
+  return sorted;
 }
 
 }  // namespace dovrin

@@ -3,20 +3,28 @@
 // a user would have set it, "作成" then writes the same bytes over the same
 // file, and a file that is no job changes nothing.
 
+#include "ui/batch_open.h"
+
 #include <gtest/gtest.h>
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QTest>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/env.h"
 #include "core/job.h"
 #include "core/worked_examples.h"
 #include "ui/form1.h"
+#include "ui/platform.h"
 #include "ui/test_helpers.h"
 
 namespace dovrin {
@@ -628,6 +636,99 @@ TEST_F(BatchOpenTest, TheOpenDialogIsForBatchFilesAndCancelChangesNothing) {
   QTest::keyClick(form_.get(), Qt::Key_O, Qt::ControlModifier);
   EXPECT_EQ(script.Seen(), QStringList({"file:open"}));
   EXPECT_EQ(State(*form_), before);
+}
+
+// --- Reading goes through the file layer it is given
+// --------------------------
+
+// A file layer holding its files in memory; any other path is refused as
+// held by another program, which no path of the disk says here.
+class MemoryEnv : public Env {
+ public:
+  std::map<std::string, std::string> files;
+  std::vector<std::string> opened;
+
+  Status ReplaceFile(const std::string&, std::string_view) override {
+    return Status::CannotCreate(Status::Reason::kOther, "read only");
+  }
+  Status OpenForReading(const std::string& path,
+                        std::unique_ptr<SequentialFile>* file) override {
+    opened.push_back(path);
+    const auto found = files.find(path);
+    if (found == files.end()) {
+      return Status::CannotRead(Status::Reason::kInUse, "held");
+    }
+    *file = std::make_unique<Bytes>(found->second);
+    return Status::OK();
+  }
+
+ private:
+  class Bytes : public SequentialFile {
+   public:
+    explicit Bytes(std::string bytes) : bytes_(std::move(bytes)) {}
+    Status Read(char* buffer, std::size_t n, std::size_t* got) override {
+      *got = bytes_.copy(buffer, n, at_);
+      at_ += *got;
+      return Status::OK();
+    }
+    std::optional<std::uint64_t> Size() const override { return bytes_.size(); }
+
+   private:
+    std::string bytes_;
+    std::size_t at_ = 0;
+  };
+};
+
+TEST_F(BatchOpenTest, AFileIsReadThroughTheFileLayerTheOpeningIsGiven) {
+  // Paths that are nowhere on the disk: only the given layer has them.
+  const QString held = QDir::toNativeSeparators(Path("held/job.bat"));
+  const QString kept = QDir::toNativeSeparators(Path("kept/job.bat"));
+  MemoryEnv env;
+  env.files[FileLayerPath(kept)] = test::kExaWorkedExample;
+  QWidget window;
+  const TBatchOpening opening(&env, &window, [](const QString&) {});
+  std::vector<TJobKind> asked;
+  const auto holds = [&asked](bool answer) {
+    return [&asked, answer](TJobKind kind) {
+      asked.push_back(kind);
+      return answer;
+    };
+  };
+
+  {
+    ModalScript script;
+    const std::optional<TJob> job = opening.Read(kept, holds(false));
+    EXPECT_EQ(script.Seen(), QStringList());
+    ASSERT_TRUE(job.has_value());
+    EXPECT_EQ(asked, std::vector<TJobKind>{TJobKind::kExa});
+    EXPECT_EQ(Made(*job), test::kExaWorkedExample);
+  }
+  {
+    // A page that holds anything is asked about; いいえ gives nothing.
+    ModalScript script;
+    script.Then(Press(QMessageBox::No));
+    EXPECT_FALSE(opening.Read(kept, holds(true)).has_value());
+    EXPECT_EQ(script.Seen().size(), 1);
+  }
+  {
+    // The layer's refusal, with its reason, is what the error box names;
+    // no question comes before it.
+    asked.clear();
+    ModalScript script;
+    QString shown;
+    script.Then(On<QMessageBox>([&shown](QMessageBox* box) {
+      shown = box->text();
+      box->button(QMessageBox::Ok)->click();
+    }));
+    EXPECT_FALSE(opening.Read(held, holds(true)).has_value());
+    EXPECT_EQ(shown, "ファイル " + held +
+                         " を読み込めません\n"
+                         "ほかのプログラムがファイルを使用中です.");
+    EXPECT_TRUE(asked.empty());
+  }
+  EXPECT_EQ(env.opened,
+            (std::vector<std::string>{FileLayerPath(kept), FileLayerPath(kept),
+                                      FileLayerPath(held)}));
 }
 
 }  // namespace

@@ -1,31 +1,21 @@
-// The habits of a Windows desktop that Qt does not have by itself: Enter
-// presses the focused button, files dropped from a file manager go where a
-// pick in the open dialog would put them, the lists take the keys of a
-// list (Delete, Alt+Up and Alt+Down) and rows dragged within them, Ctrl+Z
-// and Ctrl+Y undo and redo a change to a list, and every field has a name
-// for screen readers.
+#include "ui/desktop_habits.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
-#include <QSignalBlocker>
 #include <QTextEdit>
 #include <QTimer>
 #include <functional>
 
 #include "ui/dialog_paths.h"
-#include "ui/form1.h"
-#include "ui/list_rows.h"
 #include "ui/message_boxes.h"
 #include "ui/source_folders.h"
 #include "ui/text_boundary.h"
@@ -60,22 +50,20 @@ bool AcceptAsRead(QDropEvent* event) {
   return true;
 }
 
-// Takes the files dropped on CL97 (appended as a pick in OD97 appends them,
-// a folder as the source files beneath it) and on CL (the selected entry's
-// source, as a pick in OD sets it; a folder cannot be one). A drag with no
-// local file in it, plain text for one, is left to the control.
+// Takes the files dropped on the source list and on the source field.
 class TFileDrops : public QObject {
  public:
-  explicit TFileDrops(TForm1* form)
-      : QObject(form),
-        form_(form),
-        list_(form->CL97->viewport()),
-        field_(form->CL) {
-    form->CL97->setAcceptDrops(true);
-    form->CL97->viewport()->setAcceptDrops(true);
-    form->CL97->viewport()->installEventFilter(this);
-    form->CL->setAcceptDrops(true);
-    form->CL->installEventFilter(this);
+  TFileDrops(QWidget* window, const TFileDropTargets& targets)
+      : QObject(window),
+        window_(window),
+        targets_(targets),
+        list_(targets.list->viewport()),
+        field_(targets.field) {
+    targets.list->setAcceptDrops(true);
+    targets.list->viewport()->setAcceptDrops(true);
+    targets.list->viewport()->installEventFilter(this);
+    targets.field->setAcceptDrops(true);
+    targets.field->installEventFilter(this);
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -113,7 +101,7 @@ class TFileDrops : public QObject {
         std::optional<QStringList> files;
         if (onList) {
           searching_ = true;
-          RunGuarded([&] { files = DroppedSources(urls, form_); });
+          RunGuarded([&] { files = DroppedSources(urls, window_); });
           searching_ = false;
         } else {
           files = DroppedFiles(urls);
@@ -134,9 +122,9 @@ class TFileDrops : public QObject {
         }
         RunGuarded([&] {
           if (onList) {
-            form_->AppendExaSources(*files);
+            targets_.addToList(*files);
           } else {
-            form_->SetSelectedSource(files->front());
+            targets_.setField(files->front());
           }
         });
         return true;
@@ -150,30 +138,30 @@ class TFileDrops : public QObject {
   // Whether a drop that holds something to take would change anything.
   bool Takes(bool onList, bool holdsSomething) const {
     return holdsSomething &&
-           (onList || form_->OL->selectionModel()->hasSelection());
+           (onList || targets_.fieldRows->selectionModel()->hasSelection());
   }
 
-  TForm1* form_;
+  QWidget* window_;
+  TFileDropTargets targets_;
   const QObject* list_;
   const QObject* field_;
   bool searching_ = false;
 };
 
-// Rows dragged within OL or CL97 move to where they are dropped, as one
-// step; a line between the rows shows where, and the list scrolls while
-// the drag is near its top or bottom edge. A drag starts on a selected row
-// pressed without Shift or Ctrl, so that the selection can be dragged as
-// a whole. Any other drag on OL is refused (only files reach CL97, as
-// TFileDrops takes them, and batch files the window, as TBatchDrops does).
+// Rows dragged within a list move to where they are dropped, as one step;
+// a line between the rows shows where, and the list scrolls while the drag
+// is near its top or bottom edge. A drag starts on a selected row pressed
+// without Shift or Ctrl, so that the selection can be dragged as a whole.
+// Any other drag is refused (only files reach the list they go on, as
+// TFileDrops takes them, and batch files the window, as the window's own
+// drops take them).
 class TRowDrags : public QObject {
  public:
-  using Move = std::function<void(QAbstractItemView*, const TRows& from,
-                                  const TRows& to)>;
-
-  TRowDrags(TForm1* form, Move move)
-      : QObject(form),
-        lists_({form->OL, form->CL97}),
-        filesGoOn_(form->CL97),
+  TRowDrags(QWidget* window, const QList<QAbstractItemView*>& lists,
+            const QAbstractItemView* filesGoOn, TMoveRows move)
+      : QObject(window),
+        lists_(lists),
+        filesGoOn_(filesGoOn),
         move_(std::move(move)) {
     scroll_.setInterval(100);
     connect(&scroll_, &QTimer::timeout, this, [this] { Scroll(); });
@@ -272,8 +260,8 @@ class TRowDrags : public QObject {
     return IsRowsDragOf(event->mimeData(), list);
   }
 
-  // Files go on to TFileDrops on CL97; anything else stops here, before
-  // the list's own drops could take items of another program's list.
+  // Files go on to TFileDrops on `filesGoOn_`; anything else stops here,
+  // before the list's own drops could take items of another program's list.
   bool Refuse(QDropEvent* event, const QAbstractItemView* list) const {
     const QMimeData* data = event->mimeData();
     if (list == filesGoOn_ && data != nullptr && data->hasUrls()) {
@@ -348,7 +336,7 @@ class TRowDrags : public QObject {
   const QAbstractItemView* filesGoOn_;
   QList<QObject*> viewports_;
   QList<QWidget*> lines_;
-  Move move_;
+  TMoveRows move_;
   QAbstractItemView* pressed_ = nullptr;  // a drag may start there
   QPoint pressedAt_;
   bool eatRelease_ = false;
@@ -363,123 +351,64 @@ bool IsTextField(const QWidget* widget) {
          qobject_cast<const QTextEdit*>(widget) != nullptr;
 }
 
-// The name a screen reader gives `field`, from the label or caption that
-// explains it; a label that explains one field is its buddy.
-void Name(QWidget* field, const QString& name, QLabel* label = nullptr) {
-  QString flat = name;
-  flat.replace(QLatin1Char('\n'), QLatin1Char(' '));
-  field->setAccessibleName(flat);
-  if (label != nullptr) label->setBuddy(field);
-}
-
 }  // namespace
 
-void TForm1::NameFields() {
-  Name(OE, Label2->text(), Label2);
-  Name(OL, QStringLiteral("出力するファイルの一覧"));
-  Name(CL, Label1->text(), Label1);
-  Name(CL97, Label3->text(), Label3);
-  Name(keyedit, path16label->text(), path16label);
-  Name(keylen, QStringLiteral("パスフレーズのバイト数"), blabel);
-  for (TOptionPanel* p : {&outOptions, &exaOptions}) {
-    Name(p->ayaedit, p->label->text(), p->label);
-    Name(p->stopcombo, p->stopchk->text());
-    // The field takes the focus for its combo box; on Linux a combo box
-    // reports its text as its name, the field its own name.
-    Name(p->stopcombo->lineEdit(), p->stopchk->text());
-    Name(p->diredit, Utf8(msg::kDest1Label));
-    Name(p->diredit2, Utf8(msg::kDest2Label));
-  }
-  // Buttons keep their captions as names ("参照", "削除" several times over);
-  // their descriptions say which field they act on.
-  const auto acts = [](QPushButton* button, QWidget* field) {
-    button->setAccessibleDescription(field->accessibleName());
-  };
-  acts(add, OE);
-  acts(dell1, OL);
-  acts(hiraku, CL);
-  acts(dell2, CL);
-  acts(add97, CL97);
-  acts(dell97, CL97);
-  for (TOptionPanel* p : {&outOptions, &exaOptions}) {
-    acts(p->ayaopen, p->ayaedit);
-    acts(p->diropen, p->diredit);
-    acts(p->diropen2, p->diredit2);
-    // The copy destinations are explained by their page's copy check box.
-    for (TOneLineMemo* memo : {p->diredit, p->diredit2}) {
-      memo->setAccessibleDescription(p->dirchk->text());
-    }
+void PressFocusedButtonOnEnter(QWidget* window) {
+  for (QPushButton* button : window->findChildren<QPushButton*>()) {
+    if (button->window() == window) button->setAutoDefault(true);
   }
 }
 
-void TForm1::FollowDesktopHabits() {
-  // Enter presses the focused button, which is drawn as the default one
-  // meanwhile; the window itself has no default button.
-  for (QPushButton* button : findChildren<QPushButton*>()) {
-    if (button->window() == this) button->setAutoDefault(true);
-  }
-  new TFileDrops(this);
-  NameFields();
+void TakeFileDrops(QWidget* window, const TFileDropTargets& targets) {
+  new TFileDrops(window, targets);
+}
 
-  // The keys of a list, while it has the focus: Delete as its "削除",
-  // Alt+Up and Alt+Down move the selected rows.
-  const auto keys = [this](QAbstractItemView* list, QPushButton* remove) {
+void TakeListKeys(const QList<std::pair<QAbstractItemView*, QPushButton*>>&
+                      listsAndRemoveButtons,
+                  const TMoveRows& move) {
+  for (const auto& [list, remove] : listsAndRemoveButtons) {
     new QShortcut(QKeySequence(Qt::Key_Delete), list, remove,
                   &QPushButton::click, Qt::WidgetShortcut);
     for (const bool up : {true, false}) {
       new QShortcut(
           QKeySequence(Qt::ALT | (up ? Qt::Key_Up : Qt::Key_Down)), list, list,
-          [this, list, up] {
+          [list, up, move] {
             RunGuarded([&] {
               const TRows from = SelectedRows(list);
               if (from.empty()) return;
-              const TRows to = StepRows(from, list->model()->rowCount(), up);
-              list == OL ? MoveOutRows(from, to) : MoveExaRows(from, to);
+              move(list, from, StepRows(from, list->model()->rowCount(), up));
             });
           },
           Qt::WidgetShortcut);
     }
-  };
-  keys(OL, dell1);
-  keys(CL97, dell97);
-  new TRowDrags(this, [this](QAbstractItemView* list, const TRows& from,
-                             const TRows& to) {
-    list == OL ? MoveOutRows(from, to) : MoveExaRows(from, to);
-  });
-
-  // Undo and redo anywhere on the window but in a text field, which keeps
-  // them for its own text.
-  auto* undo = new QShortcut(QKeySequence::Undo, this);
-  connect(undo, &QShortcut::activated, this,
-          [this] { RunGuarded([this] { ListStep(false); }); });
-  auto* redo = new QShortcut(this);
-  redo->setKeys({QKeySequence(Qt::CTRL | Qt::Key_Y),
-                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-  connect(redo, &QShortcut::activated, this,
-          [this] { RunGuarded([this] { ListStep(true); }); });
+  }
 }
 
-void TForm1::ListStep(bool redo) {
-  if (IsTextField(QApplication::focusWidget())) return;
-  const bool out = PC->currentWidget() == P1;
-  QUndoStack* steps = out ? outSteps_ : exaSources_->Steps();
-  if (redo ? !steps->canRedo() : !steps->canUndo()) return;
-  // As a removal leaves the list: no row selected, the row buttons
-  // disabled; the step then selects the rows it brought.
-  QAbstractItemView* list = out ? static_cast<QAbstractItemView*>(OL) : CL97;
-  for (QPushButton* button :
-       out ? QList<QPushButton*>{dell1, hiraku} : QList<QPushButton*>{dell97}) {
-    button->setEnabled(false);
-  }
-  {
-    const QSignalBlocker blocker(list->selectionModel());
-    list->clearSelection();
-  }
-  if (redo) {
-    steps->redo();
-  } else {
-    steps->undo();
-  }
+void DragRowsWithin(QWidget* window, const QList<QAbstractItemView*>& lists,
+                    const QAbstractItemView* filesGoOn, TMoveRows move) {
+  new TRowDrags(window, lists, filesGoOn, std::move(move));
+}
+
+void TakeUndoKeys(QWidget* window, std::function<void(bool redo)> step) {
+  const auto take = [step = std::move(step)](bool redo) {
+    RunGuarded([&] {
+      if (!IsTextField(QApplication::focusWidget())) step(redo);
+    });
+  };
+  auto* undo = new QShortcut(QKeySequence::Undo, window);
+  QObject::connect(undo, &QShortcut::activated, window,
+                   [take] { take(false); });
+  auto* redo = new QShortcut(window);
+  redo->setKeys({QKeySequence(Qt::CTRL | Qt::Key_Y),
+                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+  QObject::connect(redo, &QShortcut::activated, window, [take] { take(true); });
+}
+
+void NameField(QWidget* field, const QString& name, QLabel* label) {
+  QString flat = name;
+  flat.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  field->setAccessibleName(flat);
+  if (label != nullptr) label->setBuddy(field);
 }
 
 }  // namespace dovrin

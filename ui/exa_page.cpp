@@ -1,13 +1,12 @@
-// The page "綾織 0.97": the exa source list, the encryption controls with
-// their byte counter, and the page's "作成" action.
+#include "ui/exa_page.h"
 
 #include <QSignalBlocker>
+#include <utility>
 
 #include "core/exa_job.h"
-#include "ui/form1.h"
-#include "ui/list_rows.h"
 #include "ui/message_boxes.h"
 #include "ui/text_boundary.h"
+#include "ui/widgets.h"
 
 namespace dovrin {
 namespace {
@@ -34,94 +33,110 @@ qsizetype Cp932Length(const QString& text) {
 
 }  // namespace
 
-void TForm1::WireExaPage() {
-  connect(add97, &QPushButton::clicked, this, Guarded(&TForm1::add97Click));
+TExaPage::TExaPage(QObject* owner, const Controls& controls)
+    : c_(controls), sources_(new TSourceList(owner)) {
+  QListView* CL97 = c_.CL97;
+  CL97->setModel(sources_);
   // Every row is one line of text in the one font: the list then lays out a
   // pick of many thousand files without measuring each row.
   CL97->setUniformItemSizes(true);
-  WireSelection(CL97, dell97, &TForm1::CL97Click);
-  connect(dell97, &QPushButton::clicked, this, Guarded(&TForm1::dell97Click));
   // A step undone or redone selects the rows it brought: through
   // CL97Click, which enables dell97.
-  connect(exaSources_, &TSourceList::rowsShown, this,
-          [this](const TRows& rows) {
-            RunGuarded([&] { SelectRows(CL97, rows); });
-          });
-  connect(keychk, &QCheckBox::toggled, this, Guarded(&TForm1::keychkClick));
-  connect(keyedit, &QLineEdit::textChanged, this,
-          Guarded(&TForm1::keyeditChange));
-  connect(sakusei97, &QPushButton::clicked, this,
-          Guarded(&TForm1::sakusei97Click));
+  QObject::connect(sources_, &TSourceList::rowsShown, CL97,
+                   [CL97](const TRows& rows) {
+                     RunGuarded([&] { SelectRows(CL97, rows); });
+                   });
 }
 
-void TForm1::add97Click() {
-  const QStringList paths = RunOpenDialog97();
-  if (paths.isEmpty()) return;
-  AppendExaSources(paths);
+bool TExaPage::HasSelection() const {
+  return c_.CL97->selectionModel()->hasSelection();
 }
 
-void TForm1::AppendExaSources(const QStringList& paths) {
-  // One insertion for the whole pick keeps a large pick linear.
-  exaSources_->AppendStep(paths);
+void TExaPage::Append(const QStringList& paths) { sources_->AppendStep(paths); }
+
+void TExaPage::ShowSelection() {
+  if (!HasSelection()) return;
+  c_.dell97->setEnabled(true);
 }
 
-void TForm1::CL97Click() {
-  if (!CL97->selectionModel()->hasSelection()) return;
-  dell97->setEnabled(true);
-}
-
-void TForm1::dell97Click() {
-  if (exaSources_->IsEmpty() || !CL97->selectionModel()->hasSelection()) {
-    return;
-  }
-  const TRows rows = SelectedRows(CL97);
-  dell97->setEnabled(false);  // first, as dell1Click does
+void TExaPage::RemoveSelected() {
+  if (sources_->IsEmpty() || !HasSelection()) return;
+  const TRows rows = SelectedRows(c_.CL97);
+  c_.dell97->setEnabled(false);  // first, as on the other page
   {
     // As on the other page: nothing of the removal reaches CL97Click, and
     // afterwards no row is selected.
-    const QSignalBlocker blocker(CL97->selectionModel());
-    exaSources_->RemoveStep(rows);
-    CL97->clearSelection();
+    const QSignalBlocker blocker(c_.CL97->selectionModel());
+    sources_->RemoveStep(rows);
+    c_.CL97->clearSelection();
   }
 }
 
-void TForm1::MoveExaRows(const TRows& from, const TRows& to) {
+void TExaPage::Move(const TRows& from, const TRows& to) {
   if (from.empty() || from == to) return;
-  const int current = CL97->currentIndex().row();
-  exaSources_->MoveStep(from, to);
-  SelectRows(CL97, to, MovedRow(from, to, current));
+  const int current = c_.CL97->currentIndex().row();
+  sources_->MoveStep(from, to);
+  SelectRows(c_.CL97, to, MovedRow(from, to, current));
 }
 
-void TForm1::ReplaceExaSources(std::vector<std::string>&& paths) {
-  dell97->setEnabled(false);
-  const QSignalBlocker blocker(CL97->selectionModel());
-  exaSources_->ReplaceStep(std::move(paths));
+void TExaPage::Step(bool redo) {
+  QUndoStack* steps = sources_->Steps();
+  if (redo ? !steps->canRedo() : !steps->canUndo()) return;
+  // As a removal leaves the list: no row selected, dell97 disabled; the
+  // step then selects the rows it brought.
+  c_.dell97->setEnabled(false);
+  {
+    const QSignalBlocker blocker(c_.CL97->selectionModel());
+    c_.CL97->clearSelection();
+  }
+  if (redo) {
+    steps->redo();
+  } else {
+    steps->undo();
+  }
 }
 
-void TForm1::keychkClick() {
-  const bool on = keychk->isChecked();
-  SetFieldEnabled(keyedit, on);
-  SetFieldEnabled(keylen, on);
-  blabel->setEnabled(on);
-  path16label->setEnabled(on);
+void TExaPage::ShowEncryption() {
+  const bool on = c_.keychk->isChecked();
+  SetFieldEnabled(c_.keyedit, on);
+  SetFieldEnabled(c_.keylen, on);
+  c_.blabel->setEnabled(on);
+  c_.path16label->setEnabled(on);
 }
 
-void TForm1::keyeditChange() {
-  keylen->setText(QString::number(Cp932Length(keyedit->text())));
+void TExaPage::CountPassphrase() {
+  c_.keylen->setText(QString::number(Cp932Length(c_.keyedit->text())));
 }
 
-TJob TForm1::GatherExaJob() const {
+TJob TExaPage::Gather() const {
   TJob job;
   job.Kind = TJobKind::kExa;
-  job.CompilerDir = exaOptions.CompilerDirText().toStdString();
-  job.Sources = exaSources_->Paths();
-  job.Encrypt = keychk->isChecked();
-  if (CountsPassphrase(job)) job.Passphrase = keyedit->text().toStdString();
-  job.StopEvery = exaOptions.StopEvery();
-  job.Copy = exaOptions.CopyOptionTexts();
+  job.CompilerDir = c_.options->CompilerDirText().toStdString();
+  job.Sources = sources_->Paths();
+  job.Encrypt = c_.keychk->isChecked();
+  if (CountsPassphrase(job)) job.Passphrase = c_.keyedit->text().toStdString();
+  job.StopEvery = c_.options->StopEvery();
+  job.Copy = c_.options->CopyOptionTexts();
   return job;
 }
 
-void TForm1::sakusei97Click() { Make(GatherExaJob()); }
+void TExaPage::Put(TJob&& job) {
+  c_.dell97->setEnabled(false);
+  {
+    const QSignalBlocker blocker(c_.CL97->selectionModel());
+    sources_->ReplaceStep(std::move(job.Sources));
+  }
+  // Through their signals, as a click and typing: keychkClick switches the
+  // passphrase controls, keyeditChange counts the bytes.
+  c_.keychk->setChecked(job.Encrypt);
+  c_.keyedit->setText(QString::fromStdString(job.Passphrase));
+  c_.options->PutOptions(QString::fromStdString(job.CompilerDir), job.StopEvery,
+                         job.Copy);
+}
+
+bool TExaPage::HoldsAnything() const {
+  return !sources_->IsEmpty() || c_.keychk->isChecked() ||
+         !c_.keyedit->text().isEmpty() || c_.options->HoldsAnything();
+}
 
 }  // namespace dovrin

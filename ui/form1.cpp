@@ -3,13 +3,16 @@
 #include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
-#include <QFileSystemModel>
-#include <QMessageBox>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QShortcut>
+#include <string_view>
+#include <type_traits>
 
 #include "ui/browse_folder.h"
-#include "ui/dialog_paths.h"
-#include "ui/japanese_ui.h"
+#include "ui/desktop_habits.h"
 #include "ui/message_boxes.h"
 #include "ui/platform.h"
 #include "ui/source_folders.h"
@@ -19,79 +22,104 @@ namespace dovrin {
 
 namespace {
 
-// The one file type of the two open dialogs. Qt's own dialog takes only
-// ASCII masks in a filter, so there the description alone is the filter
-// text and the masks go to the dialog's file list directly
-// (ApplySourceMasks).
-const QString kSourceFilter = QStringLiteral("綾織(*.aya;綾織)");
-
-// The save dialog's file types as "description (mask)"; the dialog shows
-// the descriptions only.
-const QStringList kBatchFilters = {
-    QStringLiteral("DOSバッチファイル(*.bat) (*.bat)"),
-    QStringLiteral("テキストファイル(*.txt) (*.txt)"),
-    QStringLiteral("すべてのファイル(*.*) (*.*)"),
+// Where each control of the window sits in its parent's client area (left,
+// top, width, height, laid out for 96 DPI: the window scales as a whole),
+// what it shows and whether it is enabled at start; in the order the
+// controls are made, page by page. The option panels place their own rows.
+struct TPlace {
+  std::string_view name;  // its objectName and member
+  QRect place;
+  QStringView shows = {};
+  bool enabled = true;
 };
 
-// The open dialog's: a batch file opens by either extension, as it does
-// when dropped or given as the argument.
-const QStringList kOpenBatchFilters = {
-    QStringLiteral("DOSバッチファイル(*.bat;*.cmd) (*.bat *.cmd)"),
-    kBatchFilters[1],
-    kBatchFilters[2],
+constexpr bool kDisabled = false;
+
+constexpr TPlace kPlaces[] = {
+    {"PC", {9, 8, 522, 345}},
+    // Page "綾織" (P1), below its compiler folder row.
+    {"Label2", {16, 32, 123, 12}, u"出力するファイル (*.out)"},
+    {"OE", {24, 48, 113, 19}, u"aya00.out"},
+    {"add", {24, 72, 49, 25}, u"追加"},
+    {"dell1", {80, 72, 49, 25}, u"削除", kDisabled},
+    {"OL", {152, 32, 353, 65}},
+    {"Label1", {16, 104, 117, 12}, u"コンパイルするファイル"},
+    {"hiraku", {24, 120, 49, 25}, u"開く", kDisabled},
+    {"dell2", {80, 120, 49, 25}, u"削除"},
+    {"CL", {152, 128, 353, 20}},
+    {"GroupBox1", {6, 152, 503, 132}, u"オプション"},
+    {"sakusei1", {32, 288, 105, 25}, u"作成"},
+    // Page "綾織 0.97" (TabSheet1), below its compiler folder row.
+    {"Label3", {16, 32, 117, 24}, u"コンパイルするファイル\n(*.aya;綾織)"},
+    {"add97", {24, 64, 49, 25}, u"開く"},
+    {"dell97", {80, 64, 49, 25}, u"削除", kDisabled},
+    {"CL97", {152, 32, 353, 65}},
+    {"GroupBox2", {6, 99, 503, 185}, u"オプション"},
+    {"sakusei97", {32, 288, 105, 25}, u"作成"},
+    // Inside GroupBox2, above the option panel's rows.
+    {"keychk", {8, 16, 153, 17}, u"exaファイルを暗号化する"},
+    {"path16label", {40, 40, 133, 12}, u"パスフレーズ最低16バイト", kDisabled},
+    {"keyedit", {176, 32, 257, 20}, {}, kDisabled},
+    {"keylen", {440, 32, 25, 20}, u"0", kDisabled},
+    {"blabel", {467, 40, 30, 12}, u"バイト", kDisabled},
 };
 
-void ApplySourceMasks(QFileDialog* dialog) {
-  if (auto* model = dialog->findChild<QFileSystemModel*>()) {
-    model->setNameFilters(SourceMasks());
+// What tells the two pages' option panels apart.
+const TOptionPanel::Design kOutPanel = {
+    QString(),
+    QStringLiteral("Label4"),
+    20,
+    62,
+    QStringLiteral(
+        "コンパイル後にアウトファイルを指定ディレクトリにコピーする"),
+    QStringLiteral("*.outファイルすべて")};
+const TOptionPanel::Design kExaPanel = {
+    QStringLiteral("97"),
+    QStringLiteral("Label5"),
+    60,
+    110,
+    QStringLiteral("コンパイル後にexaファイルを指定ディレクトリにコピーする"),
+    QStringLiteral("*.exaファイルすべて")};
+
+const TPlace& PlaceOf(std::string_view name) {
+  for (const TPlace& place : kPlaces) {
+    if (place.name == name) return place;
   }
+  qFatal("no place for the control %.*s", static_cast<int>(name.size()),
+         name.data());
+  return kPlaces[0];
 }
 
-// An open dialog that accepts the name of a file that does not exist yet,
-// but not one in a folder that does not exist.
-class TSourceDialog : public QFileDialog {
- public:
-  using QFileDialog::QFileDialog;
-
-  void accept() override {
-    if (fileMode() == QFileDialog::AnyFile) {
-      const QStringList files = selectedFiles();
-      if (!files.isEmpty()) {
-        const QFileInfo info(files.front());
-        if (!info.isDir() && !info.absoluteDir().exists()) {
-          QMessageBox::warning(
-              this, windowTitle(),
-              QStringLiteral("%1\nフォルダがありません。フォルダ名を確認して"
-                             "ください。")
-                  .arg(QDir::toNativeSeparators(info.absolutePath())));
-          return;
-        }
-      }
-    }
-    QFileDialog::accept();
-  }
-};
-
-QFileDialog* MakeSourceDialog(QWidget* parent, const char* name,
-                              QFileDialog::FileMode mode) {
-  QFileDialog* dialog = new TSourceDialog(parent);
-  dialog->setObjectName(QLatin1String(name));
-  dialog->setAcceptMode(QFileDialog::AcceptOpen);
-  dialog->setFileMode(mode);
-  if (UsesSystemDialogs()) {
-    // The system's dialog takes any masks from the filter text itself and
-    // shows only the description.
-    dialog->setOptions(DialogOptions(QFileDialog::HideNameFilterDetails));
-    dialog->setNameFilter(kSourceFilter + QStringLiteral(" (") +
-                          SourceMasks().join(u';') + QStringLiteral(")"));
+// The control named `name`, of the kind of its member, made under `parent`
+// as kPlaces describes it.
+template <typename Kind>
+Kind* Made(QWidget* parent, std::string_view name) {
+  const TPlace& p = PlaceOf(name);
+  const QString objectName =
+      QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+  const QString shows = p.shows.toString();
+  Kind* control = nullptr;
+  if constexpr (std::is_same_v<Kind, QLabel>) {
+    control = PlaceLabel(shows, parent, objectName, p.place);
   } else {
-    dialog->setOptions(DialogOptions());
-    dialog->setNameFilter(kSourceFilter);
+    if constexpr (std::is_constructible_v<Kind, const QString&>) {
+      control = shows.isEmpty() ? new Kind : new Kind(shows);
+    } else {
+      control = new Kind;
+    }
+    Place(control, parent, objectName, p.place);
+    if constexpr (std::is_base_of_v<QPlainTextEdit, Kind>) {
+      if (!shows.isEmpty()) control->setPlainText(shows);
+    }
   }
-  dialog->setDefaultSuffix(QStringLiteral("aya"));
-  ApplySourceMasks(dialog);
-  MakeJapanese(dialog);
-  return dialog;
+  if (!p.enabled) {
+    if constexpr (std::is_base_of_v<QLineEdit, Kind>) {
+      SetFieldEnabled(control, false);
+    } else {
+      control->setEnabled(false);
+    }
+  }
+  return control;
 }
 
 // The index of a page's own state.
@@ -125,10 +153,28 @@ QString PageName(TJobKind kind) {
                                 : QStringLiteral("綾織 0.97");
 }
 
-// The first of `files` as the system names it, or nothing when none.
-std::optional<QString> FirstNative(const QStringList& files) {
-  if (files.isEmpty()) return std::nullopt;
-  return QDir::toNativeSeparators(files.front());
+bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
+// Runs `onSelect` whenever the selection of `list` changes. A selection
+// ends only when its row is removed: Ctrl+Space on the selected row would
+// otherwise leave `removeButton` enabled with nothing selected, so the row
+// is selected again.
+void WireSelection(QObject* context, QAbstractItemView* list,
+                   QPushButton* removeButton, std::function<void()> onSelect) {
+  QItemSelectionModel* selection = list->selectionModel();
+  QObject::connect(
+      selection, &QItemSelectionModel::selectionChanged, context,
+      [list, selection, removeButton, onSelect = std::move(onSelect)] {
+        RunGuarded([&] {
+          const QModelIndex current = list->currentIndex();
+          if (SelectedRow(list) < 0 && removeButton->isEnabled() &&
+              current.isValid()) {
+            selection->setCurrentIndex(current, QItemSelectionModel::Select);
+            return;
+          }
+          onSelect();
+        });
+      });
 }
 
 }  // namespace
@@ -137,12 +183,18 @@ TForm1::TForm1(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint |
-                          Qt::WindowCloseButtonHint) {
+                          Qt::WindowCloseButtonHint),
+      dialogs_(this) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Dovrin"));
   setFont(WindowFont());
   MakeBoxOwner(this);
   BuildLayout();
+  outPage_ = std::make_unique<TOutPage>(
+      TOutPage::Controls{OE, OL, dell1, hiraku, CL, &outOptions});
+  exaPage_ = std::make_unique<TExaPage>(
+      this, TExaPage::Controls{CL97, dell97, keychk, path16label, keyedit,
+                               keylen, blabel, &exaOptions});
   WireOptionPanels();
   WireOutPage();
   WireExaPage();
@@ -157,10 +209,345 @@ TForm1::TForm1(QWidget* parent)
 
 TForm1::~TForm1() {
   for (const QPointer<QObject>& picker : openPickers_) delete picker.data();
-  for (QFileDialog* dialog : {od_, od97_, gd_[0], gd_[1], obd_}) {
-    LeaveToTheEnd(dialog);
+}
+
+void TForm1::BuildLayout() {
+  setFixedSize(kClientWidth, kClientHeight);
+  // A control made as kPlaces describes it, into its member.
+#define DOVRIN_MAKE(member, parent) \
+  member = Made<std::remove_pointer_t<decltype(member)>>(parent, #member)
+
+  DOVRIN_MAKE(PC, this);
+  P1 = new QWidget;
+  P1->setObjectName(QStringLiteral("P1"));
+  TabSheet1 = new QWidget;
+  TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
+  PC->addTab(P1, PageName(TJobKind::kOut));
+  PC->addTab(TabSheet1, PageName(TJobKind::kExa));
+  PC->setCurrentWidget(P1);
+
+  outOptions.PlaceCompilerRow(P1, kOutPanel);
+  DOVRIN_MAKE(Label2, P1);
+  DOVRIN_MAKE(OE, P1);
+  DOVRIN_MAKE(add, P1);
+  DOVRIN_MAKE(dell1, P1);
+  DOVRIN_MAKE(OL, P1);
+  OL->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  DOVRIN_MAKE(Label1, P1);
+  DOVRIN_MAKE(hiraku, P1);
+  DOVRIN_MAKE(dell2, P1);
+  DOVRIN_MAKE(CL, P1);
+  DOVRIN_MAKE(GroupBox1, P1);
+  DOVRIN_MAKE(sakusei1, P1);
+  outOptions.PlaceOptions(GroupBox1, kOutPanel);
+
+  exaOptions.PlaceCompilerRow(TabSheet1, kExaPanel);
+  DOVRIN_MAKE(Label3, TabSheet1);
+  DOVRIN_MAKE(add97, TabSheet1);
+  DOVRIN_MAKE(dell97, TabSheet1);
+  DOVRIN_MAKE(CL97, TabSheet1);
+  CL97->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  DOVRIN_MAKE(GroupBox2, TabSheet1);
+  DOVRIN_MAKE(sakusei97, TabSheet1);
+  DOVRIN_MAKE(keychk, GroupBox2);
+  DOVRIN_MAKE(path16label, GroupBox2);
+  DOVRIN_MAKE(keyedit, GroupBox2);
+  keyedit->setEchoMode(QLineEdit::Password);
+  DOVRIN_MAKE(keylen, GroupBox2);
+  keylen->setReadOnly(true);
+  DOVRIN_MAKE(blabel, GroupBox2);
+  exaOptions.PlaceOptions(GroupBox2, kExaPanel);
+#undef DOVRIN_MAKE
+
+  ChainFocus();
+}
+
+void TForm1::ChainFocus() {
+  const auto chain = [](const QList<QWidget*>& order) {
+    QWidget* previous = nullptr;
+    for (QWidget* next : order) {
+      if (previous) QWidget::setTabOrder(previous, next);
+      previous = next;
+    }
+  };
+  chain(QList<QWidget*>{outOptions.ayaopen, outOptions.ayaedit, OE, add, dell1,
+                        OL, hiraku, dell2, CL} +
+        outOptions.BoxFocusOrder() + QList<QWidget*>{sakusei1});
+  chain(QList<QWidget*>{exaOptions.ayaopen, exaOptions.ayaedit, add97, dell97,
+                        CL97, keychk, keyedit, keylen} +
+        exaOptions.BoxFocusOrder() + QList<QWidget*>{sakusei97});
+}
+
+std::function<void()> TForm1::Guarded(void (TForm1::*handler)()) {
+  return
+      [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); };
+}
+
+// --- Page "綾織".
+
+void TForm1::WireOutPage() {
+  connect(add, &QPushButton::clicked, this, Guarded(&TForm1::addClick));
+  connect(OE, &TOneLineMemo::keyDown, this,
+          [this](int key, Qt::KeyboardModifiers shift) {
+            RunGuarded([&] { OEKeyDown(key, shift); });
+          });
+  WireSelection(this, OL, dell1, [this] { OLClick(); });
+  OL->installEventFilter(this);
+  OL->viewport()->installEventFilter(this);
+  connect(hiraku, &QPushButton::clicked, this, Guarded(&TForm1::hirakuClick));
+  // Every change the user makes (typing, pasting, dropping, cutting,
+  // deleting, undoing) stores the text; setText by the program does not.
+  connect(CL, &QLineEdit::textEdited, this, Guarded(&TForm1::CLKeyUp));
+  connect(dell2, &QPushButton::clicked, this, Guarded(&TForm1::dell2Click));
+  connect(dell1, &QPushButton::clicked, this, Guarded(&TForm1::dell1Click));
+  connect(sakusei1, &QPushButton::clicked, this,
+          Guarded(&TForm1::sakusei1Click));
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (OL != nullptr && watched == OL->viewport() &&
+      event->type() == QEvent::MouseButtonDblClick) {
+    const auto* e = static_cast<QMouseEvent*>(event);
+    RunGuarded([&] {
+      OLMouseDown(e->button(), e->modifiers(), e->position().toPoint(), true);
+    });
+  } else if (OL != nullptr && watched == OL &&
+             event->type() == QEvent::KeyPress) {
+    const auto* e = static_cast<QKeyEvent*>(event);
+    RunGuarded([&] { OLKeyDown(e->key(), e->modifiers()); });
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::addClick() { outPage_->Add(); }
+
+void TForm1::OEKeyDown(int key, Qt::KeyboardModifiers /*shift*/) {
+  if (IsEnter(key)) {
+    addClick();
+  } else if (key == Qt::Key_Down || key == Qt::Key_Up) {
+    outPage_->OfferCounterName(key == Qt::Key_Down ? 1 : -1);
   }
 }
+
+void TForm1::OLClick() { outPage_->ShowSelection(); }
+
+void TForm1::OLMouseDown(Qt::MouseButton /*button*/,
+                         Qt::KeyboardModifiers /*shift*/, const QPoint& /*pos*/,
+                         bool doubleClick) {
+  if (doubleClick) hirakuClick();
+}
+
+void TForm1::OLKeyDown(int key, Qt::KeyboardModifiers /*shift*/) {
+  if (IsEnter(key)) hirakuClick();
+}
+
+void TForm1::hirakuClick() {
+  if (!outPage_->HasSelection()) return;
+  if (const std::optional<QString> path = RunOpenDialog()) {
+    SetSelectedSource(*path);
+  }
+}
+
+void TForm1::CLKeyUp() { outPage_->TakeTypedSource(); }
+
+void TForm1::dell2Click() { outPage_->ClearSelectedSources(); }
+
+void TForm1::dell1Click() { outPage_->RemoveSelected(); }
+
+void TForm1::sakusei1Click() { Make(GatherOutJob()); }
+
+void TForm1::FormClose() { outPage_->Clear(); }
+
+// --- Page "綾織 0.97".
+
+void TForm1::WireExaPage() {
+  connect(add97, &QPushButton::clicked, this, Guarded(&TForm1::add97Click));
+  WireSelection(this, CL97, dell97, [this] { CL97Click(); });
+  connect(dell97, &QPushButton::clicked, this, Guarded(&TForm1::dell97Click));
+  connect(keychk, &QCheckBox::toggled, this, Guarded(&TForm1::keychkClick));
+  connect(keyedit, &QLineEdit::textChanged, this,
+          Guarded(&TForm1::keyeditChange));
+  connect(sakusei97, &QPushButton::clicked, this,
+          Guarded(&TForm1::sakusei97Click));
+}
+
+void TForm1::add97Click() {
+  const QStringList paths = RunOpenDialog97();
+  if (!paths.isEmpty()) AppendExaSources(paths);
+}
+
+void TForm1::CL97Click() { exaPage_->ShowSelection(); }
+
+void TForm1::dell97Click() { exaPage_->RemoveSelected(); }
+
+void TForm1::keychkClick() { exaPage_->ShowEncryption(); }
+
+void TForm1::keyeditChange() { exaPage_->CountPassphrase(); }
+
+void TForm1::sakusei97Click() { Make(GatherExaJob()); }
+
+// --- Both pages.
+
+void TForm1::WireOptionPanels() {
+  for (TOptionPanel* panel : {&outOptions, &exaOptions}) {
+    const auto on = [this](QAbstractButton* control,
+                           const std::function<void()>& handler) {
+      connect(control, &QAbstractButton::clicked, this,
+              [handler] { RunGuarded(handler); });
+    };
+    on(panel->stopchk, [panel] { panel->stopchkClick(); });
+    on(panel->dirchk, [panel] { panel->dirchkClick(); });
+    on(panel->ayaopen, [this, panel] { BrowseInto(panel->ayaedit); });
+    on(panel->diropen, [this, panel] { BrowseInto(panel->diredit); });
+    on(panel->diropen2, [this, panel] { BrowseInto(panel->diredit2); });
+  }
+}
+
+// The window stays enabled while a chooser is open, so several may be open
+// at once: each one fills only its own target, when its own dialog closes.
+// The chooser goes as soon as it has answered.
+void TForm1::BrowseInto(QWidget* target) {
+  auto* picker = new TBrowseFolder(nullptr);
+  openPickers_.append(picker);
+  QPointer<QWidget> field(target);
+  picker->ExecuteAsync([this, picker, field](bool chosen) {
+    RunGuarded([&] {
+      if (chosen && !picker->FolderPath.isEmpty() && field) {
+        if (auto* edit = qobject_cast<QLineEdit*>(field)) {
+          edit->setText(picker->FolderPath);
+        } else if (auto* memo = qobject_cast<QPlainTextEdit*>(field)) {
+          memo->setPlainText(picker->FolderPath);
+        }
+      }
+    });
+    openPickers_.removeAll(picker);
+    picker->deleteLater();
+  });
+}
+
+void TForm1::FollowDesktopHabits() {
+  PressFocusedButtonOnEnter(this);
+  TakeFileDrops(
+      this,
+      {CL97, [this](const QStringList& paths) { AppendExaSources(paths); }, CL,
+       OL, [this](const QString& path) { SetSelectedSource(path); }});
+  NameFields();
+  const TMoveRows move = [this](QAbstractItemView* list, const TRows& from,
+                                const TRows& to) {
+    MoveListRows(list, from, to);
+  };
+  TakeListKeys({{OL, dell1}, {CL97, dell97}}, move);
+  DragRowsWithin(this, {OL, CL97}, CL97, move);
+  TakeUndoKeys(this, [this](bool redo) { ListStep(redo); });
+}
+
+void TForm1::NameFields() {
+  NameField(OE, Label2->text(), Label2);
+  NameField(OL, QStringLiteral("出力するファイルの一覧"));
+  NameField(CL, Label1->text(), Label1);
+  NameField(CL97, Label3->text(), Label3);
+  NameField(keyedit, path16label->text(), path16label);
+  NameField(keylen, QStringLiteral("パスフレーズのバイト数"), blabel);
+  for (TOptionPanel* p : {&outOptions, &exaOptions}) {
+    NameField(p->ayaedit, p->label->text(), p->label);
+    NameField(p->stopcombo, p->stopchk->text());
+    // The field takes the focus for its combo box; on Linux a combo box
+    // reports its text as its name, the field its own name.
+    NameField(p->stopcombo->lineEdit(), p->stopchk->text());
+    NameField(p->diredit, Utf8(msg::kDest1Label));
+    NameField(p->diredit2, Utf8(msg::kDest2Label));
+  }
+  // Buttons keep their captions as names ("参照", "削除" several times over);
+  // their descriptions say which field they act on.
+  const auto acts = [](QPushButton* button, QWidget* field) {
+    button->setAccessibleDescription(field->accessibleName());
+  };
+  acts(add, OE);
+  acts(dell1, OL);
+  acts(hiraku, CL);
+  acts(dell2, CL);
+  acts(add97, CL97);
+  acts(dell97, CL97);
+  for (TOptionPanel* p : {&outOptions, &exaOptions}) {
+    acts(p->ayaopen, p->ayaedit);
+    acts(p->diropen, p->diredit);
+    acts(p->diropen2, p->diredit2);
+    // The copy destinations are explained by their page's copy check box.
+    for (TOneLineMemo* memo : {p->diredit, p->diredit2}) {
+      memo->setAccessibleDescription(p->dirchk->text());
+    }
+  }
+}
+
+void TForm1::MoveListRows(QAbstractItemView* list, const TRows& from,
+                          const TRows& to) {
+  if (list == OL) {
+    outPage_->Move(from, to);
+  } else {
+    exaPage_->Move(from, to);
+  }
+}
+
+void TForm1::ListStep(bool redo) {
+  if (CurrentKind() == TJobKind::kOut) {
+    outPage_->Step(redo);
+  } else {
+    exaPage_->Step(redo);
+  }
+}
+
+// --- Opening a batch file.
+
+void TForm1::WireBatchOpening() {
+  auto* open = new QShortcut(QKeySequence::Open, this);
+  connect(open, &QShortcut::activated, this, Guarded(&TForm1::OpenKeyDown));
+  batchOpening_ = std::make_unique<TBatchOpening>(
+      Env::Default(), this,
+      [this](const QString& path) { OpenBatchFile(path); });
+}
+
+void TForm1::OpenKeyDown() {
+  if (const std::optional<QString> path = RunOpenBatchDialog()) {
+    OpenBatchFile(*path);
+  }
+}
+
+void TForm1::OpenArguments(const QStringList& arguments) {
+  const std::optional<TBatchOpening::Arguments> sorted =
+      TBatchOpening::SortArguments(arguments);
+  if (!sorted) return;
+  if (sorted->batch) OpenBatchFile(*sorted->batch);
+  if (sorted->sources.isEmpty()) return;
+  const std::optional<QStringList> files =
+      DroppedSources(sorted->sources, this);
+  if (!files || files->isEmpty()) return;
+  PC->setCurrentWidget(TabSheet1);
+  AppendExaSources(*files);
+}
+
+void TForm1::OpenBatchFile(const QString& path) {
+  std::optional<TJob> job = batchOpening_->Read(
+      path, [this](TJobKind kind) { return PageHoldsAnything(kind); });
+  if (!job) return;
+  // The page first: a list filled while it is shown is laid out once,
+  // when the window is next painted, not again when its page comes up.
+  const TJobKind kind = job->Kind;
+  if (kind == TJobKind::kOut) {
+    PC->setCurrentWidget(P1);
+    outPage_->Put(*job);
+  } else {
+    PC->setCurrentWidget(TabSheet1);
+    exaPage_->Put(std::move(*job));
+  }
+  TakeDocument(kind, path);
+}
+
+bool TForm1::PageHoldsAnything(TJobKind kind) const {
+  return kind == TJobKind::kOut ? outPage_->HoldsAnything()
+                                : exaPage_->HoldsAnything();
+}
+
+// --- The window of a document.
 
 void TForm1::closeEvent(QCloseEvent* event) {
   // A failure while making a batch file keeps the window, as キャンセル.
@@ -194,7 +581,7 @@ void TForm1::TakeDocument(TJobKind kind, const QString& path) {
   Document& document = documents_[PageIndex(kind)];
   document.file = path;
   document.held = GatherJob(kind);
-  OfferInSaveDialog(kind, path);
+  dialogs_.OfferInSaveDialog(kind, path);
   ShowTitle();
 }
 
@@ -236,296 +623,7 @@ bool TForm1::MayClose() {
   return true;
 }
 
-void TForm1::BuildLayout() {
-  setFixedSize(kClientWidth, kClientHeight);
-
-  // Creates a control under `parent` at its place in the parent's client
-  // area, named after its member.
-#define DOVRIN_PLACE(member, Kind, parent, x, y, w, h, ...)              \
-  member = Place(new Kind(__VA_ARGS__), parent, QStringLiteral(#member), \
-                 {x, y, w, h})
-
-  const TOptionPanel::Design outDesign = {
-      QString(),
-      QStringLiteral("Label4"),
-      20,
-      62,
-      QStringLiteral(
-          "コンパイル後にアウトファイルを指定ディレクトリにコピーする"),
-      QStringLiteral("*.outファイルすべて")};
-  const TOptionPanel::Design exaDesign = {
-      QStringLiteral("97"),
-      QStringLiteral("Label5"),
-      60,
-      110,
-      QStringLiteral("コンパイル後にexaファイルを指定ディレクトリにコピーする"),
-      QStringLiteral("*.exaファイルすべて")};
-
-  DOVRIN_PLACE(PC, QTabWidget, this, 9, 8, 522, 345);
-  P1 = new QWidget;
-  P1->setObjectName(QStringLiteral("P1"));
-  TabSheet1 = new QWidget;
-  TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
-  PC->addTab(P1, QStringLiteral("綾織"));
-  PC->addTab(TabSheet1, QStringLiteral("綾織 0.97"));
-  PC->setCurrentWidget(P1);
-
-  // --- Page "綾織".
-  outOptions.PlaceCompilerRow(P1, outDesign);
-  Label2 = PlaceLabel(QStringLiteral("出力するファイル (*.out)"), P1,
-                      QStringLiteral("Label2"), {16, 32, 123, 12});
-  DOVRIN_PLACE(OE, TOneLineMemo, P1, 24, 48, 113, 19);
-  OE->setPlainText(QStringLiteral("aya00.out"));
-  DOVRIN_PLACE(add, QPushButton, P1, 24, 72, 49, 25, QStringLiteral("追加"));
-  DOVRIN_PLACE(dell1, QPushButton, P1, 80, 72, 49, 25, QStringLiteral("削除"));
-  dell1->setEnabled(false);
-  DOVRIN_PLACE(OL, QListWidget, P1, 152, 32, 353, 65);
-  OL->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  Label1 = PlaceLabel(QStringLiteral("コンパイルするファイル"), P1,
-                      QStringLiteral("Label1"), {16, 104, 117, 12});
-  DOVRIN_PLACE(hiraku, QPushButton, P1, 24, 120, 49, 25,
-               QStringLiteral("開く"));
-  hiraku->setEnabled(false);
-  DOVRIN_PLACE(dell2, QPushButton, P1, 80, 120, 49, 25, QStringLiteral("削除"));
-  DOVRIN_PLACE(CL, QLineEdit, P1, 152, 128, 353, 20);
-  DOVRIN_PLACE(GroupBox1, QGroupBox, P1, 6, 152, 503, 132,
-               QStringLiteral("オプション"));
-  DOVRIN_PLACE(sakusei1, QPushButton, P1, 32, 288, 105, 25,
-               QStringLiteral("作成"));
-  outOptions.PlaceOptions(GroupBox1, outDesign);
-
-  // --- Page "綾織 0.97".
-  QWidget* t = TabSheet1;
-  exaOptions.PlaceCompilerRow(t, exaDesign);
-  Label3 = PlaceLabel(QStringLiteral("コンパイルするファイル\n(*.aya;綾織)"), t,
-                      QStringLiteral("Label3"), {16, 32, 117, 24});
-  DOVRIN_PLACE(add97, QPushButton, t, 24, 64, 49, 25, QStringLiteral("開く"));
-  DOVRIN_PLACE(dell97, QPushButton, t, 80, 64, 49, 25, QStringLiteral("削除"));
-  dell97->setEnabled(false);
-  DOVRIN_PLACE(CL97, QListView, t, 152, 32, 353, 65);
-  exaSources_ = new TSourceList(this);
-  CL97->setModel(exaSources_);
-  CL97->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  DOVRIN_PLACE(GroupBox2, QGroupBox, t, 6, 99, 503, 185,
-               QStringLiteral("オプション"));
-  DOVRIN_PLACE(sakusei97, QPushButton, t, 32, 288, 105, 25,
-               QStringLiteral("作成"));
-
-  // Inside GroupBox2, above the option panel's rows.
-  QWidget* g = GroupBox2;
-  DOVRIN_PLACE(keychk, QCheckBox, g, 8, 16, 153, 17,
-               QStringLiteral("exaファイルを暗号化する"));
-  path16label = PlaceLabel(QStringLiteral("パスフレーズ最低16バイト"), g,
-                           QStringLiteral("path16label"), {40, 40, 133, 12});
-  path16label->setEnabled(false);
-  DOVRIN_PLACE(keyedit, QLineEdit, g, 176, 32, 257, 20);
-  keyedit->setEchoMode(QLineEdit::Password);
-  SetFieldEnabled(keyedit, false);
-  DOVRIN_PLACE(keylen, QLineEdit, g, 440, 32, 25, 20, QStringLiteral("0"));
-  keylen->setReadOnly(true);
-  SetFieldEnabled(keylen, false);
-  blabel = PlaceLabel(QStringLiteral("バイト"), g, QStringLiteral("blabel"),
-                      {467, 40, 30, 12});
-  blabel->setEnabled(false);
-  exaOptions.PlaceOptions(g, exaDesign);
-#undef DOVRIN_PLACE
-
-  // Keyboard focus order, page by page.
-  const auto chain = [](const QList<QWidget*>& order) {
-    QWidget* previous = nullptr;
-    for (QWidget* next : order) {
-      if (previous) QWidget::setTabOrder(previous, next);
-      previous = next;
-    }
-  };
-  chain(QList<QWidget*>{outOptions.ayaopen, outOptions.ayaedit, OE, add, dell1,
-                        OL, hiraku, dell2, CL} +
-        outOptions.BoxFocusOrder() + QList<QWidget*>{sakusei1});
-  chain(QList<QWidget*>{exaOptions.ayaopen, exaOptions.ayaedit, add97, dell97,
-                        CL97, keychk, keyedit, keylen} +
-        exaOptions.BoxFocusOrder() + QList<QWidget*>{sakusei97});
-}
-
-std::function<void()> TForm1::Guarded(void (TForm1::*handler)()) {
-  return
-      [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); };
-}
-
-void TForm1::WireSelection(QAbstractItemView* list, QPushButton* removeButton,
-                           void (TForm1::*onSelect)()) {
-  QItemSelectionModel* selection = list->selectionModel();
-  connect(selection, &QItemSelectionModel::selectionChanged, this,
-          [this, list, selection, removeButton, onSelect] {
-            RunGuarded([&] {
-              const QModelIndex current = list->currentIndex();
-              if (SelectedRow(list) < 0 && removeButton->isEnabled() &&
-                  current.isValid()) {
-                selection->setCurrentIndex(current,
-                                           QItemSelectionModel::Select);
-                return;
-              }
-              (this->*onSelect)();
-            });
-          });
-}
-
-void TForm1::WireOptionPanels() {
-  for (TOptionPanel* panel : {&outOptions, &exaOptions}) {
-    const auto on = [this](QAbstractButton* control,
-                           const std::function<void()>& handler) {
-      connect(control, &QAbstractButton::clicked, this,
-              [handler] { RunGuarded(handler); });
-    };
-    on(panel->stopchk, [panel] { panel->stopchkClick(); });
-    on(panel->dirchk, [panel] { panel->dirchkClick(); });
-    on(panel->ayaopen, [this, panel] { BrowseInto(panel->ayaedit); });
-    on(panel->diropen, [this, panel] { BrowseInto(panel->diredit); });
-    on(panel->diropen2, [this, panel] { BrowseInto(panel->diredit2); });
-  }
-}
-
-// The window stays enabled while a chooser is open, so several may be open
-// at once: each one fills only its own target, when its own dialog closes.
-// The chooser goes as soon as it has answered.
-void TForm1::BrowseInto(QWidget* target) {
-  auto* picker = new TBrowseFolder(nullptr);
-  openPickers_.append(picker);
-  QPointer<QWidget> field(target);
-  picker->ExecuteAsync([this, picker, field](bool chosen) {
-    RunGuarded([&] {
-      if (chosen && !picker->FolderPath.isEmpty() && field) {
-        if (auto* edit = qobject_cast<QLineEdit*>(field)) {
-          edit->setText(picker->FolderPath);
-        } else if (auto* memo = qobject_cast<QPlainTextEdit*>(field)) {
-          memo->setPlainText(picker->FolderPath);
-        }
-      }
-    });
-    openPickers_.removeAll(picker);
-    picker->deleteLater();
-  });
-}
-
-QFileDialog* TForm1::OD() {
-  if (od_ == nullptr) od_ = MakeSourceDialog(this, "OD", QFileDialog::AnyFile);
-  return od_;
-}
-
-QFileDialog* TForm1::OD97() {
-  if (od97_ == nullptr)
-    od97_ = MakeSourceDialog(this, "OD97", QFileDialog::ExistingFiles);
-  return od97_;
-}
-
-QFileDialog* TForm1::GD() { return SaveDialogOf(CurrentKind()); }
-
-// A dialog keeps the name it offered last, also the system's, which cannot
-// be told to forget it: each page has a GD of its own, so that it offers
-// nothing of the other page's file.
-QFileDialog* TForm1::SaveDialogOf(TJobKind kind) {
-  QFileDialog*& gd = gd_[PageIndex(kind)];
-  if (gd == nullptr) {
-    gd = new QFileDialog(this);
-    gd->setObjectName(QStringLiteral("GD"));
-    gd->setOptions(DialogOptions(QFileDialog::HideNameFilterDetails));
-    gd->setAcceptMode(QFileDialog::AcceptSave);
-    gd->setFileMode(QFileDialog::AnyFile);
-    gd->setNameFilters(kBatchFilters);
-    gd->setDefaultSuffix(QStringLiteral("bat"));
-    MakeJapanese(gd);
-  }
-  return gd;
-}
-
-QFileDialog* TForm1::OBD() {
-  if (obd_ == nullptr) {
-    obd_ = new QFileDialog(this);
-    obd_->setObjectName(QStringLiteral("OBD"));
-    obd_->setWindowTitle(Utf8(msg::kOpenBatchTitle));
-    obd_->setOptions(DialogOptions(QFileDialog::HideNameFilterDetails));
-    obd_->setAcceptMode(QFileDialog::AcceptOpen);
-    obd_->setFileMode(QFileDialog::ExistingFile);
-    obd_->setNameFilters(kOpenBatchFilters);
-    MakeJapanese(obd_);
-  }
-  return obd_;
-}
-
-void TForm1::OfferInSaveDialog(TJobKind kind, const QString& path) {
-  DialogMemory& memory = gdMemory_[PageIndex(kind)];
-  memory.file = path;
-  // The file type of its extension: a .cmd or any other is of all files.
-  const QString suffix = QFileInfo(path).suffix();
-  if (suffix.compare(QLatin1String("bat"), Qt::CaseInsensitive) == 0) {
-    memory.filter = kBatchFilters[0];
-  } else if (suffix.compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0) {
-    memory.filter = kBatchFilters[1];
-  } else {
-    memory.filter = kBatchFilters[2];
-  }
-}
-
-void TForm1::RestoreDialog(QFileDialog* dialog, const DialogMemory& memory) {
-  // The first type where none was chosen: GD is shared by the pages.
-  dialog->selectNameFilter(
-      memory.filter.isEmpty() ? dialog->nameFilters().value(0) : memory.filter);
-  if (!memory.file.isEmpty()) {
-    // The folder and the name apart: the system's dialog on Windows takes
-    // the folder only from setDirectory, and would offer a whole path
-    // given to selectFile as a name in the folder it starts in.
-    const QFileInfo file(memory.file);
-    dialog->setDirectory(file.absolutePath());
-    dialog->selectFile(file.fileName());
-  }
-  if (dialog == od_ || dialog == od97_) ApplySourceMasks(dialog);
-}
-
-void TForm1::RememberDialog(QFileDialog* dialog, DialogMemory* memory) {
-  const QStringList files = dialog->selectedFiles();
-  if (!files.isEmpty()) memory->file = files.front();
-  // A dialog that hides the masks names its type by the description only;
-  // keep the whole filter, which is what selectNameFilter takes.
-  const QString shown = dialog->selectedNameFilter();
-  memory->filter = shown;
-  for (const QString& filter : dialog->nameFilters()) {
-    if (filter == shown || filter.startsWith(shown + QLatin1String(" ("))) {
-      memory->filter = filter;
-      break;
-    }
-  }
-}
-
-QStringList TForm1::RunDialog(QFileDialog* dialog, DialogMemory* memory) {
-  RestoreDialog(dialog, *memory);
-  if (dialog->exec() != QDialog::Accepted) return {};
-  RememberDialog(dialog, memory);
-  return dialog->selectedFiles();
-}
-
-std::optional<QString> TForm1::RunOpenDialog() {
-  const QStringList files = RunDialog(OD(), &odMemory_);
-  if (files.isEmpty()) return std::nullopt;
-  return DialogPathOrWarn(files.front());
-}
-
-QStringList TForm1::RunOpenDialog97() {
-  const QStringList files = RunDialog(OD97(), &od97Memory_);
-  if (files.isEmpty()) return {};
-  return DialogPathsOrWarn(files).value_or(QStringList());
-}
-
-std::optional<QString> TForm1::RunSaveDialog(TJobKind kind) {
-  return FirstNative(
-      RunDialog(SaveDialogOf(kind), &gdMemory_[PageIndex(kind)]));
-}
-
-std::optional<QString> TForm1::RunSaveDialog() {
-  return RunSaveDialog(CurrentKind());
-}
-
-std::optional<QString> TForm1::RunOpenBatchDialog() {
-  return FirstNative(RunDialog(OBD(), &obdMemory_));
-}
+// --- "作成".
 
 std::optional<std::string> TForm1::BatchOrWarn(TJob job) {
   TJobOutcome outcome = MakeBatch(std::move(job));

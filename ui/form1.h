@@ -1,7 +1,9 @@
 // TForm1: the one window of the program, with the page "綾織" (out-file
 // table) and the page "綾織 0.97" (exa source list and encryption). It owns
-// every piece of editable state; a "作成" action turns that state into a job
-// for the script generator.
+// every piece of editable state, each page's in a class of its own
+// (TOutPage, TExaPage), its file dialogs (TFileDialogs) and the opening of
+// batch files (TBatchOpening); its handlers call them. A "作成" action turns
+// a page's state into a job for the script generator.
 //
 // Every control is a public member whose objectName is its member name (the
 // tests find them by that name); the controls of the two option panels are
@@ -26,18 +28,19 @@
 #include <QTabWidget>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "core/copy_option.h"
-#include "core/exa_job.h"
 #include "core/job.h"
-#include "core/out_job.h"
+#include "ui/batch_open.h"
+#include "ui/exa_page.h"
+#include "ui/file_dialogs.h"
 #include "ui/list_rows.h"
 #include "ui/option_panel.h"
-#include "ui/source_list.h"
+#include "ui/out_page.h"
 #include "ui/widgets.h"
 #include "ui/window_font.h"
 
@@ -46,9 +49,6 @@ namespace dovrin {
 // The client area of the window, fixed.
 inline constexpr int kClientWidth = 537;
 inline constexpr int kClientHeight = 357;
-
-// The out-file table holds at most this many entries, as a job does.
-inline constexpr int kMaxOutEntries = static_cast<int>(kMaxOutJobEntries);
 
 class TForm1 : public QWidget {
   Q_OBJECT
@@ -94,44 +94,47 @@ class TForm1 : public QWidget {
   QLineEdit* keylen = nullptr;
   QLabel* blabel = nullptr;
 
-  // --- Dialogs; each is made when it is first needed (building three file
-  // dialogs would slow the window's start) and then lives as long as the
-  // window, remembering its last file name and file type.
-  QFileDialog* OD();    // one source, page "綾織"
-  QFileDialog* OD97();  // several sources, page "綾織 0.97"
-  QFileDialog* GD();    // save dialog of the page in front
-  QFileDialog* SaveDialogOf(TJobKind kind);  // ... of the page of `kind`
-  QFileDialog* OBD();                        // one batch file to open (Ctrl+O)
+  // --- The file dialogs (file_dialogs.h): each is made when it is first
+  // needed and then lives as long as the window, remembering its last file
+  // name and file type.
+  QFileDialog* OD() { return dialogs_.OD(); }      // one source, "綾織"
+  QFileDialog* OD97() { return dialogs_.OD97(); }  // sources, "綾織 0.97"
+  QFileDialog* GD() { return dialogs_.GD(CurrentKind()); }  // page in front
+  QFileDialog* OBD() { return dialogs_.OBD(); }  // a batch file (Ctrl+O)
 
   // Each runs its dialog modally, offering the file name and file type of
   // the last choice again; nothing on cancel, which changes neither. A pick
   // that cannot be named for the batch file is refused with a warning and
   // gives nothing, too (DialogPathsOrWarn).
-  std::optional<QString> RunOpenDialog();  // OD: one path (may not exist)
-  QStringList RunOpenDialog97();           // OD97: the chosen paths, or none
+  std::optional<QString> RunOpenDialog() { return dialogs_.RunOpenDialog(); }
+  QStringList RunOpenDialog97() { return dialogs_.RunOpenDialog97(); }
   // GD for the page of `kind`, the path to write: each page offers only
   // the file its own job came from or was last chosen for it, in the file
   // type chosen then. Without `kind`, for the page in front.
-  std::optional<QString> RunSaveDialog(TJobKind kind);
-  std::optional<QString> RunSaveDialog();
+  std::optional<QString> RunSaveDialog(TJobKind kind) {
+    return dialogs_.RunSaveDialog(kind);
+  }
+  std::optional<QString> RunSaveDialog() {
+    return RunSaveDialog(CurrentKind());
+  }
   // OBD: the batch file to open, named as the file system names it.
-  std::optional<QString> RunOpenBatchDialog();
+  std::optional<QString> RunOpenBatchDialog() {
+    return dialogs_.RunOpenBatchDialog();
+  }
 
-  // --- Out-file table (page "綾織"): one entry per row of OL.
-  struct OutRow {
-    QString OutputName;
-    QString SourcePath;
-  };
-  const std::vector<OutRow>& OutTable() const { return outTable_; }
-  int NameCounter() const { return nameCounter_; }
-  // Exa source list (page "綾織 0.97"): one path per row of CL97.
-  QStringList ExaSources() const { return exaSources_->PathTexts(); }
+  // --- What the pages hold (out_page.h, exa_page.h): the out-file table of
+  // "綾織", one entry per row of OL, with its name counter; the source
+  // list of "綾織 0.97", one path per row of CL97.
+  using OutRow = TOutRow;
+  const std::vector<OutRow>& OutTable() const { return outPage_->Table(); }
+  int NameCounter() const { return outPage_->NameCounter(); }
+  QStringList ExaSources() const { return exaPage_->Sources(); }
 
   // --- The two "作成" actions in parts, so that they can also be timed
   // without the save dialog. Gathering reads the page's job as the user
   // gave it; making it converts and checks it (core/job.h).
-  TJob GatherOutJob() const;
-  TJob GatherExaJob() const;
+  TJob GatherOutJob() const { return outPage_->Gather(); }
+  TJob GatherExaJob() const { return exaPage_->Gather(); }
   // The batch file of `job`, or nothing once warnings have named what is
   // wrong: the text that cannot be held, or each broken rule in its own
   // box, in order.
@@ -143,12 +146,14 @@ class TForm1 : public QWidget {
   // batch file was written; it is then the page's document file.
   bool Make(TJob job);
   // Appends `paths` to the exa source list and to CL97 in one go.
-  void AppendExaSources(const QStringList& paths);
+  void AppendExaSources(const QStringList& paths) { exaPage_->Append(paths); }
   // Makes `path` the source of every selected entry, one step, and shows
   // it in CL, as a pick in OD does; nothing without a selected entry.
-  void SetSelectedSource(const QString& path);
+  void SetSelectedSource(const QString& path) {
+    outPage_->SetSelectedSource(path);
+  }
 
-  // --- Opening a batch file (batch_open.cpp): reads the file at `path`
+  // --- Opening a batch file (batch_open.h): reads the file at `path`
   // into the job it holds and puts that job on the page of its kind, which
   // becomes the current page. A file that cannot be read, or read as a
   // job, is named in a box and changes nothing; a page that holds anything
@@ -208,70 +213,44 @@ class TForm1 : public QWidget {
   void OpenKeyDown();
 
  protected:
-  // Runs FormClose and lets the window close (form1.cpp).
+  // Runs FormClose and lets the window close.
   void closeEvent(QCloseEvent* event) override;
-  // Watches the pages' table controls (out_page.cpp).
+  // Watches OL for the keys and double clicks of its handlers.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Makes every control at its place, in its state at start.
   void BuildLayout();
-  // The habits of a Windows desktop that Qt lacks (desktop_habits.cpp), set
-  // up once the controls are made: Enter presses the focused button, files
-  // dropped on CL and CL97 go where a pick would put them, the lists'
-  // keys (Delete, Alt+Up, Alt+Down, Ctrl+Z, Ctrl+Y) and rows dragged within
-  // a list, and every field has a name for screen readers.
-  void FollowDesktopHabits();
-  void NameFields();
-  // Connects the signals of each page's table controls to their handlers.
+  // The keyboard focus order, page by page.
+  void ChainFocus();
+  // Connects the signals of each page's controls to their handlers.
   void WireOutPage();
   void WireExaPage();
   // Connects each option panel's check boxes to its handlers and its three
   // "参照" buttons to a folder chooser for the field beside each.
   void WireOptionPanels();
-  // Ctrl+O and batch files dropped anywhere on the window (batch_open.cpp).
+  // The habits of a Windows desktop that Qt lacks (desktop_habits.h), set
+  // up once the controls are made: Enter presses the focused button, files
+  // dropped on CL and CL97 go where a pick would put them, the lists' keys
+  // (Delete, Alt+Up, Alt+Down, Ctrl+Z, Ctrl+Y) and rows dragged within a
+  // list, and every field has a name for screen readers.
+  void FollowDesktopHabits();
+  void NameFields();
+  // Ctrl+O and batch files dropped anywhere on the window.
   void WireBatchOpening();
   // Whether the page of `kind` differs from its state at start in anything
   // that opening a job there would replace.
   bool PageHoldsAnything(TJobKind kind) const;
-  // Puts `job` on its page, through the controls' own handlers.
-  void PutOutJob(const TJob& job);
-  // The sources are moved out of `job`.
-  void PutExaJob(TJob&& job);
-  // --- Steps of the two lists, each undone by Ctrl+Z (desktop_habits.cpp).
-  // The out-file table's steps, made in out_page.cpp; the source list has
-  // its own (TSourceList::Steps).
-  QUndoStack* outSteps_ = nullptr;
-  // The change of the table just made, from `before`, as one step; the
-  // rows it touched before and after it, selected when it is undone and
-  // redone.
-  void PushOutStep(std::vector<OutRow> before, TRows touchedBefore,
-                   TRows touchedAfter);
-  // The table as `rows`, with `touched` selected (no row when none).
-  void PutOutRows(const std::vector<OutRow>& rows, const TRows& touched);
-  void ShowOutRows(const TRows& rows);
-  // Sets the source of the entries `rows` to `path`, one step.
-  void SetSources(const TRows& rows, const QString& path);
-  // The rows `from` of OL or CL97 moved to `to` (list_rows.h), one step;
-  // they stay selected.
-  void MoveOutRows(const TRows& from, const TRows& to);
-  void MoveExaRows(const TRows& from, const TRows& to);
-  // A page's list replaced by an opened batch file's, one step; afterwards
-  // no row is selected and the row buttons are disabled.
-  void ReplaceOutTable(std::vector<OutRow>&& rows);
-  void ReplaceExaSources(std::vector<std::string>&& paths);
+  // The rows `from` of `list` (OL or CL97) moved to `to`, one step.
+  void MoveListRows(QAbstractItemView* list, const TRows& from,
+                    const TRows& to);
   // Ctrl+Z (`redo` false), Ctrl+Y and Ctrl+Shift+Z on the page in front.
   void ListStep(bool redo);
 
-  // OE and the name counter at the name after the highest counter name
-  // (aya00.out, aya01.out, ...) in the table; the first when there is none.
-  void OfferNextName();
   // `path` is now the document file of the page of `kind`, whose job, as
   // the page now holds it, is what is there: the title names it, and that
   // page's GD offers it, with the file type of its extension.
   void TakeDocument(TJobKind kind, const QString& path);
-  // The next GD of that page offers `path`, with the file type of its
-  // extension.
-  void OfferInSaveDialog(TJobKind kind, const QString& path);
   // The job the page of `kind` would make now.
   TJob GatherJob(TJobKind kind) const;
   // "NAME - Dovrin" for the document file of the page in front (its name
@@ -282,45 +261,20 @@ class TForm1 : public QWidget {
   void BrowseInto(QWidget* target);
   // `handler` run through RunGuarded, for a signal to call.
   std::function<void()> Guarded(void (TForm1::*handler)());
-  // Runs `onSelect` whenever the selection of `list` changes. A selection
-  // ends only when its row is removed: Ctrl+Space on the selected row would
-  // otherwise leave `removeButton` enabled with nothing selected, so the
-  // row is selected again.
-  void WireSelection(QAbstractItemView* list, QPushButton* removeButton,
-                     void (TForm1::*onSelect)());
 
-  // What each file dialog offers again when it reopens.
-  struct DialogMemory {
-    QString file;    // last chosen file name; empty before the first choice
-    QString filter;  // last chosen file type; empty: the first one
-  };
-  void RestoreDialog(QFileDialog* dialog, const DialogMemory& memory);
-  void RememberDialog(QFileDialog* dialog, DialogMemory* memory);
-  // Shows `dialog` as `memory` left it and remembers the choice: the chosen
-  // files, or none when it was cancelled.
-  QStringList RunDialog(QFileDialog* dialog, DialogMemory* memory);
-  DialogMemory odMemory_;
-  DialogMemory od97Memory_;
-  // One GD memory and one document per page, indexed by PageIndex.
-  DialogMemory gdMemory_[2];
   struct Document {
     QString file;  // empty while there is none
     TJob held;     // the job when opened, last made, or at start
   };
-  Document documents_[2];
-  DialogMemory obdMemory_;
+  Document documents_[2];  // one per page, indexed by kind
 
   // Folder choosers still open; the window closes them when it goes.
   QList<QPointer<QObject>> openPickers_;
 
-  QFileDialog* od_ = nullptr;
-  QFileDialog* od97_ = nullptr;
-  QFileDialog* gd_[2] = {};  // one per page, indexed by PageIndex
-  QFileDialog* obd_ = nullptr;
-
-  std::vector<OutRow> outTable_;
-  int nameCounter_ = 0;
-  TSourceList* exaSources_ = nullptr;  // the window's child
+  TFileDialogs dialogs_;
+  std::unique_ptr<TOutPage> outPage_;
+  std::unique_ptr<TExaPage> exaPage_;
+  std::unique_ptr<TBatchOpening> batchOpening_;
 };
 
 }  // namespace dovrin

@@ -1,9 +1,5 @@
-// The page "綾織": the out-file table (names from OE, sources from OD or
-// typed into CL) and its "作成" action.
+#include "ui/out_page.h"
 
-#include <QEvent>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QUndoCommand>
 #include <algorithm>
@@ -11,9 +7,6 @@
 #include <functional>
 #include <utility>
 
-#include "core/out_job.h"
-#include "ui/form1.h"
-#include "ui/list_rows.h"
 #include "ui/message_boxes.h"
 #include "ui/text_boundary.h"
 
@@ -36,13 +29,28 @@ int CounterNumber(const QString& name) {
   return ok && n >= 0 && CounterName(n) == name ? n : -1;
 }
 
-bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
-
 // What CL shows while several entries are selected: it is empty and
 // disabled then, as no one source is theirs.
 const QString kSeveralEntries = QStringLiteral(u"複数の行が選択されています");
 
-using OutRows = std::vector<TForm1::OutRow>;
+using OutRows = std::vector<TOutRow>;
+
+QStringList NamesOf(const OutRows& rows) {
+  QStringList names;
+  names.reserve(static_cast<qsizetype>(rows.size()));
+  for (const TOutRow& row : rows) names << row.OutputName;
+  return names;
+}
+
+// The counter after the highest counter name (aya00.out, aya01.out, ...)
+// in `rows`; the first when there is none.
+int CounterAfter(const OutRows& rows) {
+  int highest = -1;
+  for (const TOutRow& row : rows) {
+    highest = std::max(highest, CounterNumber(row.OutputName));
+  }
+  return highest == INT_MAX ? INT_MAX : highest + 1;
+}
 
 // One change of the out-file table. The table holds at most 100 entries of
 // shared texts, so a step keeps the whole table as it stood before and
@@ -87,64 +95,54 @@ class TOutStep : public QUndoCommand {
 
 }  // namespace
 
-void TForm1::WireOutPage() {
-  connect(add, &QPushButton::clicked, this, Guarded(&TForm1::addClick));
-  connect(OE, &TOneLineMemo::keyDown, this,
-          [this](int key, Qt::KeyboardModifiers shift) {
-            RunGuarded([&] { OEKeyDown(key, shift); });
-          });
-  WireSelection(OL, dell1, &TForm1::OLClick);
-  OL->installEventFilter(this);
-  OL->viewport()->installEventFilter(this);
-  connect(hiraku, &QPushButton::clicked, this, Guarded(&TForm1::hirakuClick));
-  // Every change the user makes (typing, pasting, dropping, cutting,
-  // deleting, undoing) stores the text; setText by the program does not.
-  connect(CL, &QLineEdit::textEdited, this, Guarded(&TForm1::CLKeyUp));
-  connect(dell2, &QPushButton::clicked, this, Guarded(&TForm1::dell2Click));
-  connect(dell1, &QPushButton::clicked, this, Guarded(&TForm1::dell1Click));
-  connect(sakusei1, &QPushButton::clicked, this,
-          Guarded(&TForm1::sakusei1Click));
-  outSteps_ = new QUndoStack(this);
+TOutPage::TOutPage(const Controls& controls) : c_(controls) {}
+
+bool TOutPage::HasSelection() const {
+  return c_.OL->selectionModel()->hasSelection();
 }
 
-void TForm1::PushOutStep(std::vector<OutRow> before, TRows touchedBefore,
-                         TRows touchedAfter) {
-  outSteps_->push(new TOutStep(
-      &outTable_,
+void TOutPage::PushStep(std::vector<TOutRow> before, TRows touchedBefore,
+                        TRows touchedAfter) {
+  steps_.push(new TOutStep(
+      &table_,
       [this](const OutRows& rows, const TRows& touched) {
-        PutOutRows(rows, touched);
+        PutRows(rows, touched);
       },
       std::move(before), std::move(touchedBefore), std::move(touchedAfter)));
 }
 
-void TForm1::PutOutRows(const std::vector<OutRow>& rows, const TRows& touched) {
-  dell1->setEnabled(false);
-  hiraku->setEnabled(false);
+void TOutPage::DisableRowButtons() {
+  c_.dell1->setEnabled(false);
+  c_.hiraku->setEnabled(false);
+}
+
+void TOutPage::PutRows(const std::vector<TOutRow>& rows, const TRows& touched) {
+  DisableRowButtons();
+  QListWidget* OL = c_.OL;
   {
     const QSignalBlocker blocker(OL->selectionModel());
     OL->clearSelection();
-    outTable_ = rows;
+    table_ = rows;
     if (OL->count() == static_cast<int>(rows.size())) {
       for (int i = 0; i < OL->count(); ++i) {
         OL->item(i)->setText(rows[static_cast<std::size_t>(i)].OutputName);
       }
     } else {
-      QStringList names;
-      for (const OutRow& row : rows) names << row.OutputName;
       OL->clear();
-      OL->addItems(names);
+      OL->addItems(NamesOf(rows));
     }
   }
-  ShowOutRows(touched);
+  ShowRows(touched);
 }
 
-void TForm1::ShowOutRows(const TRows& rows) {
+void TOutPage::ShowRows(const TRows& rows) {
   if (!rows.empty()) {
-    SelectRows(OL, rows);  // through OLClick
+    SelectRows(c_.OL, rows);  // through OLClick
     return;
   }
   // No entry selected: CL takes typing again; what it shows of one entry
   // stays, as after a removal.
+  QLineEdit* CL = c_.CL;
   if (!CL->isEnabled()) {
     SetFieldEnabled(CL, true);
     CL->setPlaceholderText(QString());
@@ -152,25 +150,10 @@ void TForm1::ShowOutRows(const TRows& rows) {
   }
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-  if (OL != nullptr && watched == OL->viewport() &&
-      event->type() == QEvent::MouseButtonDblClick) {
-    const auto* e = static_cast<QMouseEvent*>(event);
-    RunGuarded([&] {
-      OLMouseDown(e->button(), e->modifiers(), e->position().toPoint(), true);
-    });
-  } else if (OL != nullptr && watched == OL &&
-             event->type() == QEvent::KeyPress) {
-    const auto* e = static_cast<QKeyEvent*>(event);
-    RunGuarded([&] { OLKeyDown(e->key(), e->modifiers()); });
-  }
-  return QWidget::eventFilter(watched, event);
-}
-
-void TForm1::addClick() {
-  const QString text = OE->text();
+void TOutPage::Add() {
+  const QString text = c_.OE->text();
   if (text.isEmpty()) return;
-  if (outTable_.size() >= static_cast<std::size_t>(kMaxOutEntries)) {
+  if (table_.size() >= static_cast<std::size_t>(kMaxOutEntries)) {
     ShowWarning(kTableFullMessage);
     return;
   }
@@ -191,173 +174,169 @@ void TForm1::addClick() {
     ShowWarning(NameFaultMessage(*fault, utf8, /*numbered=*/false));
     return;
   }
-  OutRows before = outTable_;
-  OL->addItem(name);
-  OE->setText(QString());
-  outTable_.push_back(OutRow{name, QString()});
-  PushOutStep(std::move(before), {}, {static_cast<int>(outTable_.size()) - 1});
+  OutRows before = table_;
+  c_.OL->addItem(name);
+  c_.OE->setText(QString());
+  table_.push_back(TOutRow{name, QString()});
+  PushStep(std::move(before), {}, {static_cast<int>(table_.size()) - 1});
 }
 
-void TForm1::OEKeyDown(int key, Qt::KeyboardModifiers /*shift*/) {
-  if (IsEnter(key)) {
-    addClick();
-  } else if (key == Qt::Key_Down) {
-    if (nameCounter_ == INT_MAX) return;
-    ++nameCounter_;
-    OE->setText(CounterName(nameCounter_));
-  } else if (key == Qt::Key_Up) {
-    if (nameCounter_ == 0) return;
-    --nameCounter_;
-    OE->setText(CounterName(nameCounter_));
-  }
+void TOutPage::OfferCounterName(int step) {
+  if (step > 0 ? nameCounter_ == INT_MAX : nameCounter_ == 0) return;
+  nameCounter_ += step > 0 ? 1 : -1;
+  c_.OE->setText(CounterName(nameCounter_));
 }
 
-void TForm1::OLClick() {
-  const TRows rows = SelectedRows(OL);
-  if (rows.empty() || rows.back() >= static_cast<int>(outTable_.size())) {
+void TOutPage::ShowSelection() {
+  const TRows rows = SelectedRows(c_.OL);
+  if (rows.empty() || rows.back() >= static_cast<int>(table_.size())) {
     return;
   }
-  hiraku->setEnabled(true);
-  dell1->setEnabled(true);
+  c_.hiraku->setEnabled(true);
+  c_.dell1->setEnabled(true);
+  QLineEdit* CL = c_.CL;
   const bool one = rows.size() == 1;
   if (CL->isEnabled() != one) SetFieldEnabled(CL, one);
   CL->setPlaceholderText(one ? QString() : kSeveralEntries);
-  CL->setText(one ? outTable_[static_cast<std::size_t>(rows.front())].SourcePath
+  CL->setText(one ? table_[static_cast<std::size_t>(rows.front())].SourcePath
                   : QString());
 }
 
-void TForm1::OLMouseDown(Qt::MouseButton /*button*/,
-                         Qt::KeyboardModifiers /*shift*/, const QPoint& /*pos*/,
-                         bool doubleClick) {
-  if (doubleClick) hirakuClick();
-}
-
-void TForm1::OLKeyDown(int key, Qt::KeyboardModifiers /*shift*/) {
-  if (IsEnter(key)) hirakuClick();
-}
-
-void TForm1::hirakuClick() {
-  if (!OL->selectionModel()->hasSelection()) return;
-  const std::optional<QString> path = RunOpenDialog();
-  if (!path) return;
-  SetSelectedSource(*path);
-}
-
-void TForm1::SetSelectedSource(const QString& path) {
-  const TRows rows = SelectedRows(OL);
+void TOutPage::SetSelectedSource(const QString& path) {
+  const TRows rows = SelectedRows(c_.OL);
   if (rows.empty()) return;
   SetSources(rows, path);
-  if (rows.size() == 1) CL->setText(path);
+  if (rows.size() == 1) c_.CL->setText(path);
 }
 
-void TForm1::SetSources(const TRows& rows, const QString& path) {
-  OutRows before = outTable_;
+void TOutPage::SetSources(const TRows& rows, const QString& path) {
+  OutRows before = table_;
   bool changed = false;
   for (const int row : rows) {
-    QString& source = outTable_[static_cast<std::size_t>(row)].SourcePath;
+    QString& source = table_[static_cast<std::size_t>(row)].SourcePath;
     changed = changed || source != path;
     source = path;
   }
-  if (changed) PushOutStep(std::move(before), rows, rows);
+  if (changed) PushStep(std::move(before), rows, rows);
 }
 
-void TForm1::CLKeyUp() {
+void TOutPage::TakeTypedSource() {
   // CL takes typing only while no entry or one entry is selected.
-  const TRows rows = SelectedRows(OL);
+  const TRows rows = SelectedRows(c_.OL);
   if (rows.size() != 1) return;
-  outTable_[static_cast<std::size_t>(rows.front())].SourcePath = CL->text();
+  table_[static_cast<std::size_t>(rows.front())].SourcePath = c_.CL->text();
 }
 
-void TForm1::dell2Click() {
-  const TRows rows = SelectedRows(OL);
+void TOutPage::ClearSelectedSources() {
+  const TRows rows = SelectedRows(c_.OL);
   if (rows.empty()) return;
-  CL->setText(QString());
+  c_.CL->setText(QString());
   SetSources(rows, QString());
 }
 
-void TForm1::dell1Click() {
+void TOutPage::RemoveSelected() {
+  QListWidget* OL = c_.OL;
   const TRows rows = SelectedRows(OL);
-  if (outTable_.empty() || rows.empty()) return;
+  if (table_.empty() || rows.empty()) return;
   // Disabled first, and the list's signals held back while its rows go:
   // the list moves its current row meanwhile, and nothing of that may reach
-  // OLClick or the reselection above.
-  dell1->setEnabled(false);
-  hiraku->setEnabled(false);
-  OutRows before = outTable_;
+  // OLClick or the window's reselection.
+  DisableRowButtons();
+  OutRows before = table_;
   {
     const QSignalBlocker blocker(OL->selectionModel());
     for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
-      outTable_.erase(outTable_.begin() + *row);
+      table_.erase(table_.begin() + *row);
       delete OL->takeItem(*row);
     }
     OL->clearSelection();
   }
-  ShowOutRows({});
-  PushOutStep(std::move(before), rows, {});
+  ShowRows({});
+  PushStep(std::move(before), rows, {});
 }
 
-void TForm1::MoveOutRows(const TRows& from, const TRows& to) {
+void TOutPage::Move(const TRows& from, const TRows& to) {
   if (from.empty() || from == to) return;
-  OutRows before = outTable_;
+  QListWidget* OL = c_.OL;
+  OutRows before = table_;
   const int current = OL->currentRow();
-  MoveRows(outTable_, from, to);
+  MoveRows(table_, from, to);
   for (int row = std::min(from.front(), to.front());
        row <= std::max(from.back(), to.back()); ++row) {
-    OL->item(row)->setText(outTable_[static_cast<std::size_t>(row)].OutputName);
+    OL->item(row)->setText(table_[static_cast<std::size_t>(row)].OutputName);
   }
   SelectRows(OL, to, MovedRow(from, to, current));
-  PushOutStep(std::move(before), from, to);
+  PushStep(std::move(before), from, to);
 }
 
-void TForm1::ReplaceOutTable(std::vector<OutRow>&& rows) {
-  // The table goes as the last removal leaves it: no row selected, the
-  // row buttons disabled.
-  dell1->setEnabled(false);
-  hiraku->setEnabled(false);
-  OutRows before = outTable_;
-  QStringList names;
-  for (const OutRow& row : rows) names << row.OutputName;
+void TOutPage::Step(bool redo) {
+  if (redo ? !steps_.canRedo() : !steps_.canUndo()) return;
+  // As a removal leaves the table: no row selected, the row buttons
+  // disabled; the step then selects the rows it brought.
+  DisableRowButtons();
   {
-    const QSignalBlocker blocker(OL->selectionModel());
-    OL->clear();
-    outTable_ = std::move(rows);
-    OL->addItems(names);
+    const QSignalBlocker blocker(c_.OL->selectionModel());
+    c_.OL->clearSelection();
   }
-  ShowOutRows({});
-  PushOutStep(std::move(before), {}, {});
-}
-
-void TForm1::FormClose() {
-  outSteps_->clear();
-  outTable_.clear();
-  outTable_.shrink_to_fit();
-  const QSignalBlocker blocker(OL->selectionModel());
-  OL->clear();
-}
-
-void TForm1::OfferNextName() {
-  int highest = -1;
-  for (const OutRow& row : outTable_) {
-    highest = std::max(highest, CounterNumber(row.OutputName));
+  if (redo) {
+    steps_.redo();
+  } else {
+    steps_.undo();
   }
-  nameCounter_ = highest == INT_MAX ? INT_MAX : highest + 1;
-  OE->setText(CounterName(nameCounter_));
 }
 
-TJob TForm1::GatherOutJob() const {
+void TOutPage::Clear() {
+  steps_.clear();
+  table_.clear();
+  table_.shrink_to_fit();
+  const QSignalBlocker blocker(c_.OL->selectionModel());
+  c_.OL->clear();
+}
+
+TJob TOutPage::Gather() const {
   TJob job;
   job.Kind = TJobKind::kOut;
-  job.CompilerDir = outOptions.CompilerDirText().toStdString();
-  job.Entries.reserve(outTable_.size());
-  for (const OutRow& row : outTable_) {
+  job.CompilerDir = c_.options->CompilerDirText().toStdString();
+  job.Entries.reserve(table_.size());
+  for (const TOutRow& row : table_) {
     job.Entries.push_back(
         {row.OutputName.toStdString(), row.SourcePath.toStdString()});
   }
-  job.StopEvery = outOptions.StopEvery();
-  job.Copy = outOptions.CopyOptionTexts();
+  job.StopEvery = c_.options->StopEvery();
+  job.Copy = c_.options->CopyOptionTexts();
   return job;
 }
 
-void TForm1::sakusei1Click() { Make(GatherOutJob()); }
+void TOutPage::Put(const TJob& job) {
+  // The table goes as the last removal leaves it: no row selected, the
+  // row buttons disabled; one step that Ctrl+Z undoes.
+  DisableRowButtons();
+  OutRows before = table_;
+  OutRows rows;
+  rows.reserve(job.Entries.size());
+  for (const TJobEntry& entry : job.Entries) {
+    rows.push_back(TOutRow{QString::fromStdString(entry.OutputName),
+                           QString::fromStdString(entry.SourcePath)});
+  }
+  {
+    const QSignalBlocker blocker(c_.OL->selectionModel());
+    c_.OL->clear();
+    table_ = std::move(rows);
+    c_.OL->addItems(NamesOf(table_));
+  }
+  ShowRows({});
+  PushStep(std::move(before), {}, {});
+  c_.CL->setText(QString());
+  nameCounter_ = CounterAfter(table_);
+  c_.OE->setText(CounterName(nameCounter_));
+  c_.options->PutOptions(QString::fromStdString(job.CompilerDir), job.StopEvery,
+                         job.Copy);
+}
+
+bool TOutPage::HoldsAnything() const {
+  return !table_.empty() || nameCounter_ != 0 ||
+         c_.OE->text() != QLatin1String("aya00.out") ||
+         !c_.CL->text().isEmpty() || c_.options->HoldsAnything();
+}
 
 }  // namespace dovrin
