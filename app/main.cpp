@@ -1,12 +1,12 @@
 // Start-up: the application object, the one window, the event loop.
 
-#include <QIcon>
 #include <QTimer>
 #include <cstdio>
 #include <exception>
 
 #include "app/application.h"
 #include "app/command_line.h"
+#include "app/window_icon.h"
 #include "ui/form1.h"
 #include "ui/message_boxes.h"
 #include "ui/platform.h"
@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
   // by this name (on X11 the window's class "dovrin" does it).
   app.setDesktopFileName(QStringLiteral("dovrin"));
   try {
-    app.setWindowIcon(QIcon(QStringLiteral(":/dovrin.png")));
+    app.setWindowIcon(dovrin::WindowIcon());
     dovrin::TForm1 form;
     form.show();
     // Files named on the command line (on Windows also those dropped on

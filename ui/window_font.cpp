@@ -17,9 +17,17 @@ QFont WindowFont() {
     // IPAPGothic has the metrics of "ＭＳ Ｐゴシック" and stands in for it.
     const QStringList wanted = {QStringLiteral("ＭＳ Ｐゴシック"),
                                 QStringLiteral("IPAPGothic")};
+    // A family the system lists by that name is there; only for another
+    // name is it asked whether that is an alias of one (an English and a
+    // Japanese name on Windows, a substitution of fontconfig's), which on
+    // Linux costs a fontconfig substitution per name.
+    const QStringList listed = QFontDatabase::families();
     QStringList there;
     for (const QString& family : wanted) {
-      if (QFontDatabase::hasFamily(family)) there << family;
+      if (listed.contains(family, Qt::CaseInsensitive) ||
+          QFontDatabase::hasFamily(family)) {
+        there << family;
+      }
     }
     return there.isEmpty() ? wanted : there;
   }();
