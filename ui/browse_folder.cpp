@@ -69,11 +69,15 @@ void TBrowseFolder::ExecuteAsync(std::function<void(bool chosen)> done) {
 bool TBrowseFolder::Execute() {
   QEventLoop loop;
   bool chosen = false;
-  ExecuteAsync([&loop, &chosen](bool picked) {
+  bool answered = false;
+  ExecuteAsync([&loop, &chosen, &answered](bool picked) {
     chosen = picked;
+    answered = true;
     loop.quit();
   });
-  loop.exec();
+  // The system's chooser has answered before ExecuteAsync returns, and a
+  // loop told to quit before it runs would wait for ever.
+  if (!answered) loop.exec();
   return chosen;
 }
 

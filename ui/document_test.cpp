@@ -300,9 +300,10 @@ TEST(NothingKeptHere, DISABLED_SaveDialogAndFolderChooser) {
 
 TEST(NothingKept, QtsDialogsWriteNoSettings) {
 #ifdef _WIN32
-  // Under Wine the child does not come back from its dialogs within two
-  // minutes, and why is not known yet; the registry is left unchecked.
-  GTEST_SKIP() << "the dialogs' child hangs under Wine";
+  // Qt's dialogs would keep their settings under this key of the test's
+  // own prefix; what another test's dialogs left there goes first.
+  QSettings("HKEY_CURRENT_USER\\Software\\QtProject", QSettings::NativeFormat)
+      .remove(QString());
 #endif
   QTemporaryDir home;
   ASSERT_TRUE(home.isValid());
@@ -326,7 +327,14 @@ TEST(NothingKept, QtsDialogsWriteNoSettings) {
 #ifdef _WIN32
   QSettings qt("HKEY_CURRENT_USER\\Software\\QtProject",
                QSettings::NativeFormat);
-  EXPECT_FALSE(qt.childGroups().contains("OrganizationDefaults"));
+  EXPECT_TRUE(qt.allKeys().isEmpty()) << qt.allKeys().join(' ').toStdString();
+  // The same look sees what one of Qt's dialogs keeps there when it goes
+  // the ordinary way.
+  delete new QFileDialog;
+  QSettings kept("HKEY_CURRENT_USER\\Software\\QtProject",
+                 QSettings::NativeFormat);
+  EXPECT_FALSE(kept.allKeys().isEmpty());
+  kept.remove(QString());
 #endif
 }
 
