@@ -59,3 +59,7 @@ trap 'kill $XVFB_PID 2>/dev/null || true; wait $XVFB_PID 2>/dev/null || true' EX
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
 compare_startups "$runs" "start-up to the shown window" "resident memory once shown"
+# Measured so before the window icon was compiled in and the font check
+# made cheaper (cdbb50f); the times move with the machine's load, the
+# instructions (startup_instructions.sh) hardly.
+echo "  before (cdbb50f): ratio 1.18 on a quiet machine; 1.17 to 1.22 with a load of 15 on 8 cores"

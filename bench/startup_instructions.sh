@@ -49,3 +49,6 @@ b=$(count "$bare" bare)
 awk -v a="$a" -v b="$b" 'BEGIN {
   printf "instructions until the window is shown: dovrin %.1fM, bare window %.1fM, ratio %.2f\n",
     a / 1e6, b / 1e6, a / b }'
+# Measured so before the window icon was compiled in and the font check
+# made cheaper (cdbb50f).
+echo "  before (cdbb50f): dovrin 88.9M, bare window 58.3M, ratio 1.52"

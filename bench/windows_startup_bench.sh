@@ -36,3 +36,6 @@ once() {  # once PROGRAM TITLE: prints "<ms> <kB>"
 
 source bench/startup_compare.sh
 compare_startups "$runs" "start-up to the first painted frame under Wine" "peak working set under Wine"
+# Measured so before the window icon was compiled in and the font check
+# made cheaper (cdbb50f).
+echo "  before (cdbb50f): ratio 1.07 on a quiet machine; 1.12 with a load of 15 on 8 cores"
