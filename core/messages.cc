@@ -5,17 +5,11 @@
 #include "text/cp932.h"
 
 namespace dovrin {
+namespace {
 
-std::string msg::Format(std::string_view text, std::string_view value) {
-  std::string out(text);
-  if (const std::size_t at = out.find("%s"); at != std::string::npos) {
-    out.replace(at, 2, value);
-  }
-  return out;
-}
-
-std::string msg::Fill(std::string_view pattern,
-                      std::initializer_list<std::string_view> args) {
+// msg::Fill over any list of arguments.
+template <class Args>
+std::string FillWith(std::string_view pattern, const Args& args) {
   std::string out;
   out.reserve(pattern.size());
   for (std::size_t i = 0; i < pattern.size(); ++i) {
@@ -31,12 +25,36 @@ std::string msg::Fill(std::string_view pattern,
   return out;
 }
 
+}  // namespace
+
+std::string msg::Format(std::string_view text, std::string_view value) {
+  std::string out(text);
+  if (const std::size_t at = out.find("%s"); at != std::string::npos) {
+    out.replace(at, 2, value);
+  }
+  return out;
+}
+
+std::string msg::Fill(std::string_view pattern,
+                      std::initializer_list<std::string_view> args) {
+  return FillWith(pattern, args);
+}
+
 std::string msg::Format(std::string_view text, std::string_view first,
                         std::string_view second) {
   const std::size_t at = text.find("%s");
   if (at == std::string_view::npos) return std::string(text);
   return std::string(text.substr(0, at)) + std::string(first) +
          Format(text.substr(at + 2), second);
+}
+
+std::string TMessage::In(TLanguage language) const {
+  return FillWith(Text.In(language), Args);
+}
+
+bool TMessage::operator==(const TMessage& other) const {
+  return Text.English == other.Text.English &&
+         Text.Japanese == other.Text.Japanese && Args == other.Args;
 }
 
 std::string Cp932Of(std::string_view utf8) {

@@ -162,16 +162,16 @@ void TForm1::OpenBatchFile(const QString& path) {
   TBatchReading reading{TBatchRefusal()};
   if (const Status read = ReadBatch(path, &reading); !read.ok()) {
     // As the file layer's failures to write are shown.
-    ShowErrorBox(FileFailureMessage(Status::Code::kCannotRead, read, path));
+    ShowErrorBox(FileFailureMessage(read, path));
     return;
   }
   if (!reading.ok()) {
-    ShowWarning(Named(msg::kBatchNotAJob, path) + QLatin1Char('\n') +
-                Utf8(msg::DescribeBatchRefusal(reading.refusal(),
-                                               TLanguage::kJapanese)));
+    ShowWarning(
+        Named(msg::kBatchNotAJob, path) + QLatin1Char('\n') +
+        Utf8(msg::DescribeBatchRefusal(reading.error(), TLanguage::kJapanese)));
     return;
   }
-  TJob& job = reading.job();
+  TJob& job = reading.value();
   if (job.Kind == TJobKind::kOut &&
       job.Entries.size() > static_cast<std::size_t>(kMaxOutEntries)) {
     ShowWarning(Named(msg::kBatchNotAJob, path) + QLatin1Char('\n') +
