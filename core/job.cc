@@ -40,25 +40,26 @@ bool Nameable(std::string_view cp932, std::optional<TWildcards> names,
 
 // The batch text of `utf8` written at `out`, which has room for
 // utf8.size() bytes; returns how many bytes it wrote, or
-// Cp932Codec::kNotConverted with `problem` filled. `names`: how the text
+// nothing with `problem` filled. `names`: how the text
 // must name a file or folder, nothing for one that names none.
-std::size_t ReadAt(std::string_view utf8, Cp932Codec& codec, char* out,
-                   TTextProblem* problem, std::optional<TWildcards> names) {
+std::optional<std::size_t> ReadAt(std::string_view utf8, Cp932Codec& codec,
+                                  char* out, TTextProblem* problem,
+                                  std::optional<TWildcards> names) {
   // The bytes a batch line cannot carry are all below 0x80, where UTF-8 and
   // code page 932 agree, so the UTF-8 text can be scanned for them.
   const std::size_t bad = FindUncarriableByte(utf8);
   if (bad != std::string_view::npos) {
     problem->Uncarriable = true;
     problem->Offset = bad;
-    return Cp932Codec::kNotConverted;
+    return std::nullopt;
   }
   const std::size_t written = codec.FromUtf8At(utf8, out, &problem->Conversion);
   if (written == Cp932Codec::kNotConverted) {
     problem->Offset = problem->Conversion.offset;
-    return written;
+    return std::nullopt;
   }
   if (!Nameable(std::string_view(out, written), names, codec, problem))
-    return Cp932Codec::kNotConverted;
+    return std::nullopt;
   return written;
 }
 
@@ -66,9 +67,10 @@ std::size_t ReadAt(std::string_view utf8, Cp932Codec& codec, char* out,
 bool ReadInto(std::string_view utf8, Cp932Codec& codec, std::string* out,
               TTextProblem* problem, std::optional<TWildcards> names) {
   out->resize(utf8.size());
-  const std::size_t written = ReadAt(utf8, codec, out->data(), problem, names);
-  if (written == Cp932Codec::kNotConverted) return false;
-  out->resize(written);
+  const std::optional<std::size_t> written =
+      ReadAt(utf8, codec, out->data(), problem, names);
+  if (!written) return false;
+  out->resize(*written);
   return true;
 }
 
@@ -94,10 +96,10 @@ class Converter {
     if (problem_) return false;
     if (scratch_.size() < text.size()) scratch_.resize(text.size());
     TTextProblem problem;
-    const std::size_t written =
+    const std::optional<std::size_t> written =
         ReadAt(text, codec_, scratch_.data(), &problem, WildcardsOf(field));
-    if (written != Cp932Codec::kNotConverted) {
-      text.assign(scratch_.data(), written);
+    if (written) {
+      text.assign(scratch_.data(), *written);
       return true;
     }
     Note(problem, field, item);
@@ -271,12 +273,14 @@ std::string_view TextOf(const TJob& job, const TTextProblem& problem) {
   return {};
 }
 
-std::variant<std::string, TTextProblem> ReadBatchText(std::string_view utf8,
-                                                      Cp932Codec& codec) {
+TResult<std::string, TTextProblem> ReadBatchText(std::string_view utf8,
+                                                 Cp932Codec& codec) {
   std::string bytes;
   TTextProblem problem;
-  if (ReadInto(utf8, codec, &bytes, &problem, std::nullopt)) return bytes;
-  return problem;
+  if (ReadInto(utf8, codec, &bytes, &problem, std::nullopt)) {
+    return TResult<std::string, TTextProblem>(std::move(bytes));
+  }
+  return TResult<std::string, TTextProblem>(problem);
 }
 
 std::optional<TWildcards> WildcardsOf(TJobField field) {

@@ -45,7 +45,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "core/env.h"
@@ -141,8 +140,8 @@ std::string_view TextOf(const TJob& job, const TTextProblem& problem);
 
 // The bytes of one text as a batch line carries them, or why not. `codec`
 // is reused across texts (it keeps its tables).
-std::variant<std::string, TTextProblem> ReadBatchText(std::string_view utf8,
-                                                      Cp932Codec& codec);
+TResult<std::string, TTextProblem> ReadBatchText(std::string_view utf8,
+                                                 Cp932Codec& codec);
 
 // Whether a job reads its copy destinations, and its passphrase.
 inline bool CountsDestinations(const TJobCopy& copy) { return copy.Enabled; }

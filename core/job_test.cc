@@ -526,8 +526,8 @@ TEST(ReadJobNameTest, RefusesWhatMakeBatchRefuses) {
 TEST(ReadBatchTextTest, InvalidUtf8IsAConversionProblem) {
   Cp932Codec codec;
   const auto read = ReadBatchText("ab\xff", codec);
-  ASSERT_TRUE(std::holds_alternative<TTextProblem>(read));
-  const TTextProblem& p = std::get<TTextProblem>(read);
+  ASSERT_FALSE(read.ok());
+  const TTextProblem& p = read.error();
   EXPECT_FALSE(p.Uncarriable);
   EXPECT_TRUE(p.Conversion.invalid_input);
   EXPECT_EQ(p.Offset, 2u);

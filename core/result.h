@@ -15,8 +15,10 @@ namespace dovrin {
 template <class T, class E>
 class TResult {
  public:
-  explicit TResult(T value) : value_(std::in_place_index<0>, std::move(value)) {}
-  explicit TResult(E error) : value_(std::in_place_index<1>, std::move(error)) {}
+  explicit TResult(T value)
+      : value_(std::in_place_index<0>, std::move(value)) {}
+  explicit TResult(E error)
+      : value_(std::in_place_index<1>, std::move(error)) {}
 
   bool ok() const { return value_.index() == 0; }
   // The value; only when ok().
