@@ -79,7 +79,7 @@ BENCHMARK(BM_RawWriteSynced)->Unit(benchmark::kMillisecond);
 void BM_RenderAndWriteToFile(benchmark::State& state) {
   const dovrin::TBatchScript script = BigScript();
   const fs::path p = BenchDir() / "script.bat";
-  for (auto _ : state) script.WriteToFile(p.string());
+  for (auto _ : state) script.WriteToFile(*dovrin::Env::Default(), p.string());
   state.SetBytesProcessed(state.iterations() * script.Render().size());
 }
 BENCHMARK(BM_RenderAndWriteToFile)->Unit(benchmark::kMillisecond);
@@ -97,7 +97,7 @@ void BM_RenderAndWriteAgainstRawWrite(benchmark::State& state) {
     const Clock::time_point t0 = Clock::now();
     RawWrite(script.Render(), raw, true);
     const Clock::time_point t1 = Clock::now();
-    script.WriteToFile(file.string());
+    script.WriteToFile(*dovrin::Env::Default(), file.string());
     const Clock::time_point t2 = Clock::now();
     ratios.push_back(std::chrono::duration<double>(t2 - t1).count() /
                      std::chrono::duration<double>(t1 - t0).count());
@@ -191,7 +191,7 @@ void BM_MakeBatch200k(benchmark::State& state) {
     state.PauseTiming();
     dovrin::TJob copy = job;
     state.ResumeTiming();
-    bytes = dovrin::MakeBatch(std::move(copy)).batch().size();
+    bytes = dovrin::MakeBatch(std::move(copy)).value().size();
     benchmark::DoNotOptimize(bytes);
   }
   state.SetBytesProcessed(state.iterations() * bytes);
@@ -202,11 +202,11 @@ BENCHMARK(BM_MakeBatch200k)
     ->Unit(benchmark::kMillisecond);
 
 void BM_ReadJob200k(benchmark::State& state) {
-  const std::string batch = dovrin::MakeBatch(BigExaJob(state)).batch();
+  const std::string batch = dovrin::MakeBatch(BigExaJob(state)).value();
   for (auto _ : state) {
     const dovrin::TBatchReading read = dovrin::ReadJob(batch);
     if (!read.ok()) std::abort();
-    benchmark::DoNotOptimize(read.job().Sources.size());
+    benchmark::DoNotOptimize(read.value().Sources.size());
   }
   state.SetBytesProcessed(state.iterations() * batch.size());
 }
@@ -229,7 +229,7 @@ double ThreadSeconds() {
 // ratios, read / make (goal <= 1).
 void BM_ReadJobAgainstMakeBatch200k(benchmark::State& state) {
   const dovrin::TJob job = BigExaJob(state);
-  const std::string batch = dovrin::MakeBatch(job).batch();
+  const std::string batch = dovrin::MakeBatch(job).value();
   std::vector<double> ratios;
   for (auto _ : state) {
     dovrin::TJob copy = job;
@@ -238,7 +238,7 @@ void BM_ReadJobAgainstMakeBatch200k(benchmark::State& state) {
     const double t1 = ThreadSeconds();
     dovrin::TBatchReading read = dovrin::ReadJob(batch);
     const double t2 = ThreadSeconds();
-    if (!made.ok() || !read.ok() || made.batch() != batch) std::abort();
+    if (!made.ok() || !read.ok() || made.value() != batch) std::abort();
     ratios.push_back((t2 - t1) / (t1 - t0));
   }
   std::sort(ratios.begin(), ratios.end());

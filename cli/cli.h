@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "core/env.h"
 #include "core/messages.h"
 
 namespace dovrin {
@@ -27,20 +28,22 @@ inline constexpr int kExitUsage = 2;        // bad usage or unconvertible text
 inline constexpr int kExitWriteFailed = 3;  // the write failed
 
 // Runs dovrin-batch. `args` are the arguments after the program name, in
-// UTF-8. `in` is read only for a list or passphrase file "-"; `out`
-// receives the usage for --help, the version for --version and the script
-// for "--output -" (binary bytes); `err`
-// receives every message, in UTF-8, in `language`. Returns the exit status.
+// UTF-8. `in` is read only for a list or passphrase file "-"; the texts
+// (the usage for --help, the version for --version) go to `text` and the
+// script for "--output -" (binary bytes) to `batch`: the caller knows what
+// it was given, and on Windows shows a text as text and passes a script's
+// bytes on unchanged. `err` receives every message, in UTF-8, in
+// `language`. Every file is read and written through `env`, which the
+// caller chooses. Returns the exit status.
+int RunDovrinBatch(const std::vector<std::string>& args, std::istream& in,
+                   std::ostream& text, std::ostream& batch, std::ostream& err,
+                   TLanguage language, Env& env);
+
+// The same with the texts and the script both on `out`, through the
+// platform's file layer (Env::Default()).
 int RunDovrinBatch(const std::vector<std::string>& args, std::istream& in,
                    std::ostream& out, std::ostream& err,
                    TLanguage language = TLanguage::kEnglish);
-
-// The same, with the texts (the usage, the version) on `text` and the
-// script on `batch`: the caller knows what it was given, and on Windows
-// shows a text as text and passes a script's bytes on unchanged.
-int RunDovrinBatch(const std::vector<std::string>& args, std::istream& in,
-                   std::ostream& text, std::ostream& batch, std::ostream& err,
-                   TLanguage language);
 
 // The platforms whose build the usage describes.
 enum class TPlatform { kLinux, kWindows };

@@ -50,12 +50,17 @@ namespace fs = std::filesystem;
 using rlim_t = unsigned long;  // file size limits are a POSIX test only
 #endif
 
-constexpr char kNoDir[] = "ayacが置いてあるディレクトリを指定してください\n";
-constexpr char kNoEntries[] = "*.outのファイルが一つも作成されていません\n";
+// The rules' messages in an English run, as every message of it is.
+constexpr char kNoDir[] = "give the folder in which ayac lives\n";
+constexpr char kNoEntries[] = "no .out file is listed\n";
 constexpr char kEntryWithoutSource[] =
-    "コンパイルするファイルが追加されていないアウトファイルがあります\n";
-constexpr char kNoSources[] = "コンパイルするファイルが追加されていません\n";
+    "an .out file has no source to compile\n";
+constexpr char kNoSources[] = "no source to compile is listed\n";
 constexpr char kShortPassphrase[] =
+    "the passphrase of the encryption is too short: give at least 16 bytes\n";
+// The same in a Japanese run: the window's words.
+constexpr char kNoDirJa[] = "ayacが置いてあるディレクトリを指定してください\n";
+constexpr char kShortPassphraseJa[] =
     "暗号化のパスフレーズがたりません 最低16バイト以上にしてください\n";
 // Standard output that takes no more bytes, in an English run.
 constexpr char kWriteError[] = "cannot write to standard output\n";
@@ -582,7 +587,7 @@ TEST_F(DovrinBatch, SpeaksJapaneseUnderAJapaneseLocale) {
        "dovrin-batch: 警告: コピーしない設定なので --dest1 は使いません\n"},
       {"RuleMessageAndWarning", Concat(kExaOk, {"--encrypt", "--output", "-"}),
        1,
-       std::string(kShortPassphrase) +
+       std::string(kShortPassphraseJa) +
            "dovrin-batch: 警告: 暗号化する設定ですが、パスフレーズが指定されて"
            "いません(--passphrase-file)\n"},
   };
@@ -1071,10 +1076,114 @@ INSTANTIATE_TEST_SUITE_P(
             "MoreThanAHundredEntries",
             {"out", "--compiler-dir", "C:\\ayac", "--entries-from", "@e"},
             1,
-            "アウトファイルは100個までしか追加できません\n",
+            "at most 100 .out files can be listed\n",
             true,
             {{"e", ManyEntries(101)}}}),
     CaseName<RejectCase>);
+
+// A run speaks one language, its locale's, in every message: the faults of
+// the command line, the rules of the job, the warnings, the write and the
+// read. Each row fails the same way in both.
+struct LanguageCase {
+  const char* name;
+  std::vector<std::string> args;
+  int status;
+  // All of standard error; "FILE" stands for the path of @missing/x.bat.
+  std::string english;
+  std::string japanese;
+};
+
+void PrintTo(const LanguageCase& c, std::ostream* os) { *os << c.name; }
+
+class DovrinBatchLanguage : public DovrinBatch,
+                            public ::testing::WithParamInterface<LanguageCase> {
+};
+
+TEST_P(DovrinBatchLanguage, EveryMessageOfARunIsInItsLanguage) {
+  const LanguageCase& c = GetParam();
+  const std::string file = test::Utf8Path(Path("missing/x.bat"));
+  const auto with_file = [&file](std::string text) {
+    if (const std::size_t at = text.find("FILE"); at != std::string::npos) {
+      text.replace(at, 4, file);
+    }
+    return text;
+  };
+  for (const bool japanese : {false, true}) {
+    SCOPED_TRACE(japanese ? "ja_JP.UTF-8" : "C");
+    locale_ = japanese ? "ja_JP.UTF-8" : "C";
+    const RunResult r = Run(c.args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err, with_file(japanese ? c.japanese : c.english));
+    if (!japanese) {
+      // The path is ASCII, and so is every word of an English run.
+      for (const char ch : r.err) {
+        EXPECT_LT(static_cast<unsigned char>(ch), 0x80) << r.err;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, DovrinBatchLanguage,
+    ::testing::Values(
+        LanguageCase{"UnknownOption",
+                     {"exa", "--copu", "--output", "-"},
+                     2,
+                     "dovrin-batch: unknown option --copu (did you mean "
+                     "--copy?)\nTry \"dovrin-batch --help\".\n",
+                     "dovrin-batch: 不明なオプション --copu(--copy "
+                     "のことですか?)\n使い方は「dovrin-batch "
+                     "--help」で表示します。\n"},
+        LanguageCase{"OutRules",
+                     {"out", "--output", "-"},
+                     1,
+                     std::string(kNoDir) + kNoEntries,
+                     std::string(kNoDirJa) +
+                         "*.outのファイルが一つも作成されていません\n"},
+        LanguageCase{"EntryWithoutSource",
+                     {"out", "--compiler-dir", "C:\\ayac", "--entry",
+                      "aya00.out=", "--output", "-"},
+                     1,
+                     kEntryWithoutSource,
+                     "コンパイルするファイルが追加されていないアウトファイル"
+                     "があります\n"},
+        LanguageCase{
+            "ExaRulesAndAWarning",
+            {"exa", "--encrypt", "--dest1", "D:\\d", "--output", "-"},
+            1,
+            std::string(kNoDir) + kNoSources + kShortPassphrase +
+                "dovrin-batch: warning: --dest1 is not used: copying "
+                "is off\n"
+                "dovrin-batch: warning: encryption is on, but no "
+                "passphrase was given (--passphrase-file)\n",
+            std::string(kNoDirJa) +
+                "コンパイルするファイルが追加されていません\n"
+                "暗号化のパスフレーズがたりません "
+                "最低16バイト以上にしてください\n"
+                "dovrin-batch: 警告: コピーしない設定なので --dest1 "
+                "は使いません\n"
+                "dovrin-batch: 警告: 暗号化する設定ですが、パスフレーズ"
+                "が指定されていません(--passphrase-file)\n"},
+        LanguageCase{"ShortPassphrase",
+                     {"exa", "--compiler-dir", "C:\\ayac", "--source", "a.aya",
+                      "--encrypt", "--passphrase-file", "-", "--output", "-"},
+                     1,
+                     kShortPassphrase,
+                     "暗号化のパスフレーズがたりません "
+                     "最低16バイト以上にしてください\n"},
+        LanguageCase{"WriteFailed",
+                     Concat(kExaOk, {"--output", "@missing/x.bat"}), 3,
+                     "cannot create the file FILE\nthe folder does not exist\n",
+                     "ファイル FILE を作成できません\nフォルダがありません\n"},
+        LanguageCase{
+            "UnreadableList",
+            {"exa", "--sources-from", "@missing/x.bat", "--output", "-"},
+            2,
+            "dovrin-batch: --sources-from FILE: cannot read the file: "
+            "the file (or a folder of its path) does not exist\n",
+            "dovrin-batch: --sources-from FILE: ファイルを読めません: "
+            "ファイル(またはそのフォルダ)がありません\n"}),
+    CaseName<LanguageCase>);
 
 TEST_F(DovrinBatch, NamesInJapanese) {
   locale_ = "ja_JP.UTF-8";
@@ -2027,14 +2136,15 @@ TEST(ReadListFile, TakesExactlyTheBound) {
   std::string data;
   {
     std::istringstream in(whole);
-    cli::ReadListFile("-", "--sources-from -", &data, in);
+    cli::ReadListFile("-", "--sources-from -", &data, in, *Env::Default());
     EXPECT_EQ(data.size(), std::size_t{64} << 20);
     EXPECT_TRUE(data == whole);
   }
   whole += 'b';
   std::istringstream in(whole);
-  EXPECT_THROW(cli::ReadListFile("-", "--sources-from -", &data, in),
-               cli::UsageError);
+  EXPECT_THROW(
+      cli::ReadListFile("-", "--sources-from -", &data, in, *Env::Default()),
+      cli::UsageError);
 }
 
 // A regular file over the bound is refused by its size, before it is read:
@@ -2129,7 +2239,7 @@ TEST_F(DovrinBatch, RedirectedMessagesAreInTheConsolesCodePage) {
     std::string err;
   } cases[] = {
       {"Console932", 932, sjis},
-      {"ConsoleUtf8", CP_UTF8, kNoDir},
+      {"ConsoleUtf8", CP_UTF8, kNoDirJa},
       // Code page 1252 has none of the 21 Japanese characters.
       {"NoConsole", 0,
        GetACP() == 932 ? sjis : "ayac" + std::string(21, '?') + "\n"},
@@ -2137,6 +2247,7 @@ TEST_F(DovrinBatch, RedirectedMessagesAreInTheConsolesCodePage) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     console_.code_page = c.console;
+    locale_ = "ja_JP.UTF-8";
     const RunResult r = Run({"exa", "--source", "a.aya", "--output", "-"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, c.err);

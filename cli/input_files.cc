@@ -35,13 +35,14 @@ bool ReadFirstLine(Next next, std::string* line) {
   return true;
 }
 
-// The file at `path`, opened through the platform layer, which takes the
-// UTF-8 name as it is on every platform (the C runtime would read it in the
-// ANSI code page on Windows).
+// The file at `path`, opened through the file layer, which takes the UTF-8
+// name as it is on every platform (the C runtime would read it in the ANSI
+// code page on Windows).
 std::unique_ptr<SequentialFile> OpenOrThrow(const std::string& path,
-                                            const std::string& where) {
+                                            const std::string& where,
+                                            Env& env) {
   std::unique_ptr<SequentialFile> file;
-  const Status s = Env::Default()->OpenForReading(path, &file);
+  const Status s = env.OpenForReading(path, &file);
   if (!s.ok()) ThrowReadError(where, s);
   return file;
 }
@@ -73,9 +74,9 @@ void ThrowReadError(const std::string& where, const Status& s) {
 
 std::unique_ptr<SequentialFile> OpenInput(const std::string& path,
                                           const std::string& where,
-                                          std::istream& in) {
+                                          std::istream& in, Env& env) {
   if (path == "-") return std::make_unique<StreamFile>(in.rdbuf());
-  return OpenOrThrow(path, where);
+  return OpenOrThrow(path, where, env);
 }
 
 std::string_view WithoutBom(std::string_view text) {
@@ -107,17 +108,17 @@ std::string InputTooLarge(const std::string& where, const InputBound& bound) {
 }
 
 void ReadListFile(const std::string& path, const std::string& where,
-                  std::string* data, std::istream& in) {
-  ReadBoundedFile(path, where, ListBound(), data, in);
+                  std::string* data, std::istream& in, Env& env) {
+  ReadBoundedFile(path, where, ListBound(), data, in, env);
 }
 
 void ReadBoundedFile(const std::string& path, const std::string& where,
                      const InputBound& bound, std::string* data,
-                     std::istream& in) {
+                     std::istream& in, Env& env) {
   std::unique_ptr<SequentialFile> file;
   std::streambuf* const buf = in.rdbuf();
   if (path != "-") {
-    file = OpenOrThrow(path, where);
+    file = OpenOrThrow(path, where, env);
     // Room for the whole of a regular file at once; the bytes come in
     // pieces through a small buffer, so the big one is written only once.
     if (const std::optional<std::uint64_t> size = file->Size()) {
@@ -161,7 +162,8 @@ void ReadBoundedFile(const std::string& path, const std::string& where,
 }
 
 std::string ReadPassphraseLine(const std::string& path,
-                               const std::string& where, std::istream& in) {
+                               const std::string& where, std::istream& in,
+                               Env& env) {
   std::string line;
   bool fits = false;
   if (path == "-") {
@@ -169,7 +171,7 @@ std::string ReadPassphraseLine(const std::string& path,
     fits = ReadFirstLine([buf] { return buf == nullptr ? EOF : buf->sbumpc(); },
                          &line);
   } else {
-    const std::unique_ptr<SequentialFile> file = OpenOrThrow(path, where);
+    const std::unique_ptr<SequentialFile> file = OpenOrThrow(path, where, env);
     char buffer[4096];
     std::size_t have = 0;
     std::size_t at = 0;

@@ -1,6 +1,7 @@
 // Reading the files dovrin-batch is given: the list files of
 // --sources-from and --entries-from, and the passphrase file. They are
-// opened through the platform layer by their UTF-8 names, on Windows too,
+// opened through the file layer the front end chose (`env`, core/env.h) by
+// their UTF-8 names, on Windows too,
 // and read as bytes (UTF-8 by contract; converting and checking them is the
 // job runner's); "-" is standard input. Inputs without end (/dev/zero, a
 // pipe that never closes) are bounded by the length of one line and by the
@@ -74,18 +75,18 @@ std::string InputTooLarge(const std::string& where,
 // length is checked line by line by the caller) or the whole beyond
 // kMaxInputBytes; a regular file over that is refused before it is read.
 void ReadListFile(const std::string& path, const std::string& where,
-                  std::string* data, std::istream& in);
+                  std::string* data, std::istream& in, Env& env);
 
 // ReadListFile under other bounds.
 void ReadBoundedFile(const std::string& path, const std::string& where,
                      const InputBound& bound, std::string* data,
-                     std::istream& in);
+                     std::istream& in, Env& env);
 
 // The file at `path`, or `in` when `path` is "-", opened to be read piece
 // by piece (a batch file: its reader says how far).
 std::unique_ptr<SequentialFile> OpenInput(const std::string& path,
                                           const std::string& where,
-                                          std::istream& in);
+                                          std::istream& in, Env& env);
 
 // The message of a failure to read the file `where`.
 [[noreturn]] void ThrowReadError(const std::string& where, const Status& s);
@@ -94,7 +95,8 @@ std::unique_ptr<SequentialFile> OpenInput(const std::string& path,
 // without a byte-order mark and its line end. Reads no further than the
 // first LF, and refuses a line over kMaxLine.
 std::string ReadPassphraseLine(const std::string& path,
-                               const std::string& where, std::istream& in);
+                               const std::string& where, std::istream& in,
+                               Env& env);
 
 }  // namespace dovrin::cli
 

@@ -9,6 +9,7 @@
 
 #include "cli/cli.h"
 #include "cli/language.h"
+#include "core/env.h"
 
 #if defined(__linux__) && defined(__GLIBC__)
 #include <malloc.h>
@@ -67,8 +68,9 @@ void PrepareHeap() {}  // other allocators keep their defaults
 
 int Run(std::vector<std::string> args) {
   try {
-    return dovrin::RunDovrinBatch(args, std::cin, std::cout, std::cerr,
-                                  dovrin::cli::UserLanguage());
+    return dovrin::RunDovrinBatch(args, std::cin, std::cout, std::cout,
+                                  std::cerr, dovrin::cli::UserLanguage(),
+                                  *dovrin::Env::Default());
   } catch (const std::exception& e) {
     // Nothing expected reaches here; no file has been put in place, so it
     // is not reported as a failed write.

@@ -18,6 +18,7 @@
 #include "cli/cli.h"
 #include "cli/console_windows.h"
 #include "cli/language.h"
+#include "core/env.h"
 #include "core/messages.h"
 #include "text/utf16.h"
 
@@ -38,16 +39,18 @@ int wmain(int argc, wchar_t** argv) {
   dovrin::cli::THandleBytes batch_bytes(GetStdHandle(STD_OUTPUT_HANDLE));
   std::ostream batch(&batch_bytes);
   int status = 0;
+  const dovrin::TLanguage language = dovrin::cli::UserLanguage();
   try {
-    status = dovrin::RunDovrinBatch(args, std::cin, text, batch, err,
-                                    dovrin::cli::UserLanguage());
+    status = dovrin::RunDovrinBatch(args, std::cin, text, batch, err, language,
+                                    *dovrin::Env::Default());
   } catch (const std::exception& e) {
     err << "dovrin-batch: " << e.what() << "\n";
     status = dovrin::kExitUsage;
   }
   if (!dovrin::cli::WriteText(STD_OUTPUT_HANDLE, text.str()) &&
       status == dovrin::kExitWritten) {
-    err << dovrin::msg::kCannotWriteOutput.Japanese << "\n";
+    // In the run's language, as a run that writes its script there says it.
+    err << dovrin::msg::kCannotWriteOutput.In(language) << "\n";
     status = dovrin::kExitWriteFailed;
   }
   dovrin::cli::WriteText(STD_ERROR_HANDLE, err.str());

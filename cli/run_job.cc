@@ -23,7 +23,7 @@
 #include "cli/usage_error.h"
 #include "cli/usage_texts.h"
 #include "core/batch_reader.h"
-#include "core/batch_script.h"
+#include "core/env.h"
 #include "core/env_reason.h"
 #include "core/job.h"
 #include "core/messages.h"
@@ -78,7 +78,8 @@ class Origins {
 // --wine-paths, each path as Wine names it.
 class Gatherer {
  public:
-  Gatherer(const Arguments& a, std::istream& in) : a_(a), in_(in) {
+  Gatherer(const Arguments& a, std::istream& in, Env& env)
+      : a_(a), in_(in), env_(env) {
     if (a.wine_paths) drives_ = ReadWineDrives(DefaultWinePrefix());
   }
 
@@ -117,7 +118,7 @@ class Gatherer {
       passphrase_where_ =
           "--passphrase-file " + Shown(*a_.passphrase_file, 256);
       job.Passphrase =
-          ReadPassphraseLine(*a_.passphrase_file, passphrase_where_, in_);
+          ReadPassphraseLine(*a_.passphrase_file, passphrase_where_, in_, env_);
     }
     return job;
   }
@@ -130,7 +131,8 @@ class Gatherer {
   // only those of the command line.
   TJob ReadFrom(const std::string& path, TJobKind kind) {
     const std::string where = "--from " + Shown(path, 256);
-    const std::unique_ptr<SequentialFile> file = OpenInput(path, where, in_);
+    const std::unique_ptr<SequentialFile> file =
+        OpenInput(path, where, in_, env_);
     TBatchReading read{TBatchRefusal()};
     if (const Status s = ReadJob(file.get(), &read); !s.ok()) {
       ThrowReadError(where, s);
@@ -138,17 +140,17 @@ class Gatherer {
     if (!read.ok()) {
       throw UsageError(
           where + ", " +
-          msg::DescribeBatchRefusal(read.refusal(), text::Language()));
+          msg::DescribeBatchRefusal(read.error(), text::Language()));
     }
-    if (read.job().Kind != kind) {
+    if (read.value().Kind != kind) {
       const auto name = [](TJobKind k) {
         return text::In(k == TJobKind::kOut ? text::kOutKind : text::kExaKind);
       };
       throw UsageError(
           where + ": " +
-          text::In(text::kKindMismatch, {name(read.job().Kind), name(kind)}));
+          text::In(text::kKindMismatch, {name(read.value().Kind), name(kind)}));
     }
-    return std::move(read.job());
+    return std::move(read.value());
   }
 
   // With --wine-paths, an absolute Linux path as Wine names it; otherwise
@@ -170,7 +172,7 @@ class Gatherer {
   void ForEachListLine(const std::string& path, std::vector<Item>* items,
                        F&& line) {
     std::string raw;
-    ReadListFile(path, origins_->where(), &raw, in_);
+    ReadListFile(path, origins_->where(), &raw, in_, env_);
     const std::string_view text = WithoutBom(raw);
     if (items->empty()) {  // room for every item of the first list at once
       items->reserve(CountNonEmptyLines(text));
@@ -239,6 +241,7 @@ class Gatherer {
 
   const Arguments& a_;
   std::istream& in_;
+  Env& env_;
   std::vector<WineDrive> drives_;
   Origins* origins_ = nullptr;
   std::string passphrase_where_;
@@ -332,34 +335,29 @@ int OutputFailed(std::ostream& err) {
   return kExitWriteFailed;
 }
 
+// Writes the batch to `output` through `env`; a failure is told as the
+// window tells it, each text shown as any text is.
 int WriteOutput(const std::string& batch, const std::string& output,
-                std::ostream& out, std::ostream& err) {
+                std::ostream& out, std::ostream& err, Env& env) {
   if (output == "-") {
     out.write(batch.data(), static_cast<std::streamsize>(batch.size()));
     out.flush();
     return out ? kExitWritten : OutputFailed(err);
   }
-  try {
-    // The path goes to the file system as given; only the batch's contents
-    // are code page 932.
-    WriteBatchFile(output, batch);
-  } catch (const EFileWriteError& e) {
-    // The file, and why on a line of its own; the system's text is shown as
-    // any text.
-    err << FileFailureHeadline(e.code(), Shown(e.path(), 1024),
-                               text::Language())
-        << "\n";
-    if (const std::string why = FileFailureReason(e.status(), text::Language());
-        !why.empty()) {
-      err << Shown(why, 1024) << "\n";
-    }
-    return kExitWriteFailed;
-  }
-  return kExitWritten;
+  // The path goes to the file system as given; only the batch's contents
+  // are code page 932.
+  const Status written = WriteBatchFile(env, output, batch);
+  if (written.ok()) return kExitWritten;
+  err << DescribeFileFailure(
+             written, Shown(output, 1024), text::Language(),
+             [](std::string_view why) { return Shown(why, 1024); })
+      << "\n";
+  return kExitWriteFailed;
 }
 
 int Run(const std::vector<std::string>& args, std::istream& in,
-        std::ostream& text_out, std::ostream& out, std::ostream& err) {
+        std::ostream& text_out, std::ostream& out, std::ostream& err,
+        Env& env) {
   Arguments a;
   try {
     a = ParseArguments(args);
@@ -378,7 +376,7 @@ int Run(const std::vector<std::string>& args, std::istream& in,
   std::string passphrase_where;
   TJob job;
   try {
-    Gatherer gatherer(a, in);
+    Gatherer gatherer(a, in, env);
     job = gatherer.Gather(&origins);
     passphrase_where = gatherer.passphrase_where();
   } catch (const UsageError& e) {
@@ -389,18 +387,21 @@ int Run(const std::vector<std::string>& args, std::istream& in,
   // messages: a text that stops the job is the one thing said.
   const std::string warnings = UnusedSettings(a, job);
   const TJobOutcome outcome = MakeBatch(std::move(job));
-  if (const TTextProblem* p = outcome.text_problem()) {
+  if (outcome.ok()) {
+    err << warnings;
+    return WriteOutput(outcome.value(), *a.output, out, err, env);
+  }
+  const TJobRefusal& refusal = outcome.error();
+  if (const std::optional<TTextProblem>& p = refusal.Problem) {
     err << "dovrin-batch: "
-        << Complaint(*p, outcome.job(), origins, passphrase_where) << "\n";
+        << Complaint(*p, refusal.Job, origins, passphrase_where) << "\n";
     return kExitUsage;
   }
-  if (!outcome.ok()) {
-    for (const std::string& m : outcome.broken_rules()) err << m << "\n";
-    err << warnings;
-    return kExitInvalidJob;
+  for (const TMessage& m : refusal.BrokenRules) {
+    err << m.In(text::Language()) << "\n";
   }
   err << warnings;
-  return WriteOutput(outcome.batch(), *a.output, out, err);
+  return kExitInvalidJob;
 }
 
 // A job too large for the memory is the input's fault, not the write's:
@@ -417,15 +418,15 @@ namespace dovrin {
 
 int RunDovrinBatch(const std::vector<std::string>& args, std::istream& in,
                    std::ostream& out, std::ostream& err, TLanguage language) {
-  return RunDovrinBatch(args, in, out, out, err, language);
+  return RunDovrinBatch(args, in, out, out, err, language, *Env::Default());
 }
 
 int RunDovrinBatch(const std::vector<std::string>& args, std::istream& in,
                    std::ostream& text, std::ostream& batch, std::ostream& err,
-                   TLanguage language) {
+                   TLanguage language, Env& env) {
   cli::text::SetLanguage(language);
   try {
-    return cli::Run(args, in, text, batch, err);
+    return cli::Run(args, in, text, batch, err, env);
   } catch (const std::bad_alloc&) {
     return cli::OutOfMemory(err);
   } catch (const std::length_error&) {

@@ -83,31 +83,17 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include "core/batch_refusal.h"
 #include "core/env.h"
 #include "core/input_limits.h"
 #include "core/job.h"
+#include "core/result.h"
 
 namespace dovrin {
 
 // Exactly one of the job read, or why it cannot be.
-class TBatchReading {
- public:
-  explicit TBatchReading(TJob job) : value_(std::move(job)) {}
-  explicit TBatchReading(TBatchRefusal refusal) : value_(std::move(refusal)) {}
-
-  bool ok() const { return std::holds_alternative<TJob>(value_); }
-  const TJob& job() const { return std::get<TJob>(value_); }
-  TJob& job() { return std::get<TJob>(value_); }
-  const TBatchRefusal& refusal() const {
-    return std::get<TBatchRefusal>(value_);
-  }
-
- private:
-  std::variant<TJob, TBatchRefusal> value_;
-};
+using TBatchReading = TResult<TJob, TBatchRefusal>;
 
 // The job the batch file `bytes` holds. The work grows with the size of the
 // file as making it does (the wildcard method sorts the sources once).

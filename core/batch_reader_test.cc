@@ -20,21 +20,7 @@ using test::FileOf;
 
 // The fields of two jobs, one by one, so that a failure names the field.
 void ExpectSameJob(const TJob& got, const TJob& want, const std::string& why) {
-  EXPECT_EQ(got.Kind, want.Kind) << why;
-  EXPECT_EQ(got.CompilerDir, want.CompilerDir) << why;
-  ASSERT_EQ(got.Entries.size(), want.Entries.size()) << why;
-  for (std::size_t i = 0; i < got.Entries.size(); ++i) {
-    EXPECT_EQ(got.Entries[i].OutputName, want.Entries[i].OutputName) << why;
-    EXPECT_EQ(got.Entries[i].SourcePath, want.Entries[i].SourcePath) << why;
-  }
-  EXPECT_EQ(got.Sources, want.Sources) << why;
-  EXPECT_EQ(got.Encrypt, want.Encrypt) << why;
-  EXPECT_EQ(got.Passphrase, want.Passphrase) << why;
-  EXPECT_EQ(got.StopEvery, want.StopEvery) << why;
-  EXPECT_EQ(got.Copy.Enabled, want.Copy.Enabled) << why;
-  EXPECT_EQ(got.Copy.Dest1, want.Copy.Dest1) << why;
-  EXPECT_EQ(got.Copy.Dest2, want.Copy.Dest2) << why;
-  EXPECT_EQ(got.Copy.AllFiles, want.Copy.AllFiles) << why;
+  EXPECT_EQ(got, want) << why;
 }
 
 // A batch's bytes for a failure message: printable ASCII kept, the rest
@@ -57,7 +43,7 @@ std::string Shown(std::string_view bytes) {
 
 std::string RefusalText(const TBatchReading& r) {
   if (r.ok()) return "read";
-  const TBatchRefusal& f = r.refusal();
+  const TBatchRefusal& f = r.error();
   return "line " + std::to_string(f.Line) + " column " +
          std::to_string(f.Column) + " expected " +
          std::to_string(static_cast<int>(f.Expected)) + " at \"" + f.Piece +
@@ -225,13 +211,13 @@ void ExpectRoundTrip(const TJob& job, const std::string& batch,
   const TBatchReading read = ReadJob(batch);
   ASSERT_TRUE(read.ok()) << why << ": " << RefusalText(read) << "\n"
                          << Shown(batch);
-  const TJobOutcome again = MakeBatch(read.job());
+  const TJobOutcome again = MakeBatch(read.value());
   ASSERT_TRUE(again.ok()) << why;
-  EXPECT_EQ(again.batch(), batch) << why << "\n" << Shown(batch);
+  EXPECT_EQ(again.value(), batch) << why << "\n" << Shown(batch);
   // The texts and the settings the batch holds come back as they were;
   // the destinations as the bytes tell (above).
   TJob want = Expected(job);
-  TJob got = read.job();
+  TJob got = read.value();
   if (want.Copy.Enabled) {
     EXPECT_TRUE(got.Copy.Enabled) << why;
     EXPECT_EQ(got.Copy.AllFiles, want.Copy.AllFiles) << why;
@@ -252,37 +238,36 @@ TEST(BatchReaderTest, EveryRandomJobReadsBackIntoTheSameBytes) {
     if (!outcome.ok()) continue;  // a short passphrase, a text refused
     ++made;
     const std::string why = "job " + std::to_string(i);
-    ExpectRoundTrip(job, outcome.batch(), why);
+    ExpectRoundTrip(job, outcome.value(), why);
     if (HasFatalFailure() || HasNonfatalFailure()) return;
     // Read piece by piece, in pieces of any size, the same.
     {
-      test::PieceFile file(outcome.batch(),
+      test::PieceFile file(outcome.value(),
                            1 + static_cast<std::size_t>(i) % 97);
       TBatchReading streamed{TBatchRefusal()};
       ASSERT_TRUE(ReadJob(&file, &streamed).ok());
       ASSERT_TRUE(streamed.ok()) << why << ": " << RefusalText(streamed);
-      ExpectSameJob(streamed.job(), ReadJob(outcome.batch()).job(), why);
+      ExpectSameJob(streamed.value(), ReadJob(outcome.value()).value(), why);
     }
     // The same file with LF line ends reads the same.
     std::string lf;
-    for (char c : outcome.batch())
+    for (char c : outcome.value())
       if (c != '\r') lf.push_back(c);
     const TBatchReading again = ReadJob(lf);
     ASSERT_TRUE(again.ok()) << why << ": " << RefusalText(again);
-    ExpectSameJob(again.job(), ReadJob(outcome.batch()).job(), why);
+    ExpectSameJob(again.value(), ReadJob(outcome.value()).value(), why);
     // Cut anywhere but at a line end, it is refused at the line cut.
-    const std::string& batch = outcome.batch();
+    const std::string& batch = outcome.value();
     const std::size_t cut =
         1 + static_cast<std::size_t>(i) % (batch.size() - 1);
     if (batch[cut - 1] != '\n') {
       const std::string head = batch.substr(0, cut);
       const TBatchReading cut_off = ReadJob(head);
       ASSERT_FALSE(cut_off.ok()) << why << " cut at " << cut;
-      EXPECT_EQ(cut_off.refusal().Expected, TBatchExpected::kLineEnd)
+      EXPECT_EQ(cut_off.error().Expected, TBatchExpected::kLineEnd)
           << why << " cut at " << cut << ": " << RefusalText(cut_off);
-      EXPECT_EQ(cut_off.refusal().Line,
-                1 + static_cast<std::size_t>(
-                        std::count(head.begin(), head.end(), '\n')))
+      EXPECT_EQ(cut_off.error().Line, 1 + static_cast<std::size_t>(std::count(
+                                              head.begin(), head.end(), '\n')))
           << why << " cut at " << cut;
     }
   }
@@ -290,14 +275,14 @@ TEST(BatchReaderTest, EveryRandomJobReadsBackIntoTheSameBytes) {
 }
 
 TEST(BatchReaderTest, WorkedExamplesReadIntoTheirJobs) {
-  ExpectSameJob(ReadJob(test::kOutWorkedExample).job(),
+  ExpectSameJob(ReadJob(test::kOutWorkedExample).value(),
                 OutJob("C:\\ayac",
                        {{"aya00.out", "C:\\work\\title.aya"},
                         {"aya01.out", "C:\\work\\main.aya"},
                         {"aya02.out", "C:\\work\\ending.aya"}},
                        2, {true, "D:\\game\\data", "", false}),
                 "out");
-  ExpectSameJob(ReadJob(test::kExaWorkedExample).job(),
+  ExpectSameJob(ReadJob(test::kExaWorkedExample).value(),
                 ExaJob("C:\\ayac",
                        {"C:\\work\\game\\title.aya", "C:\\work\\lib\\util.aya",
                         "C:\\work\\game\\main.aya"},
@@ -379,11 +364,11 @@ TEST(BatchReaderTest, OlderFormsReadIntoTheJobTheyWereMadeFrom) {
   for (const Case& c : cases) {
     const TBatchReading read = ReadJob(c.file);
     ASSERT_TRUE(read.ok()) << c.name << ": " << RefusalText(read);
-    ExpectSameJob(read.job(), c.job, c.name);
+    ExpectSameJob(read.value(), c.job, c.name);
     if (c.today.empty()) continue;
-    const TJobOutcome again = MakeBatch(read.job());
+    const TJobOutcome again = MakeBatch(read.value());
     ASSERT_TRUE(again.ok()) << c.name;
-    EXPECT_EQ(again.batch(), FileOf(c.today)) << c.name;
+    EXPECT_EQ(again.value(), FileOf(c.today)) << c.name;
   }
 }
 
@@ -395,7 +380,7 @@ TEST(BatchReaderTest, LineEndsMayBeLfOrCrLfAndEmptyLinesEndTheFile) {
         "cd /d C:\\ayac\r\n\nayac a.aya\nayac b.aya\r\n"}) {
     const TBatchReading read = ReadJob(file);
     ASSERT_TRUE(read.ok()) << Shown(file) << ": " << RefusalText(read);
-    ExpectSameJob(read.job(), want, Shown(file));
+    ExpectSameJob(read.value(), want, Shown(file));
   }
 }
 
@@ -444,10 +429,10 @@ TEST(BatchReaderTest, WhereTwoReadingsFitTheOneThatMakesTheSameFileIsTaken) {
     ASSERT_TRUE(read.ok()) << c.name << ": " << RefusalText(read);
     std::string want;
     ASSERT_TRUE(Cp932ToUtf8(c.want, &want)) << c.name;
-    EXPECT_EQ(c.field(read.job()), want) << c.name;
-    const TJobOutcome again = MakeBatch(read.job());
+    EXPECT_EQ(c.field(read.value()), want) << c.name;
+    const TJobOutcome again = MakeBatch(read.value());
     ASSERT_TRUE(again.ok()) << c.name;
-    EXPECT_EQ(ReadJob(again.batch()).ok(), true) << c.name;
+    EXPECT_EQ(ReadJob(again.value()).ok(), true) << c.name;
   }
 }
 
@@ -456,7 +441,7 @@ TEST(BatchReaderTest, DelayedExpansionLineIsReadWhenATextHoldsAnExclamation) {
       "setlocal DisableDelayedExpansion\r\ncd /d C:\\ayac\r\n\r\n"
       "ayac C:\\s!x!\\a!b.aya\r\n");
   ASSERT_TRUE(read.ok()) << RefusalText(read);
-  ExpectSameJob(read.job(), ExaJob("C:\\ayac", {"C:\\s!x!\\a!b.aya"}), "!");
+  ExpectSameJob(read.value(), ExaJob("C:\\ayac", {"C:\\s!x!\\a!b.aya"}), "!");
 }
 
 // The reader converts back only the texts that hold one of these bytes:
@@ -477,8 +462,7 @@ TEST(BatchReaderTest, EveryRepeatedCodeIsAmongTheBytesThatAreCheckedAgain) {
       for (const std::string before : {"a", "abcdefghij"}) {
         const std::string file = "cd /d C:\\ayac\r\n\r\nayac " + before +
                                  std::string(code, 2) + ".aya\r\n";
-        EXPECT_EQ(ReadJob(file).refusal().Expected,
-                  TBatchExpected::kCodePage932)
+        EXPECT_EQ(ReadJob(file).error().Expected, TBatchExpected::kCodePage932)
             << std::hex << lead << trail;
       }
     }
@@ -623,7 +607,7 @@ TEST(BatchReaderTest, RefusesWhatDovrinNeverWritesAtItsLine) {
   for (const Case& c : cases) {
     const TBatchReading read = ReadJob(c.file);
     ASSERT_FALSE(read.ok()) << c.name;
-    const TBatchRefusal& r = read.refusal();
+    const TBatchRefusal& r = read.error();
     EXPECT_EQ(r.Line, c.line) << c.name << ": " << RefusalText(read);
     EXPECT_EQ(r.Expected, c.expected) << c.name << ": " << RefusalText(read);
     EXPECT_EQ(r.Column, c.column) << c.name << ": " << RefusalText(read);
@@ -655,8 +639,8 @@ TEST(BatchReaderTest, RefusalShowsAShortEscapedPieceAndWhatWasExpected) {
   for (const Case& c : cases) {
     const TBatchReading read = ReadJob(c.file);
     ASSERT_FALSE(read.ok()) << c.name;
-    EXPECT_EQ(read.refusal().Piece, c.piece) << c.name;
-    EXPECT_EQ(read.refusal().Detail, c.detail) << c.name;
+    EXPECT_EQ(read.error().Piece, c.piece) << c.name;
+    EXPECT_EQ(read.error().Detail, c.detail) << c.name;
   }
 }
 
@@ -677,7 +661,7 @@ TEST(BatchReaderTest, RefusalSaysWhetherTheFileHasEnded) {
   for (const auto& c : cases) {
     const TBatchReading read = ReadJob(c.file);
     ASSERT_FALSE(read.ok()) << c.name;
-    EXPECT_EQ(read.refusal().AtEnd, c.at_end) << c.name;
+    EXPECT_EQ(read.error().AtEnd, c.at_end) << c.name;
   }
 }
 
@@ -689,9 +673,9 @@ TEST(BatchReaderTest, LimitsOfALineAndOfTheFile) {
   EXPECT_TRUE(ReadJob(head + longest + "\r\n", limits).ok());
   const TBatchReading over = ReadJob(head + longest + "a\r\n", limits);
   ASSERT_FALSE(over.ok());
-  EXPECT_EQ(over.refusal().Line, 3u);
-  EXPECT_EQ(over.refusal().Column, 33u);
-  EXPECT_EQ(over.refusal().Expected, TBatchExpected::kShorterLine);
+  EXPECT_EQ(over.error().Line, 3u);
+  EXPECT_EQ(over.error().Column, 33u);
+  EXPECT_EQ(over.error().Expected, TBatchExpected::kShorterLine);
 
   // A copy line over the bound though the one before it is not.
   limits.MaxLineBytes = 16;
@@ -702,9 +686,9 @@ TEST(BatchReaderTest, LimitsOfALineAndOfTheFile) {
                   "copy bb.exa E:\\x\\\r\n",
               limits);
   ASSERT_FALSE(copy.ok());
-  EXPECT_EQ(copy.refusal().Line, 10u);
-  EXPECT_EQ(copy.refusal().Column, 17u);
-  EXPECT_EQ(copy.refusal().Expected, TBatchExpected::kShorterLine);
+  EXPECT_EQ(copy.error().Line, 10u);
+  EXPECT_EQ(copy.error().Column, 17u);
+  EXPECT_EQ(copy.error().Expected, TBatchExpected::kShorterLine);
 
   // An endless line stops the reading at the bound; the file's bound is
   // checked before any line is read.
@@ -715,11 +699,10 @@ TEST(BatchReaderTest, LimitsOfALineAndOfTheFile) {
   EXPECT_TRUE(ReadJob(file, limits).ok());
   const TBatchReading big = ReadJob(file + "\n", limits);
   ASSERT_FALSE(big.ok());
-  EXPECT_EQ(big.refusal().Line, 5u);
-  EXPECT_EQ(big.refusal().Expected, TBatchExpected::kSmallerFile);
-  EXPECT_EQ(
-      ReadJob(std::string(kMaxBatchLineBytes + 1, 'x')).refusal().Expected,
-      TBatchExpected::kShorterLine);
+  EXPECT_EQ(big.error().Line, 5u);
+  EXPECT_EQ(big.error().Expected, TBatchExpected::kSmallerFile);
+  EXPECT_EQ(ReadJob(std::string(kMaxBatchLineBytes + 1, 'x')).error().Expected,
+            TBatchExpected::kShorterLine);
 }
 
 // --- Files that are no job: cut off, foreign, secret ------------------------
@@ -748,11 +731,11 @@ TEST(BatchReaderTest, ARefusalNeverShowsAPassphrase) {
   for (const Case& c : cases) {
     const TBatchReading read = ReadJob(c.file);
     ASSERT_FALSE(read.ok()) << c.name;
-    EXPECT_TRUE(read.refusal().Secret || read.refusal().Piece.empty())
+    EXPECT_TRUE(read.error().Secret || read.error().Piece.empty())
         << c.name << ": " << RefusalText(read);
     for (TLanguage language : {TLanguage::kEnglish, TLanguage::kJapanese}) {
       const std::string text =
-          msg::DescribeBatchRefusal(read.refusal(), language);
+          msg::DescribeBatchRefusal(read.error(), language);
       EXPECT_EQ(text.find("secret"), std::string::npos)
           << c.name << ": " << text;
     }
@@ -761,8 +744,8 @@ TEST(BatchReaderTest, ARefusalNeverShowsAPassphrase) {
   const TBatchReading after =
       ReadJob(head + "ayac -p\"" + secret + "xyz\" \"a.aya\r\n");
   ASSERT_FALSE(after.ok());
-  EXPECT_FALSE(after.refusal().Secret);
-  EXPECT_EQ(after.refusal().Piece, "\"a.aya");
+  EXPECT_FALSE(after.error().Secret);
+  EXPECT_EQ(after.error().Piece, "\"a.aya");
 }
 
 // A file saved again in UTF-8 is named as such, not read as mojibake; one
@@ -773,32 +756,32 @@ TEST(BatchReaderTest, AUtf8FileIsRefusedAsUtf8) {
   const std::string utf8 = head + "ayac C:\\\xE8\xA1\xA8\\a.aya\r\n";
   const TBatchReading read = ReadJob(utf8);
   ASSERT_FALSE(read.ok());
-  EXPECT_EQ(read.refusal().Expected, TBatchExpected::kNotUtf8);
-  EXPECT_EQ(read.refusal().Line, 3u);
-  EXPECT_EQ(read.refusal().Column, 9u);
-  EXPECT_EQ(read.refusal().Piece, "表\\a.aya");
+  EXPECT_EQ(read.error().Expected, TBatchExpected::kNotUtf8);
+  EXPECT_EQ(read.error().Line, 3u);
+  EXPECT_EQ(read.error().Column, 9u);
+  EXPECT_EQ(read.error().Piece, "表\\a.aya");
   // Read piece by piece, the same.
   test::PieceFile file(utf8, 3);
   TBatchReading streamed{TBatchRefusal()};
   ASSERT_TRUE(ReadJob(&file, &streamed).ok());
   ASSERT_FALSE(streamed.ok());
-  EXPECT_EQ(streamed.refusal().Expected, TBatchExpected::kNotUtf8);
+  EXPECT_EQ(streamed.error().Expected, TBatchExpected::kNotUtf8);
   // UTF-8 whose bytes are no code page 932 at all (① is E2 91 A0, and A0
   // begins no character) is named UTF-8 too.
   const TBatchReading circled = ReadJob(head + "ayac \xE2\x91\xA0.aya\r\n");
   ASSERT_FALSE(circled.ok());
-  EXPECT_EQ(circled.refusal().Expected, TBatchExpected::kNotUtf8);
+  EXPECT_EQ(circled.error().Expected, TBatchExpected::kNotUtf8);
   // Half-width kana whose bytes are valid UTF-8 by chance (ﾟｱ is DF B1,
   // U+07F1), no text's character: code page 932.
   const TBatchReading kana =
       ReadJob(head + "ayac " + test::Sjis("ﾟｱ.aya") + "\r\n");
   ASSERT_TRUE(kana.ok()) << RefusalText(kana);
-  EXPECT_EQ(kana.job().Sources.front(), "ﾟｱ.aya");
+  EXPECT_EQ(kana.value().Sources.front(), "ﾟｱ.aya");
   // Code page 932 with a text that reads as UTF-8 and one that does not.
   const TBatchReading mixed = ReadJob(head + "ayac \xE8\xA1\xA8.aya\r\n" +
                                       "ayac " + test::Sjis("表.aya") + "\r\n");
   ASSERT_TRUE(mixed.ok()) << RefusalText(mixed);
-  EXPECT_EQ(mixed.job().Sources.front(), "陦ｨ.aya");
+  EXPECT_EQ(mixed.value().Sources.front(), "陦ｨ.aya");
 }
 
 // Junk is refused at its first line, however much of it follows.
@@ -822,8 +805,8 @@ TEST(BatchReaderTest, JunkIsRefusedAtItsFirstLineReadingNoFurther) {
     TBatchReading read{TBatchRefusal()};
     ASSERT_TRUE(ReadJob(&file, &read).ok());
     ASSERT_FALSE(read.ok()) << c.name;
-    EXPECT_EQ(read.refusal().Line, 1u) << c.name;
-    EXPECT_EQ(read.refusal().Expected, c.expected) << c.name;
+    EXPECT_EQ(read.error().Line, 1u) << c.name;
+    EXPECT_EQ(read.error().Expected, c.expected) << c.name;
     EXPECT_LE(file.given(), std::size_t{1} << 20) << c.name;
   }
 }
@@ -836,7 +819,7 @@ TEST(BatchReaderTest, EmptyLinesAtTheEndAreNothing) {
   for (const char* end : {"\r\n", "\r\n\r\n\n", "\n"}) {
     const TBatchReading read = ReadJob(batch + end);
     ASSERT_TRUE(read.ok()) << RefusalText(read);
-    ExpectSameJob(read.job(), plain.job(), "empty lines at the end");
+    ExpectSameJob(read.value(), plain.value(), "empty lines at the end");
   }
 }
 

@@ -5,7 +5,6 @@
 #ifndef DOVRIN_CORE_BATCH_SCRIPT_H_
 #define DOVRIN_CORE_BATCH_SCRIPT_H_
 
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -14,54 +13,6 @@
 #include "core/env.h"
 
 namespace dovrin {
-
-// A write of a script failed. what() is the message in code page 932 with
-// the path bytes inserted as passed; front ends that show text in another
-// encoding build their own message from code(), path() and status()
-// (core/env_reason.h).
-class EFileWriteError : public std::runtime_error {
- public:
-  enum class Kind { kCreate, kWrite };
-  EFileWriteError(Kind kind, std::string path, const std::string& message,
-                  Status status)
-      : std::runtime_error(message),
-        kind_(kind),
-        path_(std::move(path)),
-        status_(std::move(status)) {}
-  Kind kind() const { return kind_; }
-  const std::string& path() const { return path_; }
-  // How the file layer failed, and why.
-  const Status& status() const { return status_; }
-  // What failed, as the file layer's code: kCannotCreate or kWriteFailed.
-  Status::Code code() const {
-    return kind_ == Kind::kCreate ? Status::Code::kCannotCreate
-                                  : Status::Code::kWriteFailed;
-  }
-
- private:
-  Kind kind_;
-  std::string path_;
-  Status status_;
-};
-
-// The file could not be created: msg::kCannotCreateFile with the path.
-class EFCreateError : public EFileWriteError {
- public:
-  explicit EFCreateError(const std::string& path, Status status = {});
-};
-
-// The bytes could not all be written: msg::kCannotWriteOutput.
-class EWriteError : public EFileWriteError {
- public:
-  explicit EWriteError(const std::string& path, Status status = {});
-};
-
-// Throws EFCreateError or EWriteError for a failed `status` of writing
-// `path`; returns when it is ok.
-void ThrowIfWriteFailed(const std::string& path, Status status);
-
-// Why a write failed, in Japanese: FileFailureReason (core/env_reason.h).
-std::string WriteFailureReason(const Status& status);
 
 class TBatchScript {
  public:
@@ -87,10 +38,9 @@ class TBatchScript {
   // Render()'s bytes, handed over without a copy; the script is then empty.
   std::string Release() { return std::move(text_); }
 
-  // Writes Render() to `path` through `env` (the platform's by default).
-  // Throws EFCreateError or EWriteError; a file already at `path` is then
-  // left unchanged.
-  void WriteToFile(const std::string& path, Env* env = nullptr) const;
+  // Writes Render() to `path` through `env`. A failure is kCannotCreate or
+  // kWriteFailed; a file already at `path` is then left unchanged.
+  Status WriteToFile(Env& env, const std::string& path) const;
 
  private:
   void AppendPiece(std::string_view bytes) { text_.append(bytes); }

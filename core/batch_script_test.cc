@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/env.h"
+#include "core/env_reason.h"
 #include "core/test_util.h"
 
 namespace dovrin {
@@ -129,7 +130,7 @@ TEST_F(WriteToFileTest, WritesTheRenderedBytes) {
   script.AppendLine(PreambleLine(Sjis("C:\\綾織")));
   script.AppendLine("ayac a.aya");
   const fs::path p = dir_ / "make.bat";
-  script.WriteToFile(p.string());
+  ASSERT_TRUE(script.WriteToFile(*Env::Default(), p.string()).ok());
   EXPECT_EQ(Read(p), script.Render());
   EXPECT_EQ(Entries(), std::vector<std::string>{"make.bat"});
 }
@@ -139,11 +140,11 @@ TEST_F(WriteToFileTest, ReplacesALongerFileWhole) {
   Write(p, std::string(1000, 'x'));
   TBatchScript script;
   script.AppendLine("a");
-  script.WriteToFile(p.string());
+  ASSERT_TRUE(script.WriteToFile(*Env::Default(), p.string()).ok());
   EXPECT_EQ(Read(p), "a\r\n");
 
   TBatchScript empty;
-  empty.WriteToFile(p.string());
+  ASSERT_TRUE(empty.WriteToFile(*Env::Default(), p.string()).ok());
   EXPECT_TRUE(fs::exists(p));
   EXPECT_EQ(fs::file_size(p), 0u);
   EXPECT_EQ(Entries(), std::vector<std::string>{"make.bat"});
@@ -161,16 +162,9 @@ TEST_F(WriteToFileTest, CannotCreateReportsThePathAsPassed) {
   for (const auto& [path, reason] : cases) {
     TBatchScript script;
     script.AppendLine("a");
-    try {
-      script.WriteToFile(path);
-      ADD_FAILURE() << "no error for " << path;
-    } catch (const EFCreateError& e) {
-      EXPECT_EQ(e.kind(), EFileWriteError::Kind::kCreate);
-      EXPECT_EQ(e.path(), path);
-      EXPECT_EQ(std::string(e.what()),
-                Sjis("ファイル ") + path + Sjis(" を作成できません"));
-      EXPECT_EQ(e.status().reason(), reason) << path;
-    }
+    const Status s = script.WriteToFile(*Env::Default(), path);
+    EXPECT_EQ(s.code(), Status::Code::kCannotCreate) << path;
+    EXPECT_EQ(s.reason(), reason) << path;
   }
   EXPECT_EQ(Entries(), std::vector<std::string>{"folder"});
   EXPECT_TRUE(fs::is_empty(dir_ / "folder"));
@@ -189,20 +183,19 @@ class FullDiskEnv : public Env {
   }
 };
 
-TEST_F(WriteToFileTest, ShortWriteRaisesWriteError) {
+TEST_F(WriteToFileTest, ShortWriteIsAWriteFailure) {
   FullDiskEnv env;
   TBatchScript script;
   script.AppendLine("a");
-  try {
-    script.WriteToFile("x.bat", &env);
-    ADD_FAILURE() << "no error";
-  } catch (const EWriteError& e) {
-    EXPECT_EQ(e.kind(), EFileWriteError::Kind::kWrite);
-    EXPECT_EQ(std::string(e.what()), Sjis("ストリームへの書き込みエラー"));
-    EXPECT_EQ(e.status().reason(), Status::Reason::kDiskFull);
-    EXPECT_EQ(WriteFailureReason(e.status()),
-              "ディスクに十分な空き領域がありません");
-  }
+  const Status s = script.WriteToFile(env, "x.bat");
+  EXPECT_EQ(s.code(), Status::Code::kWriteFailed);
+  EXPECT_EQ(s.reason(), Status::Reason::kDiskFull);
+  EXPECT_EQ(FileFailureReason(s, TLanguage::kJapanese),
+            "ディスクに十分な空き領域がありません");
+}
+
+std::string JapaneseReason(const Status& status) {
+  return FileFailureReason(status, TLanguage::kJapanese);
 }
 
 // Each reason the front ends word has its own line, which does not repeat
@@ -217,15 +210,13 @@ TEST(WriteFailureReasonTest, WordsEachReasonOrShowsTheSystemsText) {
       {Status::Reason::kDiskFull, "ディスクに十分な空き領域がありません"},
   };
   for (const auto& [reason, line] : kWorded) {
-    EXPECT_EQ(WriteFailureReason(Status::CannotCreate(reason, "sys text")),
-              line);
+    EXPECT_EQ(JapaneseReason(Status::CannotCreate(reason, "sys text")), line);
   }
-  EXPECT_EQ(WriteFailureReason(Status::CannotCreate(
+  EXPECT_EQ(JapaneseReason(Status::CannotCreate(
                 Status::Reason::kOther, "Too many levels of symbolic links")),
             "システムのエラー: Too many levels of symbolic links");
-  EXPECT_EQ(WriteFailureReason(Status()), "");
-  EXPECT_EQ(WriteFailureReason(Status::WriteFailed(Status::Reason::kNone, "")),
-            "");
+  EXPECT_EQ(JapaneseReason(Status()), "");
+  EXPECT_EQ(JapaneseReason(Status::WriteFailed(Status::Reason::kNone, "")), "");
 }
 
 }  // namespace

@@ -14,6 +14,8 @@ struct TCopyOption {
   // false: copy only the files this script produces, one line each;
   // true: copy every file of the kind with a wildcard.
   bool AllFiles = true;
+
+  bool operator==(const TCopyOption&) const = default;
 };
 
 }  // namespace dovrin

@@ -70,12 +70,13 @@ std::string FileFailureHeadline(Status::Code code, std::string_view shown,
 }
 
 std::string DescribeFileFailure(const Status& status, std::string_view shown,
-                                TLanguage language) {
+                                TLanguage language,
+                                std::string (*show)(std::string_view)) {
   std::string text = FileFailureHeadline(status.code(), shown, language);
   if (const std::string why = FileFailureReason(status, language);
       !why.empty()) {
     text += '\n';
-    text += why;
+    text += show == nullptr ? why : show(why);
   }
   return text;
 }

@@ -24,10 +24,13 @@ std::string FileFailureReason(const Status& status, TLanguage language);
 std::string FileFailureHeadline(Status::Code code, std::string_view shown,
                                 TLanguage language);
 
-// The whole message of a failed `status`: FileFailureHeadline, then
-// FileFailureReason on a line of its own when there is one.
-std::string DescribeFileFailure(const Status& status, std::string_view shown,
-                                TLanguage language);
+// The whole message of a failed `status`, the one wording of both front
+// ends: FileFailureHeadline, then FileFailureReason on a line of its own
+// when there is one, passed through `show` when given (as a front end shows
+// a text that is not its own, such as the system's).
+std::string DescribeFileFailure(
+    const Status& status, std::string_view shown, TLanguage language,
+    std::string (*show)(std::string_view) = nullptr);
 
 // The system's text for its error number `error` (Status::error()), in
 // `language` where the system has it: on Windows FormatMessageW, in that

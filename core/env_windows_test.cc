@@ -113,15 +113,10 @@ TEST_P(WindowsEnvRefused, CannotCreateAndChangesNothing) {
 
   TBatchScript script;
   script.AppendLine("pause");
-  try {
-    script.WriteToFile(test::Utf8Path(target));
-    ADD_FAILURE() << "written";
-  } catch (const EFCreateError& e) {
-    EXPECT_EQ(e.path(), test::Utf8Path(target));
-    EXPECT_EQ(e.status().code(), Status::Code::kCannotCreate);
-    EXPECT_EQ(e.status().reason(), GetParam().reason) << e.status().message();
-    EXPECT_FALSE(e.status().message().empty());
-  }
+  const Status s = script.WriteToFile(*Env::Default(), test::Utf8Path(target));
+  EXPECT_EQ(s.code(), Status::Code::kCannotCreate);
+  EXPECT_EQ(s.reason(), GetParam().reason) << s.message();
+  EXPECT_FALSE(s.message().empty());
   if (existed) {
     EXPECT_EQ(Read(target), old_bytes);
   }

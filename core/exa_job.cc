@@ -11,12 +11,13 @@
 
 namespace dovrin {
 
-std::vector<std::string> ValidateExaJob(const TExaJob& job) {
-  std::vector<std::string> messages;
-  if (job.CompilerDir.empty()) messages.push_back(Cp932Of(msg::kNoCompilerDir));
-  if (job.Sources.empty()) messages.push_back(Cp932Of(msg::kNoSources));
+std::vector<TMessage> ValidateExaJob(const TExaJob& job) {
+  std::vector<TMessage> messages;
+  if (job.CompilerDir.empty())
+    messages.push_back({msg::kRuleNoCompilerDir, {}});
+  if (job.Sources.empty()) messages.push_back({msg::kRuleNoSources, {}});
   if (job.Encrypt && job.Passphrase.size() < kMinPassphraseBytes)
-    messages.push_back(Cp932Of(msg::kShortPassphrase));
+    messages.push_back({msg::kRuleShortPassphrase, {}});
   return messages;
 }
 

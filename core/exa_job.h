@@ -12,6 +12,7 @@
 
 #include "core/batch_script.h"
 #include "core/copy_option.h"
+#include "core/messages.h"
 
 namespace dovrin {
 
@@ -22,16 +23,19 @@ struct TExaJob {
   std::string Passphrase;  // used only when Encrypt is true
   int StopEvery = 0;       // pause interval, 0 to 10
   TCopyOption Copy;
+
+  bool operator==(const TExaJob&) const = default;
 };
 
 // The shortest passphrase accepted, in bytes.
 inline constexpr std::size_t kMinPassphraseBytes = 16;
 
 // Evaluates every rule; an empty result means the job is valid. The
-// messages (code page 932) of the failing rules, in rule order: empty
+// messages of the failing rules, in rule order, as values a front end
+// words in its language: empty
 // CompilerDir (msg::kNoCompilerDir); no sources (msg::kNoSources); Encrypt
 // with a passphrase shorter than 16 bytes (msg::kShortPassphrase).
-std::vector<std::string> ValidateExaJob(const TExaJob& job);
+std::vector<TMessage> ValidateExaJob(const TExaJob& job);
 
 // The script of a valid job. Does not validate again. Throws
 // EUncarriableText, building nothing, when a text it would write (the

@@ -80,7 +80,7 @@ TEST(ExaJobTest, ValidationMessagesInRuleOrder) {
     job.Sources = c.sources;
     job.Encrypt = c.encrypt;
     job.Passphrase = c.passphrase;
-    EXPECT_EQ(ValidateExaJob(job), c.messages) << c.passphrase;
+    EXPECT_EQ(test::SjisTexts(ValidateExaJob(job)), c.messages) << c.passphrase;
   }
 }
 

@@ -40,25 +40,26 @@ bool Nameable(std::string_view cp932, std::optional<TWildcards> names,
 
 // The batch text of `utf8` written at `out`, which has room for
 // utf8.size() bytes; returns how many bytes it wrote, or
-// Cp932Codec::kNotConverted with `problem` filled. `names`: how the text
+// nothing with `problem` filled. `names`: how the text
 // must name a file or folder, nothing for one that names none.
-std::size_t ReadAt(std::string_view utf8, Cp932Codec& codec, char* out,
-                   TTextProblem* problem, std::optional<TWildcards> names) {
+std::optional<std::size_t> ReadAt(std::string_view utf8, Cp932Codec& codec,
+                                  char* out, TTextProblem* problem,
+                                  std::optional<TWildcards> names) {
   // The bytes a batch line cannot carry are all below 0x80, where UTF-8 and
   // code page 932 agree, so the UTF-8 text can be scanned for them.
   const std::size_t bad = FindUncarriableByte(utf8);
   if (bad != std::string_view::npos) {
     problem->Uncarriable = true;
     problem->Offset = bad;
-    return Cp932Codec::kNotConverted;
+    return std::nullopt;
   }
   const std::size_t written = codec.FromUtf8At(utf8, out, &problem->Conversion);
   if (written == Cp932Codec::kNotConverted) {
     problem->Offset = problem->Conversion.offset;
-    return written;
+    return std::nullopt;
   }
   if (!Nameable(std::string_view(out, written), names, codec, problem))
-    return Cp932Codec::kNotConverted;
+    return std::nullopt;
   return written;
 }
 
@@ -66,9 +67,10 @@ std::size_t ReadAt(std::string_view utf8, Cp932Codec& codec, char* out,
 bool ReadInto(std::string_view utf8, Cp932Codec& codec, std::string* out,
               TTextProblem* problem, std::optional<TWildcards> names) {
   out->resize(utf8.size());
-  const std::size_t written = ReadAt(utf8, codec, out->data(), problem, names);
-  if (written == Cp932Codec::kNotConverted) return false;
-  out->resize(written);
+  const std::optional<std::size_t> written =
+      ReadAt(utf8, codec, out->data(), problem, names);
+  if (!written) return false;
+  out->resize(*written);
   return true;
 }
 
@@ -94,10 +96,10 @@ class Converter {
     if (problem_) return false;
     if (scratch_.size() < text.size()) scratch_.resize(text.size());
     TTextProblem problem;
-    const std::size_t written =
+    const std::optional<std::size_t> written =
         ReadAt(text, codec_, scratch_.data(), &problem, WildcardsOf(field));
-    if (written != Cp932Codec::kNotConverted) {
-      text.assign(scratch_.data(), written);
+    if (written) {
+      text.assign(scratch_.data(), *written);
       return true;
     }
     Note(problem, field, item);
@@ -126,16 +128,6 @@ class Converter {
 
   const std::optional<TTextProblem>& problem() const { return problem_; }
 
-  // The rules' messages, from code page 932 to UTF-8.
-  std::vector<std::string> Utf8(const std::vector<std::string>& messages) {
-    std::vector<std::string> utf8;
-    for (const std::string& m : messages) {
-      std::string text;
-      utf8.push_back(codec_.ToUtf8(m, &text) ? text : m);
-    }
-    return utf8;
-  }
-
  private:
   // The problem that stops every later text, with the text it is about.
   void Note(TTextProblem problem, TJobField field, std::size_t item) {
@@ -151,10 +143,11 @@ class Converter {
 
 // Why the reader would refuse `batch` by its size, or nothing: what one
 // front end makes, both must open again.
-std::optional<std::string> OverTheReadersBounds(std::string_view batch) {
+std::optional<TMessage> OverTheReadersBounds(std::string_view batch) {
   if (batch.size() > kMaxBatchFileBytes) {
-    return msg::Fill(msg::kBatchTooLarge, {std::to_string(batch.size()),
-                                           std::to_string(kMaxBatchFileBytes)});
+    return TMessage{
+        msg::kRuleBatchTooLarge,
+        {std::to_string(batch.size()), std::to_string(kMaxBatchFileBytes)}};
   }
   std::size_t number = 1;
   for (std::size_t at = 0; at < batch.size(); ++number) {
@@ -163,86 +156,99 @@ std::optional<std::string> OverTheReadersBounds(std::string_view batch) {
     // Each line ends in CR LF.
     const std::size_t size = end - at - 1;
     if (size > kMaxBatchLineBytes) {
-      return msg::Fill(msg::kBatchLineTooLong,
-                       {std::to_string(number), std::to_string(size),
-                        std::to_string(kMaxBatchLineBytes)});
+      return TMessage{msg::kRuleBatchLineTooLong,
+                      {std::to_string(number), std::to_string(size),
+                       std::to_string(kMaxBatchLineBytes)}};
     }
     at = end + 1;
   }
   return std::nullopt;
 }
 
-// The rest of the road, once the texts are batch texts: the rules, then
-// the script.
-template <class Job, class Validate, class Build>
-TJobOutcome Finish(const Job& job, Converter& converter, Validate validate,
-                   Build build) {
-  std::vector<std::string> broken = validate(job);
-  if constexpr (std::is_same_v<Job, TOutJob>) {
-    if (job.Entries.size() > kMaxOutJobEntries)
-      broken.push_back(Cp932Of(msg::kTooManyOutEntries));
-  }
-  if (!broken.empty()) return TJobOutcome(converter.Utf8(broken));
-  std::string batch = build(job).Release();
-  if (std::optional<std::string> over = OverTheReadersBounds(batch))
-    return TJobOutcome(std::vector<std::string>{std::move(*over)});
-  return TJobOutcome(std::move(batch));
+// The entries' or sources' texts of `job`, in check order: 2k the name of
+// entry k and 2k + 1 its source; k source k.
+std::size_t ItemTexts(const TJob& job) {
+  return job.Kind == TJobKind::kOut ? 2 * job.Entries.size()
+                                    : job.Sources.size();
+}
+std::string& ItemText(TJob& job, std::size_t k) {
+  if (job.Kind == TJobKind::kExa) return job.Sources[k];
+  TJobEntry& e = job.Entries[k / 2];
+  return k % 2 == 0 ? e.OutputName : e.SourcePath;
 }
 
-// The entries and sources are converted in place, one after another; a
-// problem with any text turns those already converted back, so that the
-// job is handed back as it was given.
-TJobOutcome MakeOut(TJob& texts, Converter& c) {
-  TOutJob job;
+// The generator's job of the texts `texts` (TOutJob or TExaJob), every
+// text converted in check order; nothing when one cannot be, `texts` then
+// left as given. The entries and sources are converted in place, one
+// after another; a problem with any text turns those already converted
+// back. On success `texts` is emptied, so that its memory goes before the
+// script's is taken.
+template <class Job>
+std::optional<Job> ConvertJob(TJob& texts, Converter& c) {
+  constexpr bool kOut = std::is_same_v<Job, TOutJob>;
+  Job job;
   job.CompilerDir = c.Take(texts.CompilerDir, TJobField::kCompilerDir);
-  const std::size_t n = texts.Entries.size();
-  std::size_t names = 0, sources = 0;  // converted so far
-  for (std::size_t i = 0; i < n; ++i) {
-    TJobEntry& e = texts.Entries[i];
-    if (!c.ConvertInPlace(e.OutputName, TJobField::kOutputName, i)) break;
-    ++names;
-    if (!c.ConvertInPlace(e.SourcePath, TJobField::kSource, i)) break;
-    ++sources;
-  }
-  job.StopEvery = texts.StopEvery;
-  job.Copy = c.Copy(texts.Copy);
-  if (c.problem()) {
-    for (std::size_t i = 0; i < names; ++i) {
-      c.Restore(texts.Entries[i].OutputName);
-      if (i < sources) c.Restore(texts.Entries[i].SourcePath);
-    }
-    return TJobOutcome(*c.problem(), std::move(texts));
-  }
-  job.Entries.reserve(n);
-  for (TJobEntry& e : texts.Entries) {
-    job.Entries.push_back({std::move(e.OutputName), std::move(e.SourcePath)});
-  }
-  texts = TJob();  // its memory goes before the script's is taken
-  return Finish(job, c, ValidateOutJob, BuildOutScript);
-}
-
-TJobOutcome MakeExa(TJob& texts, Converter& c) {
-  TExaJob job;
-  job.CompilerDir = c.Take(texts.CompilerDir, TJobField::kCompilerDir);
-  const std::size_t n = texts.Sources.size();
+  const std::size_t n = ItemTexts(texts);
   std::size_t converted = 0;
-  while (converted < n && c.ConvertInPlace(texts.Sources[converted],
-                                           TJobField::kSource, converted)) {
+  while (converted < n) {
+    const TJobField field = !kOut || converted % 2 == 1
+                                ? TJobField::kSource
+                                : TJobField::kOutputName;
+    const std::size_t item = kOut ? converted / 2 : converted;
+    if (!c.ConvertInPlace(ItemText(texts, converted), field, item)) break;
     ++converted;
   }
-  job.Encrypt = texts.Encrypt;
-  if (CountsPassphrase(texts)) {
-    job.Passphrase = c.Take(texts.Passphrase, TJobField::kPassphrase);
+  if constexpr (!kOut) {
+    job.Encrypt = texts.Encrypt;
+    if (CountsPassphrase(texts)) {
+      job.Passphrase = c.Take(texts.Passphrase, TJobField::kPassphrase);
+    }
   }
   job.StopEvery = texts.StopEvery;
   job.Copy = c.Copy(texts.Copy);
   if (c.problem()) {
-    for (std::size_t i = 0; i < converted; ++i) c.Restore(texts.Sources[i]);
-    return TJobOutcome(*c.problem(), std::move(texts));
+    for (std::size_t k = 0; k < converted; ++k) c.Restore(ItemText(texts, k));
+    return std::nullopt;
   }
-  job.Sources = std::move(texts.Sources);
-  texts = TJob();  // its memory goes before the script's is taken
-  return Finish(job, c, ValidateExaJob, BuildExaScript);
+  if constexpr (kOut) {
+    job.Entries.reserve(texts.Entries.size());
+    for (TJobEntry& e : texts.Entries) {
+      job.Entries.push_back({std::move(e.OutputName), std::move(e.SourcePath)});
+    }
+  } else {
+    job.Sources = std::move(texts.Sources);
+  }
+  texts = TJob();
+  return job;
+}
+
+std::vector<TMessage> BrokenRules(const TOutJob& job) {
+  std::vector<TMessage> broken = ValidateOutJob(job);
+  if (job.Entries.size() > kMaxOutJobEntries) {
+    broken.push_back({msg::kRuleTooManyOutEntries, {}});
+  }
+  return broken;
+}
+std::vector<TMessage> BrokenRules(const TExaJob& job) {
+  return ValidateExaJob(job);
+}
+TBatchScript BuildScript(const TOutJob& job) { return BuildOutScript(job); }
+TBatchScript BuildScript(const TExaJob& job) { return BuildExaScript(job); }
+
+// The road of a job of the generator's kind `Job`.
+template <class Job>
+TJobOutcome Make(TJob& texts, Converter& c) {
+  const std::optional<Job> job = ConvertJob<Job>(texts, c);
+  if (!job) return TJobOutcome(TJobRefusal{*c.problem(), std::move(texts), {}});
+  std::vector<TMessage> broken = BrokenRules(*job);
+  if (!broken.empty()) {
+    return TJobOutcome(TJobRefusal{std::nullopt, {}, std::move(broken)});
+  }
+  std::string batch = BuildScript(*job).Release();
+  if (std::optional<TMessage> over = OverTheReadersBounds(batch)) {
+    return TJobOutcome(TJobRefusal{std::nullopt, {}, {std::move(*over)}});
+  }
+  return TJobOutcome(std::move(batch));
 }
 
 }  // namespace
@@ -267,12 +273,14 @@ std::string_view TextOf(const TJob& job, const TTextProblem& problem) {
   return {};
 }
 
-std::variant<std::string, TTextProblem> ReadBatchText(std::string_view utf8,
-                                                      Cp932Codec& codec) {
+TResult<std::string, TTextProblem> ReadBatchText(std::string_view utf8,
+                                                 Cp932Codec& codec) {
   std::string bytes;
   TTextProblem problem;
-  if (ReadInto(utf8, codec, &bytes, &problem, std::nullopt)) return bytes;
-  return problem;
+  if (ReadInto(utf8, codec, &bytes, &problem, std::nullopt)) {
+    return TResult<std::string, TTextProblem>(std::move(bytes));
+  }
+  return TResult<std::string, TTextProblem>(problem);
 }
 
 std::optional<TWildcards> WildcardsOf(TJobField field) {
@@ -300,20 +308,15 @@ std::optional<TTextProblem> NameFaultOf(std::string_view utf8, TJobField field,
   return problem;
 }
 
-const std::vector<std::string>& TJobOutcome::broken_rules() const {
-  static const std::vector<std::string> kNone;
-  const auto* broken = std::get_if<std::vector<std::string>>(&value_);
-  return broken ? *broken : kNone;
-}
-
 TJobOutcome MakeBatch(TJob job) {
   Converter converter;
-  return job.Kind == TJobKind::kOut ? MakeOut(job, converter)
-                                    : MakeExa(job, converter);
+  return job.Kind == TJobKind::kOut ? Make<TOutJob>(job, converter)
+                                    : Make<TExaJob>(job, converter);
 }
 
-void WriteBatchFile(const std::string& path, std::string_view batch) {
-  ThrowIfWriteFailed(path, Env::Default()->ReplaceFile(path, batch));
+Status WriteBatchFile(Env& env, const std::string& path,
+                      std::string_view batch) {
+  return env.ReplaceFile(path, batch);
 }
 
 }  // namespace dovrin

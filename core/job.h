@@ -8,7 +8,8 @@
 // job (kOut) has entries, each an output name bound to a source, and is
 // built by BuildOutScript; a "綾織 0.97" job (kExa) has sources and may
 // encrypt, and is built by BuildExaScript. The generator's own input, in
-// code page 932, stays TOutJob and TExaJob.
+// code page 932, stays TOutJob and TExaJob; a TJob becomes one of them in
+// one conversion, its shared fields once for both kinds.
 //
 // The road:
 // 1. Which texts count: the compiler's folder, every output name and source
@@ -25,16 +26,17 @@
 //    It is used unchanged. The first text that fails is the outcome, and
 //    nothing after it is looked at.
 // 3. The job's rules (ValidateOutJob, ValidateExaJob, and for an out job at
-//    most kMaxOutJobEntries entries, msg::kTooManyOutEntries), all of them;
-//    their messages in rule order are the outcome when any fails.
+//    most kMaxOutJobEntries entries, msg::kRuleTooManyOutEntries), all of
+//    them; their messages in rule order are the outcome when any fails, and
+//    so is a batch the reader would refuse by its size.
 // 4. Otherwise the outcome is the batch file's bytes.
 //
 // How core fails: what the user can fix comes back as a value (a
-// TJobOutcome here, the messages of the rules), never thrown; only the
-// file layer's failures to write a batch file are thrown, as
-// EFileWriteError (core/batch_script.h), which carries its message and the
-// file layer's Status (core/env.h: what failed and why) to the window's
-// error box as the window's design asks.
+// TJobOutcome, whose refusal holds the text at fault or the rules' messages
+// as values that each front end words in its language), never thrown; the
+// file layer's failure to write a batch file comes back as its Status
+// (core/env.h: what failed and why). Only the window raises it, as the
+// error its error box shows.
 
 #ifndef DOVRIN_CORE_JOB_H_
 #define DOVRIN_CORE_JOB_H_
@@ -43,10 +45,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
+#include "core/env.h"
+#include "core/messages.h"
 #include "core/path_helpers.h"
+#include "core/result.h"
 #include "text/cp932.h"
 
 namespace dovrin {
@@ -65,12 +69,16 @@ struct TJobCopy {
   // false: only the files this batch makes, one line each; true: every
   // file of the kind, with a wildcard.
   bool AllFiles = true;
+
+  bool operator==(const TJobCopy&) const = default;
 };
 
 // One row of the "綾織" page's table.
 struct TJobEntry {
   std::string OutputName;  // as listed, e.g. "aya00.out"
   std::string SourcePath;  // empty until the user gives one
+
+  bool operator==(const TJobEntry&) const = default;
 };
 
 struct TJob {
@@ -82,6 +90,8 @@ struct TJob {
   std::string Passphrase;            // counts only with Encrypt
   int StopEvery = 0;                 // pause interval, 0 to 10
   TJobCopy Copy;
+
+  bool operator==(const TJob&) const = default;
 };
 
 // The most entries an out job holds, as the window's table does.
@@ -130,8 +140,8 @@ std::string_view TextOf(const TJob& job, const TTextProblem& problem);
 
 // The bytes of one text as a batch line carries them, or why not. `codec`
 // is reused across texts (it keeps its tables).
-std::variant<std::string, TTextProblem> ReadBatchText(std::string_view utf8,
-                                                      Cp932Codec& codec);
+TResult<std::string, TTextProblem> ReadBatchText(std::string_view utf8,
+                                                 Cp932Codec& codec);
 
 // Whether a job reads its copy destinations, and its passphrase.
 inline bool CountsDestinations(const TJobCopy& copy) { return copy.Enabled; }
@@ -139,44 +149,30 @@ inline bool CountsPassphrase(const TJob& job) {
   return job.Kind == TJobKind::kExa && job.Encrypt;
 }
 
-// What came of a job: exactly one of the batch file's bytes (code page
-// 932, ready to write), the first text that cannot become a batch text, or
-// the messages (UTF-8) of the rules it breaks, in rule order.
-class TJobOutcome {
- public:
-  explicit TJobOutcome(std::string batch) : value_(std::move(batch)) {}
-  TJobOutcome(TTextProblem problem, TJob job)
-      : value_(problem), job_(std::move(job)) {}
-  explicit TJobOutcome(std::vector<std::string> broken_rules)
-      : value_(std::move(broken_rules)) {}
-
-  bool ok() const { return std::holds_alternative<std::string>(value_); }
-  const std::string& batch() const { return std::get<std::string>(value_); }
-  std::string& batch() { return std::get<std::string>(value_); }
-
-  const TTextProblem* text_problem() const {
-    return std::get_if<TTextProblem>(&value_);
-  }
-  // With a text problem, the job as it was given, for wording it
-  // (TextOf); otherwise empty.
-  const TJob& job() const { return job_; }
-  // Empty unless rules are broken.
-  const std::vector<std::string>& broken_rules() const;
-
- private:
-  std::variant<std::string, TTextProblem, std::vector<std::string>> value_;
-  TJob job_;
+// Why a job makes no batch file: the first text that cannot become a
+// batch text, with the job as it was given for wording it (TextOf); or
+// else the rules it breaks, in rule order.
+struct TJobRefusal {
+  std::optional<TTextProblem> Problem;
+  TJob Job;                           // with Problem only
+  std::vector<TMessage> BrokenRules;  // without Problem only
 };
+
+// What came of a job: the batch file's bytes (code page 932, ready to
+// write), or why not.
+using TJobOutcome = TResult<std::string, TJobRefusal>;
 
 // The one road of a job to its batch file. Taken by value, so that a caller
 // that moves its job in lets it go: its texts become code page 932 in their
 // own buffers, and no second copy of them is ever made.
 TJobOutcome MakeBatch(TJob job);
 
-// Writes a batch file's bytes to `path` (UTF-8), replacing any file there
-// only once every byte is written. Throws EFCreateError or EWriteError;
-// a file already at `path` is then left unchanged.
-void WriteBatchFile(const std::string& path, std::string_view batch);
+// Writes a batch file's bytes to `path` (UTF-8) through `env`, replacing
+// any file there only once every byte is written. A failure is
+// kCannotCreate or kWriteFailed; a file already at `path` is then left
+// unchanged.
+Status WriteBatchFile(Env& env, const std::string& path,
+                      std::string_view batch);
 
 }  // namespace dovrin
 

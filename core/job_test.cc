@@ -148,11 +148,11 @@ TEST_P(MakeExaBatchTest, GivesTheBatchOrTheFirstComplaint) {
       expected.Copy.Dest2 = Sjis(row.dest2);
     }
     ASSERT_TRUE(outcome.ok());
-    EXPECT_EQ(outcome.batch(), BuildExaScript(expected).Render());
+    EXPECT_EQ(outcome.value(), BuildExaScript(expected).Render());
     return;
   }
-  ASSERT_NE(outcome.text_problem(), nullptr);
-  const TTextProblem& p = *outcome.text_problem();
+  ASSERT_NE(test::ProblemOf(outcome), nullptr);
+  const TTextProblem& p = *test::ProblemOf(outcome);
   EXPECT_EQ(p.Field, *row.field);
   EXPECT_EQ(p.Item, row.item);
   EXPECT_EQ(p.Uncarriable, row.uncarriable);
@@ -162,7 +162,7 @@ TEST_P(MakeExaBatchTest, GivesTheBatchOrTheFirstComplaint) {
     EXPECT_FALSE(p.Conversion.invalid_input);
   }
   // The job comes back as given, so that the complaint can show the text.
-  EXPECT_EQ(outcome.job().Sources, row.sources);
+  EXPECT_EQ(outcome.error().Job.Sources, row.sources);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, MakeExaBatchTest, ::testing::ValuesIn(kExaRows),
@@ -191,7 +191,7 @@ TEST(MakeOutBatchTest, ReadsEveryEntryInOrder) {
   expected.Copy = {true, "D:\\", "", true};
   const TJobOutcome outcome = MakeBatch(t);
   ASSERT_TRUE(outcome.ok());
-  EXPECT_EQ(outcome.batch(), BuildOutScript(expected).Render());
+  EXPECT_EQ(outcome.value(), BuildOutScript(expected).Render());
 }
 
 TEST(MakeOutBatchTest, NameBeforeItsSourceAndEntriesInOrder) {
@@ -213,18 +213,20 @@ TEST(MakeOutBatchTest, NameBeforeItsSourceAndEntriesInOrder) {
     TJob given = t;
     given.Copy = {true, "D:\\🍣", "", true};  // later than every entry
     const TJobOutcome outcome = MakeBatch(given);
-    ASSERT_NE(outcome.text_problem(), nullptr);
-    EXPECT_EQ(outcome.text_problem()->Field, c.field);
-    EXPECT_EQ(outcome.text_problem()->Item, c.item);
-    EXPECT_EQ(TextOf(outcome.job(), *outcome.text_problem()),
+    ASSERT_NE(test::ProblemOf(outcome), nullptr);
+    EXPECT_EQ(test::ProblemOf(outcome)->Field, c.field);
+    EXPECT_EQ(test::ProblemOf(outcome)->Item, c.item);
+    EXPECT_EQ(TextOf(outcome.error().Job, *test::ProblemOf(outcome)),
               c.field == TJobField::kSource       ? c.source
               : c.field == TJobField::kOutputName ? c.name
                                                   : "D:\\🍣");
     // Every entry comes back as given, those converted before it included.
-    ASSERT_EQ(outcome.job().Entries.size(), t.Entries.size());
+    ASSERT_EQ(outcome.error().Job.Entries.size(), t.Entries.size());
     for (std::size_t i = 0; i < t.Entries.size(); ++i) {
-      EXPECT_EQ(outcome.job().Entries[i].OutputName, t.Entries[i].OutputName);
-      EXPECT_EQ(outcome.job().Entries[i].SourcePath, t.Entries[i].SourcePath);
+      EXPECT_EQ(outcome.error().Job.Entries[i].OutputName,
+                t.Entries[i].OutputName);
+      EXPECT_EQ(outcome.error().Job.Entries[i].SourcePath,
+                t.Entries[i].SourcePath);
     }
   }
 }
@@ -243,23 +245,23 @@ TEST(MakeBatchTest, BrokenRulesInRuleOrder) {
   const TJobOutcome o = MakeBatch(out);
   const TJobOutcome e = MakeBatch(exa);
   EXPECT_EQ(
-      o.broken_rules(),
+      test::RulesOf(o),
       (std::vector<std::string>{
           "ayacが置いてあるディレクトリを指定してください",
           "コンパイルするファイルが追加されていないアウトファイルがあります"}));
   EXPECT_EQ(
-      e.broken_rules(),
+      test::RulesOf(e),
       (std::vector<std::string>{
           "ayacが置いてあるディレクトリを指定してください",
           "コンパイルするファイルが追加されていません",
           "暗号化のパスフレーズがたりません 最低16バイト以上にしてください"}));
   EXPECT_FALSE(o.ok());
-  EXPECT_EQ(o.text_problem(), nullptr);
+  EXPECT_EQ(test::ProblemOf(o), nullptr);
 
   // A text problem comes first: no rule is looked at.
   out.CompilerDir = "C:\\\t";
-  EXPECT_TRUE(MakeBatch(out).broken_rules().empty());
-  EXPECT_NE(MakeBatch(out).text_problem(), nullptr);
+  EXPECT_TRUE(test::RulesOf(MakeBatch(out)).empty());
+  EXPECT_NE(test::ProblemOf(MakeBatch(out)), nullptr);
 }
 
 // What the reader could not open again is not made: a line over its
@@ -274,12 +276,12 @@ TEST(MakeBatchTest, ALineTheReaderWouldRefuseIsNotMade) {
   job.Sources = {std::string(fits, '%')};
   const TJobOutcome near = MakeBatch(job);
   ASSERT_TRUE(near.ok());
-  EXPECT_TRUE(ReadJob(near.batch()).ok());
+  EXPECT_TRUE(ReadJob(near.value()).ok());
   job.Sources = {"a.aya", std::string(120000, '%') + std::string(fits, 'x')};
   const TJobOutcome over = MakeBatch(job);
-  ASSERT_EQ(over.broken_rules().size(), 1u);
+  ASSERT_EQ(test::RulesOf(over).size(), 1u);
   EXPECT_EQ(
-      over.broken_rules()[0],
+      test::RulesOf(over)[0],
       msg::Fill(msg::kBatchLineTooLong, {"4", std::to_string(5 + 240000 + fits),
                                          std::to_string(kMaxBatchLineBytes)}));
 }
@@ -398,8 +400,8 @@ TEST_P(MakeBatchNameTest, RefusesWhatNamesNoWindowsFile) {
     EXPECT_TRUE(outcome.ok());
     return;
   }
-  ASSERT_NE(outcome.text_problem(), nullptr);
-  const TTextProblem& p = *outcome.text_problem();
+  ASSERT_NE(test::ProblemOf(outcome), nullptr);
+  const TTextProblem& p = *test::ProblemOf(outcome);
   EXPECT_EQ(p.Field, row.field);
   const bool listed =
       row.field == TJobField::kOutputName || row.field == TJobField::kSource;
@@ -408,8 +410,8 @@ TEST_P(MakeBatchNameTest, RefusesWhatNamesNoWindowsFile) {
   EXPECT_FALSE(p.Uncarriable);
   EXPECT_EQ(p.Offset, row.before.size());
   EXPECT_EQ(p.Length, row.named.size());
-  EXPECT_EQ(TextOf(outcome.job(), p), row.text);
-  EXPECT_EQ(outcome.job().Entries.size(), given.Entries.size());
+  EXPECT_EQ(TextOf(outcome.error().Job, p), row.text);
+  EXPECT_EQ(outcome.error().Job.Entries.size(), given.Entries.size());
 
   // The window's own check on the field says the same.
   Cp932Codec codec;
@@ -437,14 +439,14 @@ TEST(MakeBatchNameTest, TextsThatDoNotCountAreNotLookedAt) {
 TEST(MakeBatchNameTest, NamesComeAfterCarryingAndConverting) {
   Cp932Codec codec;
   TJob t = NameJob({"", kExa, TJobField::kSource, "C:\\|\t.aya", kMade});
-  EXPECT_TRUE(MakeBatch(t).text_problem()->Uncarriable);
+  EXPECT_TRUE(test::ProblemOf(MakeBatch(t))->Uncarriable);
   t.Sources[1] = "C:\\|🍣.aya";
-  EXPECT_EQ(MakeBatch(t).text_problem()->Conversion.character, "🍣");
+  EXPECT_EQ(test::ProblemOf(MakeBatch(t))->Conversion.character, "🍣");
   EXPECT_FALSE(NameFaultOf(t.Sources[1], TJobField::kSource, codec));
   t.Sources = {"C:\\con", "C:\\🍣"};
   const TJobOutcome first = MakeBatch(t);
-  EXPECT_EQ(first.text_problem()->Item, 0u);
-  EXPECT_EQ(first.text_problem()->Unnamable, TNameFault::kDevice);
+  EXPECT_EQ(test::ProblemOf(first)->Item, 0u);
+  EXPECT_EQ(test::ProblemOf(first)->Unnamable, TNameFault::kDevice);
 }
 
 #pragma GCC diagnostic pop
@@ -465,7 +467,7 @@ TEST(MakeBatchTest, AnOutJobHoldsAtMostAHundredEntries) {
   EXPECT_TRUE(MakeBatch(EntriesJob(100)).ok());
   TJob over = EntriesJob(101);
   over.CompilerDir.clear();
-  EXPECT_EQ(MakeBatch(over).broken_rules(),
+  EXPECT_EQ(test::RulesOf(MakeBatch(over)),
             (std::vector<std::string>{
                 "ayacが置いてあるディレクトリを指定してください",
                 "アウトファイルは100個までしか追加できません"}));
@@ -510,22 +512,22 @@ TEST(ReadJobNameTest, RefusesWhatMakeBatchRefuses) {
     SCOPED_TRACE(c.name);
     const TBatchReading read = ReadJob(Sjis(c.file));
     if (c.line == 0) {
-      ASSERT_TRUE(read.ok()) << read.refusal().Line;
-      EXPECT_TRUE(MakeBatch(read.job()).ok());
+      ASSERT_TRUE(read.ok()) << read.error().Line;
+      EXPECT_TRUE(MakeBatch(read.value()).ok());
       continue;
     }
     ASSERT_FALSE(read.ok());
-    EXPECT_EQ(read.refusal().Expected, TBatchExpected::kWindowsName);
-    EXPECT_EQ(read.refusal().Line, c.line);
-    EXPECT_EQ(read.refusal().Column, c.column);
+    EXPECT_EQ(read.error().Expected, TBatchExpected::kWindowsName);
+    EXPECT_EQ(read.error().Line, c.line);
+    EXPECT_EQ(read.error().Column, c.column);
   }
 }
 
 TEST(ReadBatchTextTest, InvalidUtf8IsAConversionProblem) {
   Cp932Codec codec;
   const auto read = ReadBatchText("ab\xff", codec);
-  ASSERT_TRUE(std::holds_alternative<TTextProblem>(read));
-  const TTextProblem& p = std::get<TTextProblem>(read);
+  ASSERT_FALSE(read.ok());
+  const TTextProblem& p = read.error();
   EXPECT_FALSE(p.Uncarriable);
   EXPECT_TRUE(p.Conversion.invalid_input);
   EXPECT_EQ(p.Offset, 2u);

@@ -5,9 +5,11 @@
 #include "text/cp932.h"
 
 namespace dovrin {
+namespace {
 
-std::string msg::Fill(std::string_view pattern,
-                      std::initializer_list<std::string_view> args) {
+// msg::Fill over any list of arguments.
+template <class Args>
+std::string FillWith(std::string_view pattern, const Args& args) {
   std::string out;
   out.reserve(pattern.size());
   for (std::size_t i = 0; i < pattern.size(); ++i) {
@@ -21,6 +23,22 @@ std::string msg::Fill(std::string_view pattern,
     }
   }
   return out;
+}
+
+}  // namespace
+
+std::string msg::Fill(std::string_view pattern,
+                      std::initializer_list<std::string_view> args) {
+  return FillWith(pattern, args);
+}
+
+std::string TMessage::In(TLanguage language) const {
+  return FillWith(Text.In(language), Args);
+}
+
+bool TMessage::operator==(const TMessage& other) const {
+  return Text.English == other.Text.English &&
+         Text.Japanese == other.Text.Japanese && Args == other.Args;
 }
 
 std::string Cp932Of(std::string_view utf8) {

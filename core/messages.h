@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dovrin {
 
@@ -23,6 +24,15 @@ struct TText {
   std::string_view In(TLanguage language) const {
     return language == TLanguage::kJapanese ? Japanese : English;
   }
+};
+
+// A text of the catalog with its arguments, worded only when shown, in
+// the language of whoever shows it: what a rule of a job gives back.
+struct TMessage {
+  TText Text;
+  std::vector<std::string> Args;  // for %1, %2, ...
+  std::string In(TLanguage language) const;
+  bool operator==(const TMessage& other) const;
 };
 
 }  // namespace dovrin
@@ -192,6 +202,30 @@ inline constexpr std::string_view kLineFeedName = "改行";
 inline constexpr std::string_view kCarriageReturnName = "復帰";
 inline constexpr std::string_view kEscapeName = "エスケープ";
 inline constexpr std::string_view kDeleteName = "削除";
+
+// The rules of a job (above) in both languages, for a front end that speaks the
+// user's language (dovrin-batch); the window shows their Japanese.
+inline constexpr TText kRuleNoCompilerDir = {
+    "give the folder in which ayac lives", kNoCompilerDir};
+inline constexpr TText kRuleNoOutEntries = {"no .out file is listed",
+                                            kNoOutEntries};
+inline constexpr TText kRuleOutEntryWithoutSource = {
+    "an .out file has no source to compile", kOutEntryWithoutSource};
+inline constexpr TText kRuleNoSources = {"no source to compile is listed",
+                                         kNoSources};
+inline constexpr TText kRuleShortPassphrase = {
+    "the passphrase of the encryption is too short: give at least 16 bytes",
+    kShortPassphrase};
+inline constexpr TText kRuleBatchLineTooLong = {
+    "line %1 of the batch file would be %2 bytes, over the %3 bytes a line "
+    "may have to be opened again: shorten the long texts",
+    kBatchLineTooLong};
+inline constexpr TText kRuleBatchTooLarge = {
+    "the batch file would be %1 bytes, over the %2 bytes a file may have to "
+    "be opened again: split the job",
+    kBatchTooLarge};
+inline constexpr TText kRuleTooManyOutEntries = {
+    "at most 100 .out files can be listed", kTooManyOutEntries};
 
 }  // namespace dovrin::msg
 

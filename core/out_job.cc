@@ -10,13 +10,14 @@
 
 namespace dovrin {
 
-std::vector<std::string> ValidateOutJob(const TOutJob& job) {
-  std::vector<std::string> messages;
-  if (job.CompilerDir.empty()) messages.push_back(Cp932Of(msg::kNoCompilerDir));
-  if (job.Entries.empty()) messages.push_back(Cp932Of(msg::kNoOutEntries));
+std::vector<TMessage> ValidateOutJob(const TOutJob& job) {
+  std::vector<TMessage> messages;
+  if (job.CompilerDir.empty())
+    messages.push_back({msg::kRuleNoCompilerDir, {}});
+  if (job.Entries.empty()) messages.push_back({msg::kRuleNoOutEntries, {}});
   if (std::any_of(job.Entries.begin(), job.Entries.end(),
                   [](const TOutEntry& e) { return e.SourcePath.empty(); }))
-    messages.push_back(Cp932Of(msg::kOutEntryWithoutSource));
+    messages.push_back({msg::kRuleOutEntryWithoutSource, {}});
   return messages;
 }
 

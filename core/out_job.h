@@ -12,12 +12,15 @@
 
 #include "core/batch_script.h"
 #include "core/copy_option.h"
+#include "core/messages.h"
 
 namespace dovrin {
 
 struct TOutEntry {
   std::string OutputName;  // as listed, e.g. "aya00.out"; never empty
   std::string SourcePath;  // empty until the user gives one
+
+  bool operator==(const TOutEntry&) const = default;
 };
 
 struct TOutJob {
@@ -25,13 +28,16 @@ struct TOutJob {
   std::vector<TOutEntry> Entries;  // in table order
   int StopEvery = 0;               // pause interval, 0 to 10
   TCopyOption Copy;
+
+  bool operator==(const TOutJob&) const = default;
 };
 
 // Evaluates every rule; an empty result means the job is valid. The
-// messages (code page 932) of the failing rules, in rule order: empty
+// messages of the failing rules, in rule order, as values a front end
+// words in its language: empty
 // CompilerDir (msg::kNoCompilerDir); no entries (msg::kNoOutEntries); some
 // entry without a source, once (msg::kOutEntryWithoutSource).
-std::vector<std::string> ValidateOutJob(const TOutJob& job);
+std::vector<TMessage> ValidateOutJob(const TOutJob& job);
 
 // The script of a valid job: preamble, compile lines with pauses, and the
 // copy blocks. Does not validate again. Throws EUncarriableText, building

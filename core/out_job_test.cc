@@ -53,7 +53,7 @@ TEST(OutJobTest, ValidationMessagesInRuleOrder) {
     TOutJob job;
     job.CompilerDir = c.folder;
     job.Entries = c.entries;
-    EXPECT_EQ(ValidateOutJob(job), c.messages);
+    EXPECT_EQ(test::SjisTexts(ValidateOutJob(job)), c.messages);
   }
 }
 

@@ -18,14 +18,76 @@
 
 #include "core/batch_script.h"
 #include "core/env.h"
+#include "core/job.h"
+#include "core/messages.h"
 #include "tests/case_name.h"
 #include "text/cp932.h"
+
+namespace dovrin {
+
+// A job as a failed comparison shows it: every field, texts as C strings
+// with their bytes escaped.
+inline void PrintTo(const TJob& job, std::ostream* os) {
+  const auto text = [os](std::string_view t) {
+    *os << ::testing::PrintToString(std::string(t));
+  };
+  *os << (job.Kind == TJobKind::kOut ? "out" : "exa") << " job {dir ";
+  text(job.CompilerDir);
+  for (const TJobEntry& e : job.Entries) {
+    *os << ", entry ";
+    text(e.OutputName);
+    *os << "=";
+    text(e.SourcePath);
+  }
+  for (const std::string& s : job.Sources) {
+    *os << ", source ";
+    text(s);
+  }
+  *os << ", encrypt " << job.Encrypt << " passphrase ";
+  text(job.Passphrase);
+  *os << ", stop every " << job.StopEvery << ", copy " << job.Copy.Enabled
+      << (job.Copy.AllFiles ? " all" : " made") << " ";
+  text(job.Copy.Dest1);
+  *os << " ";
+  text(job.Copy.Dest2);
+  *os << "}";
+}
+
+}  // namespace dovrin
 
 namespace dovrin::test {
 
 // Test texts are written in UTF-8 and turned into the generator's bytes.
 inline std::string Sjis(std::string_view utf8) {
   return Cp932FromUtf8OrThrow(utf8);
+}
+
+// The Japanese texts of `messages` (UTF-8), as the window shows them.
+inline std::vector<std::string> JapaneseTexts(
+    const std::vector<TMessage>& messages) {
+  std::vector<std::string> texts;
+  for (const TMessage& m : messages)
+    texts.push_back(m.In(TLanguage::kJapanese));
+  return texts;
+}
+// The same in the generator's bytes.
+inline std::vector<std::string> SjisTexts(
+    const std::vector<TMessage>& messages) {
+  std::vector<std::string> texts;
+  for (const std::string& t : JapaneseTexts(messages)) texts.push_back(Sjis(t));
+  return texts;
+}
+
+// The text problem of `outcome`, or null when it has none.
+inline const TTextProblem* ProblemOf(const TJobOutcome& outcome) {
+  if (outcome.ok() || !outcome.error().Problem) return nullptr;
+  return &*outcome.error().Problem;
+}
+// The Japanese messages of the rules `outcome` breaks; none when it breaks
+// none.
+inline std::vector<std::string> RulesOf(const TJobOutcome& outcome) {
+  if (outcome.ok()) return {};
+  return JapaneseTexts(outcome.error().BrokenRules);
 }
 
 // The file bytes of `lines`, each followed by CR LF, from UTF-8 texts.

@@ -24,20 +24,6 @@ namespace {
 
 using dovrin::fuzz::Check;
 
-bool SameJob(const dovrin::TJob& a, const dovrin::TJob& b) {
-  if (a.Entries.size() != b.Entries.size()) return false;
-  for (std::size_t i = 0; i < a.Entries.size(); ++i) {
-    if (a.Entries[i].OutputName != b.Entries[i].OutputName ||
-        a.Entries[i].SourcePath != b.Entries[i].SourcePath)
-      return false;
-  }
-  return a.Kind == b.Kind && a.CompilerDir == b.CompilerDir &&
-         a.Sources == b.Sources && a.Encrypt == b.Encrypt &&
-         a.Passphrase == b.Passphrase && a.StopEvery == b.StopEvery &&
-         a.Copy.Enabled == b.Copy.Enabled && a.Copy.Dest1 == b.Copy.Dest1 &&
-         a.Copy.Dest2 == b.Copy.Dest2 && a.Copy.AllFiles == b.Copy.AllFiles;
-}
-
 // The lines of `bytes` as a reader of LF or CR LF line ends has them: each
 // line end closes a line, and bytes after the last one make one more.
 std::size_t LineCount(std::string_view bytes) {
@@ -120,12 +106,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     dovrin::TBatchReading streamed{dovrin::TBatchRefusal()};
     Check(dovrin::ReadJob(&file, &streamed, limits).ok(), "a piece failed");
     Check(streamed.ok() == read.ok() &&
-              (read.ok() ? SameJob(streamed.job(), read.job())
-                         : SameRefusal(streamed.refusal(), read.refusal())),
+              (read.ok() ? streamed.value() == read.value()
+                         : SameRefusal(streamed.error(), read.error())),
           "read piece by piece, the bytes read otherwise");
   }
   if (!read.ok()) {
-    const dovrin::TBatchRefusal& r = read.refusal();
+    const dovrin::TBatchRefusal& r = read.error();
     const std::size_t lines = LineCount(bytes);
     Check(r.Line >= 1 && r.Line <= lines + 1, "a refusal past the lines");
     const std::string_view line = LineAt(bytes, r.Line);
@@ -147,28 +133,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     dovrin::fuzz::CheckMessage(r.Detail);
     return 0;
   }
-  const dovrin::TJobOutcome made = dovrin::MakeBatch(read.job());
+  const dovrin::TJobOutcome made = dovrin::MakeBatch(read.value());
   Check(made.ok(), "a job read does not make a batch");
   // An all-files block of an out job from before the names its pattern
   // misses got lines of their own is read as it was meant, and made anew
   // with those lines.
-  const bool older_all_files = read.job().Kind == dovrin::TJobKind::kOut &&
-                               read.job().Copy.Enabled &&
-                               read.job().Copy.AllFiles;
+  const bool older_all_files = read.value().Kind == dovrin::TJobKind::kOut &&
+                               read.value().Copy.Enabled &&
+                               read.value().Copy.AllFiles;
   Check(
-      LineCount(made.batch()) - Setlocal(made.batch()) ==
+      LineCount(made.value()) - Setlocal(made.value()) ==
               JobLineCount(bytes) - Setlocal(bytes) ||
-          (older_all_files && LineCount(made.batch()) - Setlocal(made.batch()) >
+          (older_all_files && LineCount(made.value()) - Setlocal(made.value()) >
                                   JobLineCount(bytes) - Setlocal(bytes)),
       "the batch made from a job read has other lines than the bytes read");
-  const dovrin::TBatchReading again = dovrin::ReadJob(made.batch());
+  const dovrin::TBatchReading again = dovrin::ReadJob(made.value());
   if (!again.ok()) {
     std::fprintf(stderr, "refused at line %zu, column %zu: %s\n",
-                 again.refusal().Line, again.refusal().Column,
-                 again.refusal().Piece.c_str());
+                 again.error().Line, again.error().Column,
+                 again.error().Piece.c_str());
   }
   Check(again.ok(), "the batch made from a job read cannot be read");
-  Check(SameJob(again.job(), read.job()),
+  Check(again.value() == read.value(),
         "the batch made from a job read reads as another job");
   return 0;
 }

@@ -113,16 +113,16 @@ std::optional<TJob> TBatchOpening::Read(
   TBatchReading reading{TBatchRefusal()};
   if (const Status read = ReadBatch(env_, path, &reading); !read.ok()) {
     // As the file layer's failures to write are shown.
-    ShowErrorBox(FileFailureMessage(Status::Code::kCannotRead, read, path));
+    ShowErrorBox(FileFailureMessage(read, path));
     return std::nullopt;
   }
   if (!reading.ok()) {
     ShowWarning(Named(msg::kBatchNotAJob, path) + QLatin1Char('\n') +
-                Utf8(msg::DescribeBatchRefusal(reading.refusal(),
+                Utf8(msg::DescribeBatchRefusal(reading.error(),
                                                TLanguage::kJapanese)));
     return std::nullopt;
   }
-  TJob& job = reading.job();
+  TJob& job = reading.value();
   if (job.Kind == TJobKind::kOut &&
       job.Entries.size() > static_cast<std::size_t>(kMaxOutEntries)) {
     ShowWarning(Named(msg::kBatchNotAJob, path) + QLatin1Char('\n') +

@@ -212,7 +212,7 @@ TJob CampaignOutJob() {
 std::string Made(TJob job) {
   TJobOutcome outcome = MakeBatch(std::move(job));
   EXPECT_TRUE(outcome.ok());
-  return outcome.ok() ? outcome.batch() : std::string();
+  return outcome.ok() ? outcome.value() : std::string();
 }
 
 std::vector<FileCase> FileCases() {

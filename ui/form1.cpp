@@ -627,19 +627,21 @@ bool TForm1::MayClose() {
 
 std::optional<std::string> TForm1::BatchOrWarn(TJob job) {
   TJobOutcome outcome = MakeBatch(std::move(job));
-  if (const TTextProblem* problem = outcome.text_problem()) {
-    ShowWarning(TextProblemMessage(*problem, TextOf(outcome.job(), *problem)));
+  if (outcome.ok()) return std::move(outcome.value());
+  const TJobRefusal& refusal = outcome.error();
+  if (const std::optional<TTextProblem>& problem = refusal.Problem) {
+    ShowWarning(TextProblemMessage(*problem, TextOf(refusal.Job, *problem)));
     return std::nullopt;
   }
-  for (const std::string& message : outcome.broken_rules()) {
-    ShowWarning(QString::fromStdString(message));
+  for (const TMessage& message : refusal.BrokenRules) {
+    ShowWarning(QString::fromStdString(message.In(TLanguage::kJapanese)));
   }
-  if (!outcome.ok()) return std::nullopt;
-  return std::move(outcome.batch());
+  return std::nullopt;
 }
 
 void TForm1::WriteBatch(const std::string& batch, const QString& path) {
-  WriteBatchFile(FileLayerPath(path), batch);
+  const std::string file = FileLayerPath(path);
+  ThrowIfWriteFailed(file, WriteBatchFile(*Env::Default(), file, batch));
 }
 
 bool TForm1::Make(TJob job) {

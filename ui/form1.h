@@ -139,8 +139,8 @@ class TForm1 : public QWidget {
   // wrong: the text that cannot be held, or each broken rule in its own
   // box, in order.
   static std::optional<std::string> BatchOrWarn(TJob job);
-  // Writes `batch` to `path` as chosen in GD; throws what WriteBatchFile
-  // throws.
+  // Writes `batch` to `path` as chosen in GD; a failure raises
+  // EFCreateError or EWriteError, which the error box shows.
   static void WriteBatch(const std::string& batch, const QString& path);
   // The rest of a "作成" action: the batch, GD, the write. Whether the
   // batch file was written; it is then the page's document file.

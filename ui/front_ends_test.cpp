@@ -171,7 +171,11 @@ class FrontEndsTest : public ::testing::TestWithParam<JobRow> {
                  row.all_files ? "all" : "made", "--output", "-"});
     std::istringstream in(row.passphrase + "\n");
     std::ostringstream out, err;
-    const int status = RunDovrinBatch(args, in, out, err);
+    // A job that breaks a rule is told in the window's words by a Japanese
+    // run.
+    const int status = RunDovrinBatch(
+        args, in, out, err,
+        row.invalid.empty() ? TLanguage::kEnglish : TLanguage::kJapanese);
     Outcome outcome;
     if (status == kExitWritten) {
       outcome.batch = out.str();

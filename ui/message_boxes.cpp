@@ -6,9 +6,10 @@
 #include <QPushButton>
 #include <QStringDecoder>
 #include <string>
+#include <utility>
 
-#include "core/batch_script.h"
 #include "core/env_reason.h"
+#include "core/messages.h"
 #include "ui/text_boundary.h"
 
 namespace dovrin {
@@ -109,21 +110,46 @@ void ShowErrorBox(const QString& message) {
   ShowCriticalBox(QCoreApplication::applicationName(), WithFullStop(message));
 }
 
-QString FileFailureMessage(Status::Code code, const Status& status,
-                           const QString& path) {
-  QString text = QString::fromStdString(
-      FileFailureHeadline(code, path.toStdString(), TLanguage::kJapanese));
-  // Why, on a second line.
-  const std::string why = FileFailureReason(status, TLanguage::kJapanese);
-  if (!why.empty()) text += QLatin1Char('\n') + QString::fromStdString(why);
-  return text;
+EFileWriteError::EFileWriteError(std::string path, const std::string& message,
+                                 Status status)
+    : std::runtime_error(message),
+      path_(std::move(path)),
+      status_(std::move(status)) {}
+
+EFCreateError::EFCreateError(const std::string& path, Status status)
+    : EFileWriteError(path, msg::Fill(Cp932Of(msg::kCannotCreateFile.Japanese), {path}),
+                      status.ok()
+                          ? Status::CannotCreate(Status::Reason::kNone, "")
+                          : std::move(status)) {}
+
+EWriteError::EWriteError(const std::string& path, Status status)
+    : EFileWriteError(path, Cp932Of(msg::kCannotWriteOutput.Japanese),
+                      status.ok()
+                          ? Status::WriteFailed(Status::Reason::kNone, "")
+                          : std::move(status)) {}
+
+void ThrowIfWriteFailed(const std::string& path, Status status) {
+  switch (status.code()) {
+    case Status::Code::kOk:
+      return;
+    case Status::Code::kWriteFailed:
+      throw EWriteError(path, std::move(status));
+    case Status::Code::kCannotCreate:
+    case Status::Code::kCannotRead:
+      break;
+  }
+  throw EFCreateError(path, std::move(status));
+}
+
+QString FileFailureMessage(const Status& status, const QString& path) {
+  return QString::fromStdString(
+      DescribeFileFailure(status, path.toStdString(), TLanguage::kJapanese));
 }
 
 QString MessageOf(const std::exception& e) {
   if (const auto* file = dynamic_cast<const EFileWriteError*>(&e)) {
     // The path is the file system's own name, as the window passed it.
-    return FileFailureMessage(file->code(), file->status(),
-                              FromFileLayerPath(file->path()));
+    return FileFailureMessage(file->status(), FromFileLayerPath(file->path()));
   }
   return DecodeWhat(e.what());
 }

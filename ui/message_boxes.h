@@ -6,6 +6,8 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <stdexcept>
+#include <string>
 
 #include "core/env.h"
 
@@ -42,11 +44,43 @@ QString WithFullStop(const QString& message);
 // (the executable's name), the error icon and an OK button.
 void ShowErrorBox(const QString& message);
 
-// What the error box says of a failure of the file layer, as dovrin-batch
-// says it: the headline of `code` naming `path`, and the reason of
-// `status` on a second line.
-QString FileFailureMessage(Status::Code code, const Status& status,
-                           const QString& path);
+// A write of a batch file that failed, as the window raises it: its "作成"
+// handlers do not catch it, and RunGuarded shows it in the error box. Core
+// gives back the file layer's Status; only the window turns it into an
+// error. what() is the message in code page 932, with the path bytes
+// inserted as passed; the box words it from path() and status().
+class EFileWriteError : public std::runtime_error {
+ public:
+  EFileWriteError(std::string path, const std::string& message, Status status);
+  const std::string& path() const { return path_; }
+  // How the file layer failed (kCannotCreate or kWriteFailed), and why.
+  const Status& status() const { return status_; }
+
+ private:
+  std::string path_;
+  Status status_;
+};
+
+// The file could not be created: "ファイル %s を作成できません".
+class EFCreateError : public EFileWriteError {
+ public:
+  explicit EFCreateError(const std::string& path, Status status = {});
+};
+
+// The bytes could not all be written: "ストリームへの書き込みエラー".
+class EWriteError : public EFileWriteError {
+ public:
+  explicit EWriteError(const std::string& path, Status status = {});
+};
+
+// Raises EFCreateError or EWriteError for a failed `status` of writing
+// `path`; returns when it is ok.
+void ThrowIfWriteFailed(const std::string& path, Status status);
+
+// What the error box says of a failure of the file layer, in the words
+// dovrin-batch uses (DescribeFileFailure): the headline naming `path`, and
+// the reason of `status` on a second line.
+QString FileFailureMessage(const Status& status, const QString& path);
 
 // The text ShowErrorBox shows for a failure that reached a handler's edge.
 QString MessageOf(const std::exception& e);

@@ -26,7 +26,6 @@
 #include <memory>
 #include <stdexcept>
 
-#include "core/batch_script.h"
 #include "text/cp932.h"
 #include "ui/dialog_paths.h"
 #include "ui/message_boxes.h"
@@ -171,6 +170,33 @@ TEST(ErrorBox, ShowsAFileFailureWithTheApplicationTitle) {
     EXPECT_EQ(seen.title, "ui_tests");
     EXPECT_EQ(seen.icon, QMessageBox::Critical);
     EXPECT_EQ(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+  }
+}
+
+// The window raises a failed write as the error of its kind, whose message
+// names the path as passed; an ok write raises nothing.
+TEST(ErrorBox, AFailedWriteIsRaisedAsTheErrorOfItsKind) {
+  const std::string path = "C:\\x\\" + Cp932FromUtf8OrThrow("作業") + ".bat";
+  EXPECT_NO_THROW(ThrowIfWriteFailed(path, Status::OK()));
+  try {
+    ThrowIfWriteFailed(
+        path, Status::CannotCreate(Status::Reason::kNotFound, "No such file"));
+    ADD_FAILURE() << "nothing raised";
+  } catch (const EFCreateError& e) {
+    EXPECT_EQ(e.path(), path);
+    EXPECT_EQ(std::string(e.what()),
+              Cp932FromUtf8OrThrow("ファイル ") + path +
+                  Cp932FromUtf8OrThrow(" を作成できません"));
+    EXPECT_EQ(e.status().reason(), Status::Reason::kNotFound);
+  }
+  try {
+    ThrowIfWriteFailed(path, Status::WriteFailed(Status::Reason::kDiskFull,
+                                                 "No space left on device"));
+    ADD_FAILURE() << "nothing raised";
+  } catch (const EWriteError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              Cp932FromUtf8OrThrow("ストリームへの書き込みエラー"));
+    EXPECT_EQ(e.status().code(), Status::Code::kWriteFailed);
   }
 }
 

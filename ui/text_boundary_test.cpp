@@ -86,8 +86,8 @@ TEST(TextBoundary, ATextProblemIsNamedInAWarning) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.utf8);
     auto read = ReadBatchText(c.utf8, codec);
-    ASSERT_TRUE(std::holds_alternative<TTextProblem>(read));
-    TTextProblem problem = std::get<TTextProblem>(read);
+    ASSERT_FALSE(read.ok());
+    TTextProblem problem = read.error();
     problem.Field = c.field;
     problem.Item = c.item;
     EXPECT_EQ(TextProblemMessage(problem, c.utf8),
