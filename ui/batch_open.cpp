@@ -117,9 +117,9 @@ std::optional<TJob> TBatchOpening::Read(
     return std::nullopt;
   }
   if (!reading.ok()) {
-    ShowWarning(Named(msg::kBatchNotAJob, path) + QLatin1Char('\n') +
-                Utf8(msg::DescribeBatchRefusal(reading.error(),
-                                               TLanguage::kJapanese)));
+    ShowWarning(
+        Named(msg::kBatchNotAJob, path) + QLatin1Char('\n') +
+        Utf8(msg::DescribeBatchRefusal(reading.error(), TLanguage::kJapanese)));
     return std::nullopt;
   }
   TJob& job = reading.value();

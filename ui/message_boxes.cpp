@@ -117,10 +117,10 @@ EFileWriteError::EFileWriteError(std::string path, const std::string& message,
       status_(std::move(status)) {}
 
 EFCreateError::EFCreateError(const std::string& path, Status status)
-    : EFileWriteError(path, msg::Fill(Cp932Of(msg::kCannotCreateFile.Japanese), {path}),
-                      status.ok()
-                          ? Status::CannotCreate(Status::Reason::kNone, "")
-                          : std::move(status)) {}
+    : EFileWriteError(
+          path, msg::Fill(Cp932Of(msg::kCannotCreateFile.Japanese), {path}),
+          status.ok() ? Status::CannotCreate(Status::Reason::kNone, "")
+                      : std::move(status)) {}
 
 EWriteError::EWriteError(const std::string& path, Status status)
     : EFileWriteError(path, Cp932Of(msg::kCannotWriteOutput.Japanese),
